@@ -1,0 +1,58 @@
+# Thin wrapper around CMake + Ninja.  `make run` and `make test` are the
+# two commands a newcomer needs; both install missing Debian packages
+# when run as root.
+
+BUILD      ?= build
+BUILD_SAN  ?= build-san
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+# command-or-file probe : Debian package
+NEEDS := cmake:cmake ninja:ninja-build g++:g++ tmux:tmux python3:python3 \
+         /usr/include/ncursesw/curses.h:libncurses-dev \
+         /usr/include/gtest/gtest.h:libgtest-dev
+
+.PHONY: all run test unit e2e san bench clean deps
+
+all: $(BUILD)/mero
+
+deps:
+	@missing=""; \
+	for pair in $(NEEDS); do \
+	  probe=$${pair%%:*}; pkg=$${pair##*:}; \
+	  case $$probe in \
+	    /*) [ -e "$$probe" ] || missing="$$missing $$pkg";; \
+	    *)  command -v $$probe >/dev/null 2>&1 || missing="$$missing $$pkg";; \
+	  esac; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing:$$missing"; \
+	    DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+	    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing || exit 1; \
+	  else \
+	    echo "missing packages; run:"; \
+	    echo "  sudo apt-get install -y$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(BUILD) -G Ninja
+
+$(BUILD)/mero: deps $(BUILD)/build.ninja FORCE
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: $(BUILD)/mero
+	./$(BUILD)/mero
+
+test: $(BUILD)/mero
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+e2e: $(BUILD)/mero
+	cd $(BUILD) && ctest --output-on-failure -R '^e2e\.'
+
+clean:
+	rm -rf $(BUILD) $(BUILD_SAN)
+
+.PHONY: FORCE
+FORCE:

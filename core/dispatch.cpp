@@ -1,0 +1,167 @@
+#include "core/dispatch.h"
+
+#include "core/buttons.h"
+#include "core/calc_state.h"
+#include "core/function_table.h"
+#include "core/stack.h"
+#include "files/data_log.h"
+#include "math/number_entry.h"
+#include "program/program_editing.h"
+#include "screen/display.h"
+
+namespace {
+
+constexpr int16_t BUTTON_2NDF = 32;
+constexpr int16_t BUTTON_STO = 34;
+constexpr int16_t BUTTON_RCL = 35;
+constexpr int16_t KEYCODE_2NDF = 42;
+
+bool acting() { return calc.calc_mode != MODE_PRGM; }
+
+void complete_exponent()
+{
+    if (calc.exponent_entry) finish_exponent_entry();
+}
+
+int digit_of(int16_t button) { return button_keycode[button]; }
+
+void apply_then(Then then)
+{
+    switch (then) {
+    case THEN_KEEP: break;
+    case THEN_NEW:
+        calc.replace_x = 0;
+        calc.lift_pending = 1;
+        break;
+    case THEN_LIFT: calc.lift_pending = 1; break;
+    case THEN_ENTER:
+        calc.replace_x = 1;
+        calc.lift_pending = 0;
+        break;
+    case THEN_RUN_LIFT:
+        if (calc.calc_mode == MODE_RUN) calc.lift_pending = 1;
+        break;
+    }
+}
+
+// STO and RCL toggle their pending flag in every mode; no refresh.
+void press_sto_or_rcl(int16_t button)
+{
+    complete_exponent();
+    if (button == BUTTON_STO) {
+        calc.sto_op = 0;
+        calc.sto_pending = !calc.sto_pending;
+        if (calc.sto_pending) calc.rcl_pending = 0;
+    } else {
+        calc.rcl_pending = !calc.rcl_pending;
+        if (calc.rcl_pending) calc.sto_pending = 0;
+    }
+    draw_status_line();
+}
+
+void record_function(int16_t button, const ButtonFunction& f)
+{
+    int16_t keycode = button_keycode[button];
+    switch (f.recording) {
+    case REC: record_program_step(0, 0, keycode); break;
+    case REC_F: record_program_step(0, KEYCODE_2NDF, keycode); break;
+    case REC_DIGIT: record_digit_key(button); break;
+    case REC_OP: record_operator_key(button, f.op); break;
+    case REC_ENTER:
+        record_program_step(0, 0, keycode);
+        calc.replace_x = 1;
+        break;
+    case REC_NONE: f.prgm(); break;
+    }
+    apply_then(f.prgm_then);
+}
+
+// Performs the function; returns whether the display is to be refreshed.
+bool perform(int16_t button, const ButtonFunction& f)
+{
+    if (f.recording == REC_DIGIT) {
+        route_digit(digit_of(button));
+        return true;
+    }
+    if (f.op != 0 && calc.sto_pending) {  // STO + n and its kin
+        complete_exponent();
+        calc.sto_op = f.op;
+        return false;
+    }
+    bool exp = f.exp && (f.then != THEN_RUN_LIFT || calc.calc_mode == MODE_RUN);
+    if (exp) complete_exponent();
+    if (f.act()) apply_then(f.then);
+    return f.refresh;
+}
+
+// Steps 3 and 4 of a press; returns whether to refresh.
+bool run_function(int16_t button)
+{
+    if (button == BUTTON_2NDF && !calc.shift) {
+        calc.sto_pending = calc.rcl_pending = 0;
+        calc.shift = 1;
+        return true;
+    }
+    int plane = calc.shift ? 1 : 0;
+    if (plane == 0 && (button == BUTTON_STO || button == BUTTON_RCL)) {
+        press_sto_or_rcl(button);
+        return false;
+    }
+
+    const ButtonFunction& f = function_table[button][plane];
+    if (f.cancels == CANCEL_BOTH) calc.sto_pending = calc.rcl_pending = 0;
+    if (f.cancels == CANCEL_RCL) calc.rcl_pending = 0;
+
+    bool refresh;
+    if (acting()) {
+        refresh = perform(button, f);
+    } else {
+        if (f.exp_always) complete_exponent();
+        record_function(button, f);
+        refresh = f.recording != REC_NONE || f.refresh;
+    }
+    if (plane == 1) calc.shift = 0;
+    return refresh;
+}
+
+}  // namespace
+
+void dispatch_button(int16_t button)
+{
+    // A nested press (SST runs a row) must not change the name this press logs.
+    uint8_t shift_at_start = calc.shift;
+    calc.shift_at_press = shift_at_start;
+
+    if (button >= 1 && button <= BUTTON_COUNT && run_function(button)) refresh_display();
+
+    calc.shift_at_press = shift_at_start;
+    log_button(button >= 1 && button <= BUTTON_COUNT ? button : 0);
+}
+
+void route_digit(int digit)
+{
+    if (calc.sto_pending) {
+        store_register(digit);
+        calc.sto_op = 0;
+        calc.sto_pending = 0;
+        calc.lift_pending = 1;
+    } else if (calc.rcl_pending) {
+        recall_register(digit);
+        calc.rcl_pending = 0;
+        calc.lift_pending = 1;
+    } else if (calc.gto_jump_digits == 2) {
+        calc.gto_first_digit = static_cast<int16_t>(digit);
+        calc.gto_jump_digits = 1;
+    } else if (calc.gto_jump_digits == 1) {
+        calc.cur_row = static_cast<int16_t>(10 * calc.gto_first_digit + digit);
+        calc.gto_jump_digits = 0;
+    } else if (calc.exponent_entry) {
+        enter_exponent_digit(static_cast<int16_t>(digit));
+    } else if (calc.format_pending) {
+        calc.display_digits = static_cast<int16_t>(digit);
+        calc.format_pending = 0;
+    } else {
+        enter_mantissa_digit(digit);
+        calc.show_as_typed = 1;
+    }
+}

@@ -1,0 +1,44 @@
+// MERO: start-up, the input loop, and an orderly shutdown.
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/input_loop.h"
+#include "files/data_log.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "program/program_memory.h"
+#include "screen/display.h"
+#include "screen/face.h"
+#include "screen/selection.h"
+
+static const char VERSION[] = "1.1.0";
+
+int main()
+{
+    // Checked before any file is touched: without a terminal there is no
+    // way to give the screen back, and a curses start would fail anyway.
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("mero: needs an interactive terminal\n", stderr);
+        return 1;
+    }
+    install_terminal_platform();
+
+    clear_program();
+    open_data_log();
+    init_screen();
+    draw_face();
+    platform->mouse_reset();
+    platform->mouse_show();
+    platform->mouse_set_threshold();
+    move_selection(SELECT_STAY);
+    refresh_display();
+
+    while (poll_input() >= 0) {
+    }
+
+    platform->mouse_hide();
+    restore_screen();
+    close_data_log();
+    std::printf("MERO Calculator version %s.\n", VERSION);
+    return 0;
+}

@@ -1,0 +1,54 @@
+// The platform seam: every key, click, clock reading, delay and repaint
+// reaches the calculator through this one table of operations.  Two
+// implementations exist: the terminal (platform/terminal.cpp) and the
+// scripted test platform (platform/test_platform.h).
+#pragma once
+#include <csignal>
+#include <cstdint>
+
+struct MouseState {
+    int16_t col;    // text cell, 1-based
+    int16_t row;
+    int16_t left;   // 1 while the left button is down
+    int16_t right;  // 2 while the right button is down
+};
+
+struct Platform {
+    // Takes over the screen (cursor hidden) / gives it back as it was found.
+    void (*open_screen)();
+    void (*close_screen)();
+    // Shows the drawing surface on the device.  Cheap when nothing changed.
+    void (*present)();
+
+    // True when read_key would return at once.
+    bool (*key_available)();
+    // One key without echo; blocks until there is one.  An extended key
+    // arrives as 0 followed by its scan code (Up 72, Down 80, Left 75,
+    // Right 77).  Returns 27 (ESC) at once when shutdown is requested.
+    int (*read_key)();
+    // Sleeps until a key or mouse event may be ready, timeout_ms passes
+    // (negative: no limit) or shutdown is requested.  Never spins.
+    void (*wait_input)(int timeout_ms);
+
+    int (*mouse_reset)();  // 1 when a mouse is present
+    void (*mouse_show)();
+    void (*mouse_hide)();
+    void (*mouse_set_threshold)();
+    // One reading per call; no mouse means no button down.
+    void (*mouse_read)(MouseState* out);
+
+    // Wall-clock calendar time in whole seconds.
+    uint32_t (*clock_seconds)();
+    // Monotonic milliseconds, for pacing repaints.
+    uint64_t (*monotonic_ms)();
+    // The local date and time in the classic 24-character layout plus "\n".
+    void (*date_text)(char out[26]);
+    // Blocks for ms milliseconds, or less when shutdown is requested.
+    void (*delay_ms)(int ms);
+};
+
+extern const Platform* platform;
+
+// Set from signal handlers (and by a starved test platform); the input loop
+// ends the program in order, and every wait returns at once.
+extern volatile std::sig_atomic_t shutdown_requested;

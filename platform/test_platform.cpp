@@ -1,0 +1,152 @@
+#include "platform/test_platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace test_platform {
+namespace {
+
+struct Event {
+    bool is_key;
+    int key;
+    int16_t col, row;
+};
+
+std::deque<Event> events;
+bool was_starved = false;
+uint32_t clock_base = 1'000'000'000u;
+uint64_t fake_ms = 0;
+int presents = 0;
+MouseState last_mouse{1, 1, 0, 0};
+
+void default_starve_handler()
+{
+    std::fputs("test platform: waited for a key the queue does not hold\n", stderr);
+    std::abort();
+}
+void (*starve_handler)() = default_starve_handler;
+void (*read_key_hook)() = nullptr;
+
+void starve()
+{
+    was_starved = true;
+    shutdown_requested = 1;
+    starve_handler();
+}
+
+void drop_leading_clicks()
+{
+    while (!events.empty() && !events.front().is_key) events.pop_front();
+}
+
+void open_screen() {}
+void close_screen() {}
+void present() { ++presents; }
+
+bool key_available()
+{
+    return !events.empty() && events.front().is_key;
+}
+
+int read_key()
+{
+    if (read_key_hook) read_key_hook();
+    if (shutdown_requested) return 27;
+    drop_leading_clicks();  // a click cannot answer a key wait
+    if (events.empty()) {
+        starve();
+        return 27;
+    }
+    int k = events.front().key;
+    events.pop_front();
+    return k;
+}
+
+void wait_input(int timeout_ms)
+{
+    if (!events.empty() || shutdown_requested) return;
+    if (timeout_ms < 0) {
+        starve();
+        return;
+    }
+    fake_ms += static_cast<uint64_t>(timeout_ms);
+}
+
+int mouse_reset() { return 1; }
+void mouse_noop() {}
+
+void mouse_read(MouseState* out)
+{
+    last_mouse.left = 0;
+    if (!events.empty() && !events.front().is_key) {
+        last_mouse = MouseState{events.front().col, events.front().row, 1, 0};
+        events.pop_front();
+    }
+    *out = last_mouse;
+}
+
+uint32_t clock_seconds() { return clock_base + static_cast<uint32_t>(fake_ms / 1000); }
+uint64_t monotonic_ms() { return fake_ms; }
+
+void date_text(char out[26])
+{
+    std::snprintf(out, 26, "%s", "Tue Dec 15 03:56:51 2026\n");
+}
+
+void delay_ms(int ms)
+{
+    if (ms > 0) fake_ms += static_cast<uint64_t>(ms);
+}
+
+const Platform ops = {
+    open_screen, close_screen, present,
+    key_available, read_key, wait_input,
+    mouse_reset, mouse_noop, mouse_noop, mouse_noop, mouse_read,
+    clock_seconds, monotonic_ms, date_text, delay_ms,
+};
+
+}  // namespace
+
+void install()
+{
+    events.clear();
+    was_starved = false;
+    clock_base = 1'000'000'000u;
+    fake_ms = 0;
+    presents = 0;
+    last_mouse = MouseState{1, 1, 0, 0};
+    shutdown_requested = 0;
+    read_key_hook = nullptr;
+    platform = &ops;
+}
+
+void push_key(int code) { events.push_back(Event{true, code, 0, 0}); }
+
+void push_keys(const std::string& text)
+{
+    for (unsigned char ch : text) push_key(ch);
+}
+
+void push_extended(int scan)
+{
+    push_key(0);
+    push_key(scan);
+}
+
+void push_click(int col, int row)
+{
+    events.push_back(Event{false, 0, static_cast<int16_t>(col), static_cast<int16_t>(row)});
+}
+
+void set_read_key_hook(void (*hook)()) { read_key_hook = hook; }
+int queued() { return static_cast<int>(events.size()); }
+bool starved() { return was_starved; }
+void set_starve_handler(void (*handler)()) { starve_handler = handler ? handler : default_starve_handler; }
+void set_clock(uint32_t seconds) { clock_base = seconds; }
+uint64_t now_ms() { return fake_ms; }
+int present_count() { return presents; }
+
+}  // namespace test_platform

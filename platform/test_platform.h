@@ -1,0 +1,35 @@
+// A scripted platform for tests: keys and clicks come from a queue, the
+// clock is fake and every delay only advances it, so waits cost nothing.
+// A wait for a key that the queue does not hold reports starvation and
+// requests shutdown instead of hanging.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace test_platform {
+
+// Makes `platform` point at the test platform and empties its queue,
+// resets the clock, the counters and shutdown_requested.
+void install();
+
+void push_key(int code);
+// Every byte of text as one key ("\r" is Enter, "\x1b" ESC).
+void push_keys(const std::string& text);
+// An extended key: 0 followed by the scan code.
+void push_extended(int scan);
+// The left button down over a cell for one mouse reading, then released.
+void push_click(int col, int row);
+
+// Called at the start of every blocking key read, e.g. to look at the
+// screen while a message waits for its key.
+void set_read_key_hook(void (*hook)());
+
+int queued();                 // events still in the queue
+bool starved();               // some wait found the queue empty
+void set_starve_handler(void (*handler)());
+
+void set_clock(uint32_t seconds);  // wall-clock seconds at fake time 0
+uint64_t now_ms();                 // fake milliseconds since install
+int present_count();
+
+}  // namespace test_platform

@@ -1,0 +1,10 @@
+// Running the stored program: one row per call.
+#pragma once
+
+void run_program_step();
+// GTO inside a run: jump to the target held in the current row's ZZ field.
+void jump_to_row_target();
+// x<=y and x=0 inside a run: pass over the next row, or end the run.
+void skip_next_row();
+// A field read as a KeyCode or GTO target ("  " is no number; " 7" is 7).
+int field_number(const char* field);

@@ -1,0 +1,11 @@
+// Recording key sequences as program rows in PRGM mode, and editing them.
+#pragma once
+#include <cstdint>
+
+void record_program_step(int16_t prefix1, int16_t prefix2, int16_t keycode);
+void record_digit_key(int button);
+void record_operator_key(int button, int op);
+void delete_program_row();
+// SST and BST outside a run: move the pointer, wrapping at the program's ends.
+void step_pointer_forward();
+void step_pointer_back();

@@ -1,0 +1,15 @@
+// The keystroke program: 100 rows of three fields XX, YY, ZZ, each a text
+// of at most two characters.  Row 0 is the blank top; rows after
+// `last_row` hold the filler row GTO 00.
+#pragma once
+
+constexpr int PROGRAM_ROWS = 100;
+constexpr int ROW_TEXT_SIZE = 13;  // "%02i- %2s %2s %2s" is 12 characters
+
+extern char program_rows[PROGRAM_ROWS][3][3];
+
+void clear_program();
+// The row text shared by the display, the listing and the state file.
+void format_program_row(int row, char out[ROW_TEXT_SIZE]);
+// Sets one field, keeping at most its last two characters.
+void set_program_field(int row, int field, const char* text);

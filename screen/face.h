@@ -1,0 +1,15 @@
+// The calculator face: display panel, frame and the 40 buttons.
+#pragma once
+
+void init_screen();
+void restore_screen();
+void draw_face();
+void draw_face_frame();
+void draw_button(int face_row, int face_col, const char* second_label, const char* primary_label);
+void draw_2ndf_button();
+void draw_enter_button();
+
+// Face geometry shared with the marker and the mouse map.
+inline int strip_row(int face_row) { return 4 * face_row + 4; }
+inline int cap_row(int face_row) { return 4 * face_row + 5; }
+inline int button_col(int face_col) { return 7 * face_col; }

@@ -1,0 +1,54 @@
+#include <cstdio>
+
+#include "core/calc_state.h"
+#include "platform/surface.h"
+#include "program/program_memory.h"
+#include "screen/info_screens.h"
+
+namespace {
+
+constexpr int LISTING_COLUMNS = 5;
+constexpr int ROWS_PER_COLUMN = 20;
+
+void write_header()
+{
+    char line[96];
+    set_position(1, 4);
+    std::snprintf(line, sizeof line, "Program index at: %2i        Last program row at: %2i",
+                  static_cast<int>(calc.cur_row), static_cast<int>(calc.last_row));
+    write_text(line);
+    // A long title runs past the right edge and continues on the next row,
+    // left of the first listing column.
+    set_position(2, 4);
+    std::snprintf(line, sizeof line, "Program title: %.*s", PROGRAM_TITLE_SIZE - 1,
+                  calc.program_title);
+    write_text(line);
+}
+
+void write_program_row(int row)
+{
+    int column = row / ROWS_PER_COLUMN;
+    char text[ROW_TEXT_SIZE];
+    char cell[ROW_TEXT_SIZE + 4];
+    format_program_row(row, text);
+    // Every column but the last ends with a separator bar.
+    std::snprintf(cell, sizeof cell, "%s%s", text, column + 1 < LISTING_COLUMNS ? " \xB3" : "");
+    // Screen row 4 + j, column 5 + 15k, inside a window that starts at (2, 3).
+    set_position(3 + row % ROWS_PER_COLUMN, 3 + 15 * column);
+    write_text(cell);
+}
+
+}  // namespace
+
+void show_program_listing()
+{
+    text_window(2, 3, 24, 78);
+    text_background(1);
+    text_color(7);
+    clear_window();
+    write_header();
+    for (int row = 0; row < PROGRAM_ROWS; ++row) write_program_row(row);
+    set_position(23, 26);
+    write_text("Press any key to continue");
+    close_info_screen();
+}

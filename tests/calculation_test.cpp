@@ -1,0 +1,224 @@
+// Key sequences through the whole engine, compared with the stack after them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <optional>
+
+#include "core/calc_state.h"
+#include "platform/surface.h"
+#include "platform/test_platform.h"
+#include "tests/engine_fixture.h"
+
+namespace {
+
+using Value = std::optional<double>;
+
+struct Sequence {
+    const char* keys;
+    Value x, y, z, t, last_x;
+};
+
+class CalculationTest : public EngineTest {};
+
+void expect_value(const char* what, const char* keys, Value want, double have)
+{
+    if (!want) return;
+    if (std::isnan(*want))
+        EXPECT_TRUE(std::isnan(have)) << what << " after " << keys;
+    else
+        EXPECT_EQ(*want, have) << what << " after " << keys;
+}
+
+void check(const Sequence& s)
+{
+    expect_value("X", s.keys, s.x, calc.x);
+    expect_value("Y", s.keys, s.y, calc.y);
+    expect_value("Z", s.keys, s.z, calc.z);
+    expect_value("T", s.keys, s.t, calc.t);
+    expect_value("LastX", s.keys, s.last_x, calc.last_x);
+}
+
+const Value any;
+
+std::string error_row;
+int error_colour;
+
+void capture_error_row()
+{
+    error_row.clear();
+    for (int col = 1; col <= 80; ++col) error_row += static_cast<char>(cell_at(25, col).ch);
+    error_colour = cell_at(25, 26).fg;
+}
+
+TEST_F(CalculationTest, StackArithmeticAndEntry)
+{
+    const Sequence cases[] = {
+        {"2 ENTER 3 +", 5, 0, 0, 0, 3},
+        {"5 ENTER 2 ENTER 1 ENTER 3 ENTER 4 +", 7, 1, 2, 2, 4},
+        {"5 0 ENTER 1 0 %", 5, 0, any, any, 10},
+        {"1 2 ENTER 3 x<->y 4", 124, 3, any, any, any},
+        {"1 2 ENTER 3 + x<->y 4", 4, 0, 15, any, 3},
+        {"7 ENTER ENTER", 7, 7, 7, 0, any},
+        {"CLx 8", 8, 0, 0, 0, any},
+        {"9 sqrt L", 9, 3, any, any, 9},
+        {"5 ENTER 6", 6, 5, any, any, any},
+        {"6 ENTER 3 div", 2, any, any, any, 3},
+        {"6 ENTER 3 *", 18, any, any, any, 3},
+        {"6 ENTER 3 -", 3, any, any, any, 3},
+        {"2 ENTER 1 0 y^x", 1024, any, any, any, 10},
+        {"4 1/x", 0.25, any, any, any, 4},
+        {"1 ENTER 2 ENTER 3 ENTER 4 Rdown", 3, 2, 1, 4, any},
+        {"1 ENTER 2 ENTER 3 ENTER 4 T", 3, 2, 1, 4, any},
+        // number entry: digits fold into X one by one
+        {". 1 2", 0.1 + 0.02, any, any, any, any},
+        {"2 . 5 C 7", -2.57, any, any, any, any},
+        {"0 C 5", 5, any, any, any, any},
+        {"1 . 5 E 3 ENTER", 1500, 1500, any, any, any},
+        {"CLx E 2 ENTER", 100, 100, any, any, 0},
+        {"3 ENTER 4 + E 3 ENTER", 1000, 1000, any, any, 7},
+        {"2 E 3 %", 0, 0, any, any, 2000},
+        {"1 E 3 . ENTER", 1, 1, any, any, any},
+        {"5 ENTER S 1 2 3", 23, 5, any, any, any},
+        {"1 2 3 4 5 6 7 8 9 0", 1234567890, any, any, any, any},
+        // constants
+        {"P", 3.14159265359, 0, any, any, 0},
+        {"f f", 16838 / 32767.0, any, any, any, any},
+        {"f f f f", 5758 / 32767.0, 16838 / 32767.0, any, any, any},
+        {"4 f sqrt", 16, any, any, any, 4},
+    };
+    for (const Sequence& s : cases) {
+        SetUp();
+        press(s.keys);
+        check(s);
+    }
+}
+
+TEST_F(CalculationTest, StoreAndRecall)
+{
+    struct Case {
+        const char* keys;
+        int reg;
+        double value;
+        Value x;
+    } cases[] = {
+        {"5 S 3", 3, 5, 5},
+        {"5 S 3 2 S + 3", 3, 7, 2},
+        {"5 S 3 2 S - 3", 3, 3, 2},
+        {"5 S 3 2 S * 3", 3, 10, 2},
+        {"5 S 3 2 S / 3", 3, 2.5, 2},
+        {"4 S 5 S S 5", 5, 4, 5},     // STO twice cancels: the 5 is a new number
+        {"4 S 5 1 S R 5", 5, 4, 4},    // RCL replaces the pending STO
+        {"2 S 3 0 S / 3", 3, INFINITY, 0},  // no guard on division by zero
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        press(c.keys);
+        EXPECT_EQ(calc.reg[c.reg], c.value) << c.keys;
+        if (c.x) {
+            EXPECT_EQ(calc.x, *c.x) << c.keys;
+        }
+        EXPECT_FALSE(calc.sto_pending) << c.keys;
+    }
+}
+
+TEST_F(CalculationTest, PrefixKeys)
+{
+    press("S SIN 5");  // SIN cancels STO, then 5 starts a new number
+    EXPECT_FALSE(calc.sto_pending);
+    EXPECT_EQ(calc.x, 5);
+    EXPECT_EQ(calc.reg[5], 0);
+
+    SetUp();
+    press("f 7 4");
+    EXPECT_EQ(calc.display_format, 0);
+    EXPECT_EQ(calc.display_digits, 4);
+    EXPECT_FALSE(calc.shift);
+
+    SetUp();
+    press("f 8 2 3");
+    EXPECT_EQ(calc.display_format, 1);
+    EXPECT_EQ(calc.display_digits, 2);
+    EXPECT_EQ(calc.x, 3);
+
+    SetUp();
+    press("G 1 2");
+    EXPECT_EQ(calc.cur_row, 12);
+    EXPECT_EQ(calc.calc_mode, MODE_EXEC);
+
+    SetUp();
+    press("f CLx 5");  // PREFX drops a pending 2ndF
+    EXPECT_FALSE(calc.shift);
+    EXPECT_EQ(calc.x, 5);
+
+    SetUp();
+    press("f E");  // E always gives EEX
+    EXPECT_TRUE(calc.exponent_entry);
+    EXPECT_FALSE(calc.shift);
+}
+
+TEST_F(CalculationTest, ErrorsLeaveStateAndConsumeTheirKey)
+{
+    struct Case {
+        const char* keys;
+        const char* message;
+        int colour;
+        double x, last_x;
+    } cases[] = {
+        {"9 C sqrt", "Negative number!", 6, -9, 0},
+        {"9 C f e^x", "Negative number!", 6, -9, 0},
+        {"9 C f 10^x", "Negative number!", 6, -9, 0},
+        {"1 C f EEX", "Negative number!", 6, -1, 0},
+        {"2 f SIN", "number outside function domain", 6, 2, 0},
+        {"2 C f COS", "number outside function domain", 6, -2, 0},
+        {"3 f 0", "Error 2: n=0 ", 6, 3, 0},
+        {"3 f .", "Error 2: n=0 ", 6, 3, 0},
+        {"3 f 1", "Error 2: n=0 ", 6, 3, 0},
+        {"3 f 2", "Error 2: n=0 ", 6, 3, 0},
+        {"3 f 3", "Error 2: n=0 ", 6, 3, 0},
+        {"1 2 3 4 5 6 7 8 9 0 1", "Too many digits", 14, 1234567890, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        queue_sequence(c.keys);
+        test_platform::push_key('7');  // closes the message, must not be typed
+        error_row.clear();
+        test_platform::set_read_key_hook(capture_error_row);
+        run_loop();
+        int col = 26 - static_cast<int>(std::strlen(c.message)) / 2;
+        std::string want = std::string(c.message) + " - press any key to continue";
+        EXPECT_EQ(error_row.substr(static_cast<size_t>(col - 1), want.size()), want) << c.keys;
+        EXPECT_EQ(error_colour, c.colour) << c.keys;
+        EXPECT_EQ(calc.x, c.x) << c.keys;
+        EXPECT_EQ(calc.last_x, c.last_x) << c.keys;
+        EXPECT_FALSE(calc.shift) << c.keys;
+        EXPECT_EQ(cell_at(25, col).ch, ' ') << c.keys;
+        EXPECT_EQ(test_platform::queued(), 0);
+    }
+}
+
+TEST_F(CalculationTest, Statistics)
+{
+    press("3 ENTER 2 S+");
+    const double sums[] = {1, 2, 4, 3, 9, 6};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc.reg[i], sums[i]) << "R" << i;
+    EXPECT_EQ(calc.x, 1);
+    EXPECT_EQ(calc.y, 3);
+    EXPECT_EQ(calc.last_x, 2);
+
+    SetUp();
+    press("2 ENTER 1 S+ 4 ENTER 2 S+ 6 ENTER 3 S+ 8 ENTER 7 f 0");
+    EXPECT_EQ(calc.x, 2);
+    EXPECT_EQ(calc.y, 4);
+    EXPECT_EQ(calc.z, 7);
+    EXPECT_EQ(calc.t, 8);
+    press("f 3");  // L.R.
+    EXPECT_EQ(calc.x, 0);
+    EXPECT_EQ(calc.y, 2);
+    press("1 0 f 2");  // y,r
+    EXPECT_EQ(calc.x, 20);
+    EXPECT_DOUBLE_EQ(calc.y, 1);  // r, to rounding
+}
+
+}  // namespace

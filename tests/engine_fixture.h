@@ -1,0 +1,24 @@
+// Drives the whole engine through the test platform: keys and clicks go in
+// through the input loop exactly as a user's would.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Fresh calculator, test platform, empty program, blank surface.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+};
+
+// Presses a space-separated sequence: single characters are keys of the
+// keyboard ("2", "+", "S"); ENTER, BS, ESC, SPACE, UP, DOWN, LEFT, RIGHT
+// name keys; any other token is a button's primary name (SIN, CLx, R/S,
+// x<->y ...) and is clicked on its key cap; "f" before it gives 2ndF.
+// Runs the input loop until every key is used and no program runs.
+void press(const std::string& sequence);
+
+// Queues a key sequence without running the loop.
+void queue_sequence(const std::string& sequence);
+// Runs the loop until the queue is empty and no program runs (bounded).
+void run_loop();

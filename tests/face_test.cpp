@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "core/calc_state.h"
+#include "platform/surface.h"
+#include "screen/display.h"
+#include "screen/face.h"
+#include "screen/selection.h"
+#include "tests/engine_fixture.h"
+#include "tests/screen_dump.h"
+
+namespace {
+
+class FaceTest : public EngineTest {};
+
+void draw_start_screen()
+{
+    init_screen();
+    draw_face();
+    move_selection(SELECT_STAY);
+    refresh_display();
+}
+
+TEST_F(FaceTest, StartScreenMatchesGolden)
+{
+    draw_start_screen();
+    std::string report;
+    EXPECT_TRUE(matches_golden("face", &report)) << report;
+}
+
+TEST_F(FaceTest, EnterCapIsOneUnbrokenBlock)
+{
+    draw_start_screen();
+    for (int row = 17; row <= 22; ++row)
+        for (int col = 42; col <= 46; ++col) EXPECT_EQ(cell_at(row, col).bg, 7) << row << "," << col;
+    EXPECT_EQ(cell_at(19, 44).ch, 'T');
+    EXPECT_EQ(cell_at(16, 42).ch, 'L');  // LASTx strip above the cap
+    EXPECT_EQ(cell_at(22, 44).ch, ' ');
+}
+
+TEST_F(FaceTest, MarkerMovesWithWrapAround)
+{
+    struct Case {
+        int from, direction, to;
+    } cases[] = {
+        {10, SELECT_RIGHT, 1}, {31, SELECT_DOWN, 1}, {6, SELECT_UP, 36}, {21, SELECT_LEFT, 30},
+        {26, SELECT_DOWN, 36}, {36, SELECT_DOWN, 6}, {1, SELECT_LEFT, 10}, {26, SELECT_STAY, 26},
+    };
+    for (const Case& c : cases) {
+        draw_start_screen();
+        calc.selected_button = static_cast<int16_t>(c.from);
+        move_selection(SELECT_STAY);
+        move_selection(c.direction);
+        EXPECT_EQ(calc.selected_button, c.to) << "from " << c.from;
+        int r = (c.to - 1) / 10 + 1, col = 7 * ((c.to - 1) % 10 + 1) + 5;
+        EXPECT_EQ(cell_at(4 * r + 5, col).ch, 0x11);
+        EXPECT_EQ(cell_at(4 * r + 6, col).ch, 0x11);
+        EXPECT_EQ(cell_at(4 * r + 5, col).fg, 15);
+        if (c.from != c.to) {
+            int fr = (c.from - 1) / 10 + 1, fcol = 7 * ((c.from - 1) % 10 + 1) + 5;
+            EXPECT_EQ(cell_at(4 * fr + 5, fcol).ch, ' ') << "old marker erased";
+        }
+    }
+}
+
+TEST_F(FaceTest, ArrowsAndSpaceReachEveryButton)
+{
+    // Walk the marker over all 40 places with the arrow keys; SPACE on 36
+    // presses ENTER like 26 does.
+    draw_start_screen();
+    press("DOWN");
+    EXPECT_EQ(calc.selected_button, 36);
+    press("5 SPACE");
+    EXPECT_EQ(calc.y, 5);
+    EXPECT_EQ(calc.replace_x, 1);
+    int seen[41] = {};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            seen[calc.selected_button] = 1;
+            press("RIGHT");
+        }
+        press("DOWN");
+    }
+    for (int b = 1; b <= 40; ++b) EXPECT_TRUE(seen[b]) << b;
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "tests/screen_dump.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/surface.h"
+
+static std::string row_text(int row)
+{
+    std::string bytes;
+    for (int col = 1; col <= SCREEN_COLS; ++col) bytes += static_cast<char>(cell_at(row, col).ch);
+    size_t end = bytes.find_last_not_of(' ');
+    bytes.erase(end == std::string::npos ? 0 : end + 1);
+    return cp437_to_utf8(bytes);
+}
+
+std::string dump_screen_text()
+{
+    std::string out;
+    for (int row = 1; row <= SCREEN_ROWS; ++row) out += row_text(row) + "\n";
+    return out;
+}
+
+std::string dump_screen()
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out = dump_screen_text() + "--\n";
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        for (int col = 1; col <= SCREEN_COLS; ++col) out += hex[cell_at(row, col).fg & 15];
+        out += "\n";
+    }
+    out += "--\n";
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        for (int col = 1; col <= SCREEN_COLS; ++col) out += hex[cell_at(row, col).bg & 7];
+        out += "\n";
+    }
+    return out;
+}
+
+static std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool matches_golden(const std::string& name, std::string* diff_report)
+{
+    std::string path = std::string(MERO_GOLDEN_DIR) + "/" + name + ".dump";
+    std::string expected = read_file(path);
+    std::string actual = dump_screen();
+    if (expected == actual) return true;
+
+    std::ofstream(path + ".actual", std::ios::binary) << actual;
+    if (diff_report) {
+        std::istringstream e(expected), a(actual);
+        std::string el, al;
+        int line = 1;
+        std::ostringstream report;
+        report << "screen differs from " << path << " (actual written beside it)\n";
+        for (;;) {
+            bool more_e = static_cast<bool>(std::getline(e, el));
+            bool more_a = static_cast<bool>(std::getline(a, al));
+            if (!more_e && !more_a) break;
+            if (el != al) report << "line " << line << ":\n  want: " << el << "\n  have: " << al << "\n";
+            el.clear();
+            al.clear();
+            ++line;
+        }
+        *diff_report = report.str();
+    }
+    return false;
+}

@@ -1,0 +1,12 @@
+// Screen dumps for golden tests: the 80x25 surface as 25 lines of UTF-8
+// text (trailing blanks stripped), then a "--" line, 25 lines of text
+// colours (hex digit per cell) and 25 lines of backgrounds.
+#pragma once
+#include <string>
+
+std::string dump_screen();
+// Only the text part, as a terminal capture would show it.
+std::string dump_screen_text();
+// Compares dump_screen() with MERO_GOLDEN_DIR/<name>.dump; on a mismatch
+// writes the actual dump to <name>.dump.actual and returns false.
+bool matches_golden(const std::string& name, std::string* diff_report);
