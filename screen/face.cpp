@@ -94,6 +94,9 @@ void draw_enter_button()
 
 void draw_face()
 {
+    // The text colour of blank cells is invisible but kept in dumps: a face
+    // redrawn after a help screen must equal the start-up face.
+    text_color(7);
     text_background(0);
     text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
     clear_window();

@@ -255,9 +255,8 @@ def parse_sgr_screen(text, width, height):
                 continue
             row.append(Cell(line[pos], state[0], state[1], state[2], state[3]))
             pos += 1
-        blank_state = list(state)
-        while len(row) < width:
-            row.append(Cell(" ", blank_state[0], blank_state[1], blank_state[2], blank_state[3]))
+        while len(row) < width:  # tmux leaves out trailing blanks, colours and all
+            row.append(Cell(" ", None, None, False, False))
         rows.append(row[:width])
     while len(rows) < height:
         rows.append([Cell(" ", None, None, False, False) for _ in range(width)])

@@ -1,0 +1,125 @@
+"""The start screen in a real terminal, then ESC.
+
+Usage: python3 test_face.py <path to mero>
+
+Runs mero in an 80x25 tmux window in an empty directory and checks that
+the terminal shows the face exactly as the surface holds it: the text
+against tests/golden/face.txt and the colours of every glyph against the
+colour grids of tests/golden/face.dump.  Then ESC must end the program at
+once, print the version line and give the terminal back as it was.
+"""
+
+import difflib
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness as th  # noqa: E402
+
+GOLDEN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
+VERSION_LINE = "MERO Calculator version 1.1.0."
+
+# DOS palette number -> ANSI colour number (blue and red trade places).
+ANSI_OF_DOS = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+
+
+def golden_lines(name):
+    with open(os.path.join(GOLDEN_DIR, name), encoding="utf-8") as f:
+        return f.read().split("\n")
+
+
+def check_text(session, expected):
+    """Waits for the screen to match the golden text; writes .actual if not."""
+    try:
+        session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
+        return th.report(True, "face text matches face.txt")
+    except th.HarnessError:
+        actual = session.screen()
+        path = os.path.join(GOLDEN_DIR, "face.txt.actual")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(actual) + "\n")
+        diff = "\n".join(difflib.unified_diff(expected, actual, "face.txt", "terminal", lineterm=""))
+        return th.report(False, "face text matches face.txt", "actual written to %s\n%s" % (path, diff))
+
+
+def colour_grids(dump_lines):
+    """The text-colour and background grids of a surface dump (hex digits)."""
+    first = dump_lines.index("--")
+    fg = dump_lines[first + 1:first + 26]
+    bg = dump_lines[first + 27:first + 52]
+    return fg, bg
+
+
+def check_colours(session, expected_text):
+    """Every visible glyph has the colours the surface gave it.
+
+    Blank cells are left out: tmux does not report the colour of cells the
+    terminal erased rather than wrote.
+    """
+    path = os.path.join(GOLDEN_DIR, "face.dump")
+    if not os.path.exists(path):
+        return th.report(False, "face colours", "tests/golden/face.dump is missing")
+    fg_grid, bg_grid = colour_grids(golden_lines("face.dump"))
+    cells = session.cells()
+    wrong = []
+    checked = 0
+    for row in range(25):
+        text = expected_text[row].ljust(80)
+        for col in range(80):
+            if text[col] == " ":
+                continue
+            want = (ANSI_OF_DOS[int(fg_grid[row][col], 16)], ANSI_OF_DOS[int(bg_grid[row][col], 16)])
+            cell = cells[row][col]
+            have = (cell.fg, cell.bg)
+            checked += 1
+            if have != want:
+                wrong.append("row %d col %d %r: want fg/bg %s, have %s" % (row + 1, col + 1, text[col], want, have))
+    detail = "%d glyphs checked" % checked
+    if wrong:
+        detail += "; %d wrong:\n  %s" % (len(wrong), "\n  ".join(wrong[:20]))
+    return th.report(not wrong and checked > 0, "face colours", detail)
+
+
+def check_escape_ends_program(session):
+    pid = session.program_pid()
+    start = time.monotonic()
+    session.send_keys("Escape")
+    status = session.wait_exit(timeout=5)
+    elapsed = time.monotonic() - start
+    print("info: ESC to exit took %.0f ms (including tmux and polling)" % (elapsed * 1000))
+    ok = th.report(status == 0 and not th.process_alive(pid), "ESC ends mero", "exit status %d" % status)
+    return ok
+
+
+def check_terminal_given_back(session):
+    """The primary screen is back with the shell's line, then the version."""
+    lines = session.wait_for(th.AFTER_MARK)
+    shown = [line for line in lines if line]
+    expected = [th.BEFORE_MARK, VERSION_LINE, "%s 0" % th.AFTER_MARK]
+    ok = th.report(shown == expected, "version line printed on the restored screen",
+                   "screen shows %r" % shown)
+    modes = {name: session.pane("#{%s}" % name)
+             for name in ("alternate_on", "cursor_flag", "keypad_cursor_flag", "keypad_flag")}
+    want = {"alternate_on": "0", "cursor_flag": "1", "keypad_cursor_flag": "0", "keypad_flag": "0"}
+    ok &= th.report(modes == want, "terminal modes restored", str(modes))
+    return ok
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: test_face.py <mero binary>")
+        return 2
+    binary = os.path.abspath(sys.argv[1])
+    expected = golden_lines("face.txt")[:25]
+    ok = True
+    with th.Session([binary]) as session:
+        ok &= check_text(session, expected)
+        ok &= check_colours(session, expected)
+        ok &= check_escape_ends_program(session)
+        ok &= check_terminal_given_back(session)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
