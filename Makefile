@@ -45,8 +45,14 @@ $(BUILD)/mero: deps $(BUILD)/build.ninja FORCE
 run: $(BUILD)/mero
 	./$(BUILD)/mero
 
-test: $(BUILD)/mero
+test: $(BUILD)/mero san
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The unit and screen tests once more, built with ASan and UBSan.
+san: deps
+	cmake -S . -B $(BUILD_SAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERO_SANITIZE=ON >/dev/null
+	cmake --build $(BUILD_SAN) -j $(JOBS) --target mero_tests
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./$(BUILD_SAN)/mero_tests --gtest_brief=1
 
 e2e: $(BUILD)/mero
 	cd $(BUILD) && ctest --output-on-failure -R '^e2e\.'

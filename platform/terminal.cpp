@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <cwchar>
 
@@ -39,14 +40,14 @@ constexpr int NO_CODE = -1;
 
 SCREEN* screen = nullptr;
 bool screen_open = false;
-FILE* tty_output = nullptr;
 int wake_pipe[2] = {-1, -1};
 
 // ---------------------------------------------------------------- keys
 
 // Key codes translated but not yet read: an arrow key is two of them.
+constexpr int QUEUE_SIZE = 64;
 struct KeyQueue {
-    int codes[64];
+    int codes[QUEUE_SIZE];
     int head;
     int count;
 };
@@ -54,15 +55,15 @@ KeyQueue pending{};
 
 void push_code(int code)
 {
-    if (pending.count == 64) return;  // a flood of keys nobody reads
-    pending.codes[(pending.head + pending.count) % 64] = code;
+    if (pending.count == QUEUE_SIZE) return;  // a flood of keys nobody reads
+    pending.codes[(pending.head + pending.count) % QUEUE_SIZE] = code;
     ++pending.count;
 }
 
 int pop_code()
 {
     int code = pending.codes[pending.head];
-    pending.head = (pending.head + 1) % 64;
+    pending.head = (pending.head + 1) % QUEUE_SIZE;
     --pending.count;
     return code;
 }
@@ -119,7 +120,8 @@ constexpr SequenceKey csi_keys[] = {
 
 // Curses key codes of the sequences above that this terminal's
 // description names, found when the screen opens.
-CursesKey learned_keys[32];
+constexpr int MAX_LEARNED = 32;
+CursesKey learned_keys[MAX_LEARNED];
 int learned_count = 0;
 
 template <size_t N>
@@ -128,7 +130,7 @@ void learn_sequence_keys(const SequenceKey (&table)[N], char introducer)
     for (const SequenceKey& entry : table) {
         const char sequence[] = {'\033', introducer, static_cast<char>(entry.final), '\0'};
         int key = key_defined(sequence);
-        if (key > 0 && learned_count < 32) learned_keys[learned_count++] = CursesKey{key, entry.codes};
+        if (key > 0 && learned_count < MAX_LEARNED) learned_keys[learned_count++] = CursesKey{key, entry.codes};
     }
 }
 
@@ -198,12 +200,27 @@ void read_ss3()
     if (is_char(in)) push_sequence_key(ss3_keys, in.value);
 }
 
+// Whether this terminal's mouse reports, as its description announces
+// them (kmous), are the SGR kind "ESC [ < b ; x ; y M" rather than X10's
+// "ESC [ M b x y".
+bool sgr_mouse_reports = false;
+
+bool announces_sgr_mouse()
+{
+    const char* prefix = tigetstr("kmous");
+    if (prefix == nullptr || prefix == reinterpret_cast<const char*>(-1)) return false;
+    size_t length = std::strlen(prefix);
+    return length > 0 && prefix[length - 1] == '<';
+}
+
 // The rest of a mouse report curses recognised by its prefix but, with no
-// mouse enabled, did not decode: the SGR form ends in M or m.
+// mouse enabled, left undecoded.
 void skip_mouse_report()
 {
-    MEVENT event;
-    if (getmouse(&event) == OK) return;
+    if (!sgr_mouse_reports) {
+        skip_inputs(3);
+        return;
+    }
     for (int n = 0; n < MAX_SEQUENCE_BYTES; ++n) {
         Input in = next_input(ESCAPE_WAIT_MS);
         if (!is_char(in) || in.value == 'M' || in.value == 'm') return;
@@ -580,8 +597,8 @@ void install_signal_handlers()
 FILE* terminal_output()
 {
     if (isatty(STDOUT_FILENO)) return stdout;
-    tty_output = std::fopen("/dev/tty", "w");
-    return tty_output ? tty_output : stdout;
+    FILE* tty = std::fopen("/dev/tty", "w");
+    return tty ? tty : stdout;
 }
 
 void start_curses()
@@ -615,6 +632,7 @@ void open_screen()
     learned_count = 0;
     learn_sequence_keys(ss3_keys, 'O');
     learn_sequence_keys(csi_keys, '[');
+    sgr_mouse_reports = announces_sgr_mouse();
     set_escdelay(ESCAPE_WAIT_MS);
     curs_set(0);
     leaveok(stdscr, TRUE);
@@ -624,10 +642,12 @@ void open_screen()
 }
 
 // endwin() leaves the alternate screen, shows the cursor and restores the
-// terminal modes found at start.
+// terminal modes found at start.  The last picture is shown first: on a
+// terminal without an alternate screen it is what stays behind.
 void close_screen()
 {
     if (!screen_open) return;
+    present();
     endwin();
     screen_open = false;
     pending = KeyQueue{};

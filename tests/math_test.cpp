@@ -145,20 +145,24 @@ TEST_F(MathTest, RandomSequenceStartsAtOneAndRestarts)
 TEST_F(MathTest, FixedConversionsKeepTheirOrderOfOperations)
 {
     EXPECT_EQ(3.1415926535900005, degrees_to_radians(180));  // product rounded first
+    EXPECT_EQ(0.7853981633975001, degrees_to_radians(45));
     EXPECT_EQ(57.29577951307855, radians_to_degrees(1));     // quotient rounded first
+    EXPECT_EQ(40.107045659154984, radians_to_degrees(0.7));  // not 0.7 * 180 / pi
+    EXPECT_EQ(5.729577951307855, radians_to_degrees(0.1));   // not 0.1 * (180 / pi)
     EXPECT_EQ(89.99999999999407, radians_to_degrees(std::asin(1.0)));
     EXPECT_EQ(179.99999999998815, radians_to_degrees(std::acos(-1.0)));
 }
 
 TEST_F(MathTest, StackConversionsFollowTheAngleMode)
 {
+    // the inputs are chosen where another order of operations rounds differently
     struct Case {
         int16_t mode;
         double value, radians, back;
     } cases[] = {
-        {ANGLE_DEG, 180, 3.1415926535900005, 57.29577951307855},
-        {ANGLE_GRD, 100, 1.570796326795, 63.66197723675394},
-        {ANGLE_RAD, 2.5, 2.5, 1},
+        {ANGLE_DEG, 45, 0.7853981633975001, 40.107045659154984},
+        {ANGLE_GRD, 150, 2.3561944901925, 44.56338406572776},
+        {ANGLE_RAD, 2.5, 2.5, 0.7},
     };
     for (const Case& c : cases) {
         for (int slot : {SLOT_X, SLOT_Y}) {
@@ -170,16 +174,20 @@ TEST_F(MathTest, StackConversionsFollowTheAngleMode)
             other = 7;
             stack_to_radians(slot);
             EXPECT_EQ(c.radians, reg) << "mode " << c.mode << " slot " << slot;
-            reg = 1;
+            reg = 0.7;
             stack_from_radians(slot);
             EXPECT_EQ(c.back, reg) << "mode " << c.mode << " slot " << slot;
             EXPECT_EQ(7, other);
         }
     }
     calc.angle_mode = ANGLE_GRD;
-    calc.x = CALC_PI;
+    calc.x = 0.1;
     stack_from_radians(SLOT_X);
-    EXPECT_EQ(200, calc.x);
+    EXPECT_EQ(6.366197723675395, calc.x);  // not 0.1 * 200 / pi
+    calc.x = 30;
+    stack_to_radians(SLOT_X);
+    EXPECT_EQ(0.4712388980385, calc.x);  // not 30 * (pi / 200)
+    calc.x = 200;
     stack_to_radians(2);  // no such slot
     stack_from_radians(-1);
     EXPECT_EQ(200, calc.x);

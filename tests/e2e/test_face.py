@@ -6,7 +6,9 @@ Runs mero in an 80x25 tmux window in an empty directory and checks that
 the terminal shows the face exactly as the surface holds it: the text
 against tests/golden/face.txt and the colours of every glyph against the
 colour grids of tests/golden/face.dump.  Then ESC must end the program at
-once, print the version line and give the terminal back as it was.
+once, print the version line and give the terminal back as it was.  All
+of it on a 256-colour terminal and on an 8-colour one, where bright text
+colours become bold.
 """
 
 import difflib
@@ -14,6 +16,7 @@ import os
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 
@@ -23,10 +26,21 @@ VERSION_LINE = "MERO Calculator version 1.1.0."
 # DOS palette number -> ANSI colour number (blue and red trade places).
 ANSI_OF_DOS = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 
+# (TERM, whether bright colours are shown as bold base colours)
+TERMINALS = [("xterm-256color", False), ("screen", True)]
+
 
 def golden_lines(name):
     with open(os.path.join(GOLDEN_DIR, name), encoding="utf-8") as f:
         return f.read().split("\n")
+
+
+def want_look(dos_fg, dos_bg, bright_as_bold):
+    """(fg, bg, bold) as tmux reports a cell drawn in DOS colours."""
+    fg = ANSI_OF_DOS[dos_fg]
+    if bright_as_bold:
+        return (fg & 7, ANSI_OF_DOS[dos_bg], dos_fg >= 8)
+    return (fg, ANSI_OF_DOS[dos_bg], False)
 
 
 def check_text(session, expected):
@@ -51,7 +65,7 @@ def colour_grids(dump_lines):
     return fg, bg
 
 
-def check_colours(session, expected_text):
+def check_colours(session, expected_text, bright_as_bold):
     """Every visible glyph has the colours the surface gave it.
 
     Blank cells are left out: tmux does not report the colour of cells the
@@ -69,12 +83,13 @@ def check_colours(session, expected_text):
         for col in range(80):
             if text[col] == " ":
                 continue
-            want = (ANSI_OF_DOS[int(fg_grid[row][col], 16)], ANSI_OF_DOS[int(bg_grid[row][col], 16)])
+            want = want_look(int(fg_grid[row][col], 16), int(bg_grid[row][col], 16), bright_as_bold)
             cell = cells[row][col]
-            have = (cell.fg, cell.bg)
+            have = (cell.fg, cell.bg, cell.bold)
             checked += 1
             if have != want:
-                wrong.append("row %d col %d %r: want fg/bg %s, have %s" % (row + 1, col + 1, text[col], want, have))
+                wrong.append("row %d col %d %r: want fg/bg/bold %s, have %s"
+                             % (row + 1, col + 1, text[col], want, have))
     detail = "%d glyphs checked" % checked
     if wrong:
         detail += "; %d wrong:\n  %s" % (len(wrong), "\n  ".join(wrong[:20]))
@@ -113,11 +128,13 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     expected = golden_lines("face.txt")[:25]
     ok = True
-    with th.Session([binary]) as session:
-        ok &= check_text(session, expected)
-        ok &= check_colours(session, expected)
-        ok &= check_escape_ends_program(session)
-        ok &= check_terminal_given_back(session)
+    for term, bright_as_bold in TERMINALS:
+        print("TERM=%s" % term)
+        with th.Session([binary], term=term) as session:
+            ok &= check_text(session, expected)
+            ok &= check_colours(session, expected, bright_as_bold)
+            ok &= check_escape_ends_program(session)
+            ok &= check_terminal_given_back(session)
     return 0 if ok else 1
 
 

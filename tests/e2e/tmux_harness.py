@@ -59,6 +59,7 @@ class Session:
         self.own_workdir = workdir is None
         self.workdir = workdir or tempfile.mkdtemp(prefix="mero-e2e-")
         self.started = False
+        self.socket_path = None
 
     # ------------------------------------------------------------ tmux
 
@@ -78,15 +79,22 @@ class Session:
         with open(os.path.join(self.workdir, "run.sh"), "w") as f:
             f.write(script)
         shell = "env TERM=%s LANG=C.UTF-8 sh run.sh" % shlex.quote(self.term)
+        self.started = True
         self.tmux("new-session", "-d", "-s", "e2e", "-x", str(self.width), "-y", str(self.height),
                   "-c", self.workdir, shell)
-        self.started = True
+        self.socket_path = self.pane("#{socket_path}")
         return self
 
     def close(self):
         if self.started:
             self.tmux("kill-server", check=False)
             self.started = False
+            # tmux leaves its socket file behind.
+            if self.socket_path:
+                try:
+                    os.unlink(self.socket_path)
+                except OSError:
+                    pass
         if self.own_workdir:
             shutil.rmtree(self.workdir, ignore_errors=True)
 
