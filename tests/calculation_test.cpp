@@ -222,3 +222,91 @@ TEST_F(CalculationTest, Statistics)
 }
 
 }  // namespace
+
+namespace {
+
+class DispatchTest : public EngineTest {};
+
+std::string display_text()
+{
+    std::string text;
+    for (int col = 18; col <= 42; ++col) text += static_cast<char>(cell_at(4, col).ch);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST_F(DispatchTest, ClickOnAStripKeepsAPendingStore)
+{
+    press("7 . 5 S");
+    test_platform::push_click(29, 20);  // the INT strip above STO
+    press("5");
+    EXPECT_EQ(calc.x, 7);
+    EXPECT_EQ(calc.last_x, 7.5);
+    EXPECT_EQ(calc.reg[5], 7);
+    EXPECT_FALSE(calc.shift);
+}
+
+TEST_F(DispatchTest, UnguardedResultsAreCarried)
+{
+    press("0 C sqrt");
+    EXPECT_EQ(calc.x, 0);
+    EXPECT_TRUE(std::signbit(calc.x));
+    press("CLx f e^x");
+    EXPECT_EQ(calc.x, -INFINITY);
+    press("CLx 1/x");
+    EXPECT_EQ(calc.x, INFINITY);
+    EXPECT_EQ(display_text(), " Infinity");
+    press("CLx ENTER div");
+    EXPECT_TRUE(std::isnan(calc.x));
+    EXPECT_EQ(display_text(), " Not a number");
+}
+
+TEST_F(DispatchTest, OnDoesNothingAndHelpOnlyInExec)
+{
+    press("4 ENTER 5 ON");
+    EXPECT_EQ(calc.x, 5);
+    EXPECT_EQ(calc.y, 4);
+    EXPECT_FALSE(calc.lift_pending);
+    press("6");
+    EXPECT_EQ(calc.x, 56);  // ON did not end the number
+}
+
+TEST_F(DispatchTest, TypedFormSurvivesChangeOfSign)
+{
+    press("1 2 . C");
+    EXPECT_EQ(display_text(), "-12.");
+    press("5");
+    EXPECT_EQ(display_text(), "-12.5");
+    press("ENTER");
+    EXPECT_EQ(display_text(), "-12.500000000");
+}
+
+TEST_F(DispatchTest, TrigonometryThroughTheAngleModes)
+{
+    struct Case {
+        const char* keys;
+        double x;
+    } cases[] = {
+        {"3 0 SIN", 0.5000000000000299},
+        {"f 5 3 0 SIN", std::sin(30.0)},        // RAD takes X unchanged
+        {"f 6 1 0 0 SIN", 1},                   // GRD
+        {"1 f SIN", 89.99999999999407},
+        {"1 C f COS", 179.99999999998815},
+        {"1 f -", 3.14159265359 / 180},         // >RAD
+        {"1 f +", 57.29577951307855},           // >DEG
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        press(c.keys);
+        EXPECT_NEAR(calc.x, c.x, std::fabs(c.x) * 1e-15) << c.keys;
+    }
+}
+
+TEST_F(DispatchTest, ExponentEntryCompletedBeforeEveryOperation)
+{
+    press("2 E 3 f 5 S 1");  // RAD keeps the exponent pending; STO completes it
+    EXPECT_EQ(calc.reg[1], 2000);
+    EXPECT_EQ(calc.angle_mode, ANGLE_RAD);
+    EXPECT_FALSE(calc.exponent_entry);
+}
+
+}  // namespace
