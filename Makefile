@@ -4,6 +4,7 @@
 
 BUILD      ?= build
 BUILD_SAN  ?= build-san
+PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # command-or-file probe : Debian package
@@ -11,7 +12,7 @@ NEEDS := cmake:cmake ninja:ninja-build g++:g++ tmux:tmux python3:python3 \
          /usr/include/ncursesw/curses.h:libncurses-dev \
          /usr/include/gtest/gtest.h:libgtest-dev
 
-.PHONY: all run test unit e2e san bench clean deps
+.PHONY: all run test unit e2e san bench clean deps install
 
 all: $(BUILD)/mero
 
@@ -57,8 +58,29 @@ san: deps
 e2e: $(BUILD)/mero
 	cd $(BUILD) && ctest --output-on-failure -R '^e2e\.'
 
+install: $(BUILD)/mero
+	install -D -m 755 $(BUILD)/mero $(DESTDIR)$(PREFIX)/bin/mero
+	install -D -m 644 doc/mero.1 $(DESTDIR)$(PREFIX)/share/man/man1/mero.1
+
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)
 
 .PHONY: FORCE
 FORCE:
+
+# Fuzzes the state file reader for FUZZ_SECONDS with libFuzzer (clang).
+# New inputs go to a scratch corpus under the build directory, seeded from
+# fuzz/corpus; crashes land in $(BUILD_FUZZ)/artifacts.
+BUILD_FUZZ   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CORPUS  := $(BUILD_FUZZ)/corpus/state_file
+
+.PHONY: fuzz
+fuzz:
+	@command -v clang++ >/dev/null 2>&1 || { echo "fuzz needs clang: apt-get install -y clang"; exit 1; }
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DMERO_FUZZ=ON -DMERO_TESTS=OFF >/dev/null
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target state_file_fuzz
+	mkdir -p $(FUZZ_CORPUS) $(BUILD_FUZZ)/artifacts
+	cp fuzz/corpus/state_file/* $(FUZZ_CORPUS)/
+	./$(BUILD_FUZZ)/state_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
+	  -artifact_prefix=$(BUILD_FUZZ)/artifacts/ $(FUZZ_CORPUS)

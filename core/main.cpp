@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "core/command_line.h"
 #include "core/input_loop.h"
+#include "core/version.h"
 #include "files/data_log.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -11,10 +13,11 @@
 #include "screen/face.h"
 #include "screen/selection.h"
 
-static const char VERSION[] = "1.1.0";
-
-int main()
+int main(int argc, char** argv)
 {
+    int status = handle_command_line(argc, argv);
+    if (status >= 0) return status;
+
     // Checked before any file is touched: without a terminal there is no
     // way to give the screen back, and a curses start would fail anyway.
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -39,6 +42,6 @@ int main()
     platform->mouse_hide();
     restore_screen();
     close_data_log();
-    std::printf("MERO Calculator version %s.\n", VERSION);
+    std::printf("MERO Calculator version %s.\n", MERO_VERSION);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/buttons.h"
 #include "core/calc_state.h"
+#include "core/version.h"
 #include "platform/platform.h"
 
 namespace {
@@ -32,7 +33,7 @@ void open_data_log()
     log_open = true;
 
     char header[80];
-    std::snprintf(header, sizeof header, "MERO %s DATALOG - %s", "1.1.0", date);
+    std::snprintf(header, sizeof header, "MERO %s DATALOG - %s", MERO_VERSION, date);
     write_line(header);
     write_line("Calc buttons pressed, meaning and stack or calc error, if any");
     write_line("BUTTON\tMEAN\tX:\t\t\tY:\t\t\tZ:\t\t\tT:\t\t\tLastX:");

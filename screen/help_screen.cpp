@@ -1,11 +1,11 @@
 #include <cstdio>
 
+#include "core/version.h"
 #include "platform/surface.h"
 #include "screen/info_screens.h"
 
 namespace {
 
-constexpr const char* VERSION_TEXT = "1.1.0";
 constexpr int LINE_WIDTH = 73;
 // The B line is wider than the window and runs on into the next row.
 constexpr int WRAPPED_LINE_WIDTH = 96;
@@ -44,7 +44,7 @@ void write_help_text()
 {
     char line[WRAPPED_LINE_WIDTH + 2];
     std::snprintf(line, sizeof line, "            MERO %s is an RPN calculator inspired by TALLIS\n",
-                  VERSION_TEXT);
+                  MERO_VERSION);
     write_text(line);
     for (int i = 0; i < HELP_LINE_COUNT; ++i) {
         // No newline after the last line: it ends on the window's last row.

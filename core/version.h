@@ -1,0 +1,3 @@
+#pragma once
+
+constexpr char MERO_VERSION[] = "1.1.0";
