@@ -73,14 +73,29 @@ FORCE:
 # fuzz/corpus; crashes land in $(BUILD_FUZZ)/artifacts.
 BUILD_FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_CORPUS  := $(BUILD_FUZZ)/corpus/state_file
+FUZZ_TARGETS := state_file keys
 
+# Each target runs FUZZ_SECONDS over a scratch copy of its committed corpus.
 .PHONY: fuzz
 fuzz:
 	@command -v clang++ >/dev/null 2>&1 || { echo "fuzz needs clang: apt-get install -y clang"; exit 1; }
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DMERO_FUZZ=ON -DMERO_TESTS=OFF >/dev/null
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target state_file_fuzz
-	mkdir -p $(FUZZ_CORPUS) $(BUILD_FUZZ)/artifacts
-	cp fuzz/corpus/state_file/* $(FUZZ_CORPUS)/
-	./$(BUILD_FUZZ)/state_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
-	  -artifact_prefix=$(BUILD_FUZZ)/artifacts/ $(FUZZ_CORPUS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
+	set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(BUILD_FUZZ)/corpus/$$t $(BUILD_FUZZ)/artifacts; \
+	  cp fuzz/corpus/$$t/* $(BUILD_FUZZ)/corpus/$$t/; \
+	  ./$(BUILD_FUZZ)/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
+	    -artifact_prefix=$(BUILD_FUZZ)/artifacts/ $(BUILD_FUZZ)/corpus/$$t; \
+	done
+
+# Program execution speed against the bare writing of its data-log lines
+# (Google Benchmark, libbenchmark-dev).  Repetitions run interleaved and
+# the medians are compared, so a busy machine disturbs the ratio less.
+BUILD_BENCH ?= build-bench
+
+bench: deps
+	@[ -e /usr/include/benchmark/benchmark.h ] || { echo "bench needs: apt-get install -y libbenchmark-dev"; exit 1; }
+	cmake -S . -B $(BUILD_BENCH) -G Ninja -DMERO_BENCH=ON -DMERO_TESTS=OFF >/dev/null
+	cmake --build $(BUILD_BENCH) -j $(JOBS) --target program_bench
+	./$(BUILD_BENCH)/program_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+	  --benchmark_report_aggregates_only=true

@@ -120,6 +120,12 @@ bool handle_key(int key)
 
 }  // namespace
 
+void reset_input_loop()
+{
+    mouse_was_down = false;
+    last_run_repaint = 0;
+}
+
 int poll_input()
 {
     if (shutdown_requested) return -1;

@@ -3,3 +3,6 @@
 
 // 0 after an ordinary pass, -1 when the calculator is to quit.
 int poll_input();
+
+// Forgets the loop's memory of the mouse and the last repaint (tests).
+void reset_input_loop();

@@ -6,9 +6,9 @@
 #include "core/input_loop.h"
 #include "core/version.h"
 #include "files/data_log.h"
+#include "files/state_file.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
-#include "program/program_memory.h"
 #include "screen/display.h"
 #include "screen/face.h"
 #include "screen/selection.h"
@@ -26,7 +26,10 @@ int main(int argc, char** argv)
     }
     install_terminal_platform();
 
-    clear_program();
+    // The data log takes over the standard error stream; a failed save must
+    // still reach the user's terminal.
+    int terminal_stderr = dup(STDERR_FILENO);
+    load_state_file();
     open_data_log();
     init_screen();
     draw_face();
@@ -42,6 +45,9 @@ int main(int argc, char** argv)
     platform->mouse_hide();
     restore_screen();
     close_data_log();
+    char reason[512];
+    bool saved = save_state_file(reason, sizeof reason);
+    if (!saved && terminal_stderr >= 0) dprintf(terminal_stderr, "mero: state not saved: %s\n", reason);
     std::printf("MERO Calculator version %s.\n", MERO_VERSION);
     return 0;
 }

@@ -30,10 +30,16 @@ void write_field(int field, int16_t code, bool blank_when_zero)
     set_program_field(calc.cur_row, field, text);
 }
 
+// The row a first GTO digit made is a step; once the pointer has left the
+// steps (SST wrapped to row 0, P/R, a clear, a positioning GTO) there is no
+// such row to finish, and row 0 or a filler row must not be rewritten.
+bool pointer_on_a_step() { return calc.cur_row >= 1 && calc.cur_row <= calc.last_row; }
+
 }  // namespace
 
 void record_program_step(int16_t prefix1, int16_t prefix2, int16_t keycode)
 {
+    if (calc.gto_record_digits == 1 && !pointer_on_a_step()) calc.gto_record_digits = 0;
     if (calc.last_row >= LAST && calc.gto_record_digits == 2) calc.gto_record_digits = 0;
     bool rewrite = calc.gto_record_digits == 1;
     if (!rewrite) {
@@ -81,7 +87,7 @@ void record_digit_key(int button)
     } else if (calc.gto_record_digits == 2) {
         record_program_step(0, KEYCODE_GTO, k);
         if (calc.gto_record_digits == 2) calc.gto_record_digits = 1;
-    } else if (calc.gto_record_digits == 1) {
+    } else if (calc.gto_record_digits == 1 && pointer_on_a_step()) {
         // Another key may have rewritten the row since the first digit; only
         // its last digit can lead a two-digit target.
         int first = field_number(program_rows[calc.cur_row][2]) % 10;

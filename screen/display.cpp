@@ -1,5 +1,6 @@
 #include "screen/display.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -225,6 +226,46 @@ const char* prefix_indicator()
     return "   ";
 }
 
+// What the last full refresh drew, and the surface's generation just after
+// it.  A running program refreshes after every press and again after every
+// row, mostly with nothing changed; when neither the state shown nor the
+// surface has changed since, a refresh would only redraw the same cells.
+struct ShownState {
+    uint64_t x_bits;  // bits, so that -0 and 0 differ
+    int16_t digits, format, decimals, exponent, angle, mode;
+    uint8_t typed, eex, point, shift, sto, rcl;
+    char row[ROW_TEXT_SIZE];  // PRGM mode only
+    bool operator==(const ShownState&) const = default;
+};
+
+ShownState shown{};
+uint64_t shown_generation = 0;  // the surface starts at 1: nothing drawn yet
+
+ShownState state_to_show()
+{
+    ShownState s{};
+    s.x_bits = std::bit_cast<uint64_t>(calc.x);
+    s.digits = calc.display_digits;
+    s.format = calc.display_format;
+    s.decimals = calc.entry_decimals;
+    s.exponent = calc.entry_exponent;
+    s.angle = calc.angle_mode;
+    s.mode = calc.calc_mode;
+    s.typed = calc.show_as_typed;
+    s.eex = calc.exponent_entry;
+    s.point = calc.entry_has_point;
+    s.shift = calc.shift;
+    s.sto = calc.sto_pending;
+    s.rcl = calc.rcl_pending;
+    if (calc.calc_mode == MODE_PRGM) format_program_row(calc.cur_row, s.row);
+    return s;
+}
+
+bool display_already_shows(const ShownState& s)
+{
+    return !calc.show_mantissa && !calc.stack_window_shown && surface_generation() == shown_generation && s == shown;
+}
+
 void wait_for_any_key()
 {
     if (platform->read_key() == 0) platform->read_key();  // scan code of an extended key
@@ -267,6 +308,11 @@ void format_mantissa_digits(double v, char out[DISPLAY_TEXT_SIZE])
 
 void refresh_display()
 {
+    ShownState to_show = state_to_show();
+    if (display_already_shows(to_show)) {
+        calc.show_as_typed = 0;
+        return;
+    }
     open_number_window();
     if (calc.show_mantissa) show_mantissa_for_a_while();
 
@@ -281,6 +327,8 @@ void refresh_display()
 
     draw_status_line();
     if (calc.stack_window_shown) show_stack_window();
+    shown = to_show;
+    shown_generation = surface_generation();
 }
 
 void draw_status_line()

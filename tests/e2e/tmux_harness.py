@@ -290,5 +290,6 @@ def process_alive(pid):
 
 
 def report(ok, name, detail=""):
-    print("%s: %s%s" % ("PASS" if ok else "FAIL", name, (" - " + detail) if detail else ""))
+    # The detail explains a failure; a pass needs none.
+    print("%s: %s%s" % ("PASS" if ok else "FAIL", name, (" - " + detail) if detail and not ok else ""))
     return ok

@@ -1,0 +1,99 @@
+// Arbitrary keys and clicks through the whole engine, with the state
+// checked after every pass of the input loop.
+//
+// Input bytes: 0xF0..0xFF followed by two bytes is a click (column, row);
+// 0x00 followed by a byte is an extended key; any other byte is that key.
+// ESC ends the input, as it ends the calculator.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/calc_state.h"
+#include "core/input_loop.h"
+#include "core/stack.h"
+#include "platform/surface.h"
+#include "platform/test_platform.h"
+#include "program/program_memory.h"
+#include "screen/display.h"
+
+namespace {
+
+// A program may loop forever; after this many passes without input the
+// run is stopped the way a user would stop it.
+constexpr int MAX_PASSES_PER_EVENT = 5000;
+
+void ignore_starvation() {}
+
+void check(bool ok)
+{
+    if (!ok) std::abort();
+}
+
+bool field_ok(const char* f) { return std::memchr(f, '\0', 3) != nullptr; }
+
+void check_invariants()
+{
+    check(calc.cur_row >= 0 && calc.cur_row <= 99);
+    check(calc.last_row >= 0 && calc.last_row <= 99);
+    check(calc.calc_mode >= 0 && calc.calc_mode <= 2);
+    check(calc.angle_mode >= 0 && calc.angle_mode <= 2);
+    check(calc.display_format >= 0 && calc.display_format <= 2);
+    check(calc.display_digits >= 0 && calc.display_digits <= 9);
+    check(calc.selected_button >= 1 && calc.selected_button <= 40);
+    check(std::memchr(calc.program_title, '\0', sizeof calc.program_title) != nullptr);
+    for (auto& row : program_rows)
+        for (auto& field : row) check(field_ok(field));
+    char text[DISPLAY_TEXT_SIZE + 8];
+    std::memset(text, 'x', sizeof text);
+    format_display_text(text);
+    check(std::memchr(text, '\0', DISPLAY_TEXT_SIZE) != nullptr);
+}
+
+void reset_everything()
+{
+    test_platform::install();
+    test_platform::set_starve_handler(ignore_starvation);
+    reset_calc_state();
+    reset_random();
+    reset_input_loop();
+    clear_program();
+    surface_reset();
+}
+
+size_t queue_events(const uint8_t* data, size_t size)
+{
+    size_t i = 0;
+    while (i < size) {
+        uint8_t b = data[i++];
+        if (b == 27) break;
+        if (b >= 0xF0) {
+            if (i + 2 > size) break;
+            test_platform::push_click(1 + data[i] % 80, 1 + data[i + 1] % 25);
+            i += 2;
+        } else if (b == 0) {
+            if (i >= size) break;
+            test_platform::push_extended(data[i++]);
+        } else {
+            test_platform::push_key(b);
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    reset_everything();
+    queue_events(data, size);
+    int idle_passes = 0;
+    while (test_platform::queued() > 0 || calc.calc_mode == MODE_RUN) {
+        int before = test_platform::queued();
+        if (poll_input() < 0) break;
+        check_invariants();
+        idle_passes = test_platform::queued() == before ? idle_passes + 1 : 0;
+        if (idle_passes > MAX_PASSES_PER_EVENT) calc.calc_mode = MODE_EXEC;  // as R/S would
+    }
+    check_invariants();
+    return 0;
+}

@@ -1,0 +1,166 @@
+"""state.log and data.log survive every way of ending mero.
+
+Usage: python3 test_state_files.py <path to mero>
+
+mero is ended with ESC, SIGTERM and SIGHUP; each time both files must be
+complete, and the next start must bring the stack, registers and program
+back.  A save that cannot be written keeps the old file and says so.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness as th  # noqa: E402
+
+VERSION_LINE = "MERO Calculator version 1.1.0."
+
+
+def read_bytes(directory, name):
+    try:
+        with open(os.path.join(directory, name), "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def state_complete(data):
+    if data is None:
+        return False
+    lines = data.split(b"\r\n")
+    return (len(lines) == 123 and lines[-1] == b"END STATE FILE" and b"\n" not in lines[-1]
+            and lines[0].startswith(b"MERO 1.1.0 CALC STATE LOG - ")
+            and all(b"\n" not in line and b"\r" not in line for line in lines))
+
+
+def log_complete(data, presses):
+    if data is None:
+        return False
+    lines = data.split(b"\r\n")
+    return (lines[-1] == b"END LOG FILE" and lines[0].startswith(b"MERO 1.1.0 DATALOG - ")
+            and len(lines) == 3 + presses + 1)
+
+
+def work(session):
+    """Stores 123 in R5 and records a one-row program: 7 presses logged."""
+    session.wait_for("0.000000000")
+    session.send_text("123s5")
+    session.wait_for(lambda: "123.000000000" in session.screen()[3], what="123 on the display")
+    # P/R is reached with the marker: from ENTER (26) down to 36, left 3 to 33.
+    session.send_keys("Down", "Left", "Left", "Left", "Space")
+    session.wait_for("PRGM")
+    session.send_text("7")
+    session.wait_for("01-        7")
+
+
+def end_with_escape(session):
+    session.send_keys("Escape")
+
+
+def end_with(sig):
+    def end(session):
+        os.kill(session.program_pid(), sig)
+    return end
+
+
+ENDINGS = [("ESC", end_with_escape), ("SIGTERM", end_with(signal.SIGTERM)), ("SIGHUP", end_with(signal.SIGHUP))]
+
+
+def check_ending(binary, name, end):
+    ok = True
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-state-")
+    try:
+        with th.Session([binary], workdir=workdir) as session:
+            work(session)
+            end(session)
+            ok &= th.report(session.wait_exit(timeout=5) == 0, "%s: exit status 0" % name)
+            ok &= th.report(any(line == VERSION_LINE for line in session.screen()), "%s: version line" % name)
+        ok &= th.report(state_complete(read_bytes(workdir, "state.log")), "%s: state.log complete" % name)
+        ok &= th.report(log_complete(read_bytes(workdir, "data.log"), 7), "%s: data.log complete" % name)
+        state = read_bytes(workdir, "state.log") or b""
+        ok &= th.report(b"5:  1.2300000000E+02\r\n" in state and b"PROGRAM INDEX AT ROW: 1\r\n" in state
+                        and b"01-        7\r\n" in state, "%s: state.log holds R5, pointer and row" % name)
+    except th.HarnessError as e:
+        ok &= th.report(False, name, str(e))
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return ok
+
+
+def check_restart(binary):
+    ok = True
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-state-")
+    try:
+        with th.Session([binary], workdir=workdir) as session:
+            work(session)
+            session.send_keys("Escape")
+            session.wait_exit(timeout=5)
+        with th.Session([binary], workdir=workdir) as session:
+            session.wait_for("123.000000000")
+            ok &= th.report(True, "restart: X comes back")
+            session.send_keys("Down", "Left", "Left", "Left", "Space")  # P/R: pointer kept
+            session.wait_for("01-        7")
+            ok &= th.report(True, "restart: program and pointer come back")
+            session.send_keys("Escape")
+            session.wait_exit(timeout=5)
+    except th.HarnessError as e:
+        ok &= th.report(False, "restart", str(e))
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return ok
+
+
+def check_failed_save(binary):
+    """A directory mero may not write into: the old state.log stays whole."""
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-ro-")
+    old = b"MERO 1.1.0 CALC STATE LOG - old\r\nSTACK REGISTERS VALUES:\r\nX:      4.2000000000E+01\r\n"
+    with open(os.path.join(workdir, "state.log"), "wb") as f:
+        f.write(old)
+    os.chmod(os.path.join(workdir, "state.log"), 0o644)
+    argv = [binary]
+    if os.geteuid() == 0:
+        # root writes anywhere: run as nobody, in a directory nobody cannot write.
+        os.chmod(workdir, 0o755)
+        os.chmod(os.path.dirname(binary), 0o755)
+        argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", binary]
+    else:
+        os.chmod(workdir, 0o555)
+    ok = True
+    try:
+        with th.Session(argv, workdir=workdir) as session:
+            session.wait_for("42.000000000")
+            session.send_keys("Escape")
+            session.wait_exit(timeout=5)
+            screen = session.screen()
+            warn = [i for i, line in enumerate(screen) if line.startswith("mero: state not saved: ")]
+            version = [i for i, line in enumerate(screen) if line == VERSION_LINE]
+            ok &= th.report(len(warn) == 1 and len(version) == 1 and warn[0] < version[0],
+                            "failed save: warning, then the version line", "\n".join(screen))
+        ok &= th.report(read_bytes(workdir, "state.log") == old, "failed save: old state.log unchanged")
+        leftovers = [n for n in os.listdir(workdir) if n.startswith("state.log.")]
+        ok &= th.report(leftovers == [], "failed save: no temporary file left", repr(leftovers))
+    except th.HarnessError as e:
+        ok &= th.report(False, "failed save", str(e))
+    finally:
+        os.chmod(workdir, 0o755)
+        shutil.rmtree(workdir, ignore_errors=True)
+    return ok
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    ok = True
+    for name, end in ENDINGS:
+        ok &= check_ending(binary, name, end)
+    ok &= check_restart(binary)
+    ok &= check_failed_save(binary)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
