@@ -1,0 +1,109 @@
+// data.log takes over the standard error stream, so every scenario runs in
+// a child process; the parent reads the file it leaves behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/calc_state.h"
+#include "files/data_log.h"
+#include "tests/engine_fixture.h"
+
+namespace {
+
+class DataLogTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        char pattern[] = "/tmp/mero-log-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(getcwd(old_dir, sizeof old_dir), old_dir);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(old_dir), 0);
+        std::remove((dir + "/data.log").c_str());
+        rmdir(dir.c_str());
+    }
+
+    // Runs keys with the log open in a child; returns the log's bytes.
+    std::string log_of(const std::string& keys)
+    {
+        EXPECT_EXIT(
+            {
+                open_data_log();
+                press(keys);
+                close_data_log();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        std::ifstream in("data.log", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::string dir;
+    char old_dir[4096];
+};
+
+const char HEADER_TAIL[] =
+    "Calc buttons pressed, meaning and stack or calc error, if any\r\n"
+    "BUTTON\tMEAN\tX:\t\t\tY:\t\t\tZ:\t\t\tT:\t\t\tLastX:\r\n";
+
+TEST_F(DataLogTest, HeaderLinesAndClosingText)
+{
+    std::string log = log_of("");
+    EXPECT_EQ(log, std::string("MERO 1.1.0 DATALOG - Tue Dec 15 03:56:51 2026\r\n") + HEADER_TAIL + "END LOG FILE");
+}
+
+TEST_F(DataLogTest, OneLinePerPressWithTheStackAfterIt)
+{
+    std::string log = log_of("CLx 2 ENTER 3 +");
+    const char* lines =
+        "35\tCLx\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\r\n"
+        "2\t2\t 2.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\r\n"
+        "36\tENTER\t 2.0000000000E+00\t 2.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\r\n"
+        "3\t3\t 3.0000000000E+00\t 2.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\r\n"
+        "40\t+\t 5.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 3.0000000000E+00\r\n"
+        "END LOG FILE";
+    EXPECT_NE(log.find(std::string(HEADER_TAIL) + lines), std::string::npos) << log;
+}
+
+TEST_F(DataLogTest, NamesFollowTheShiftAtTheStartOfEachPress)
+{
+    std::string log = log_of("f R/S 1 C");
+    EXPECT_NE(log.find("\r\n42\t2ndF\t"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n31\tPSE\t"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n16\tCHS\t-1.0000000000E+00\t"), std::string::npos) << log;
+}
+
+TEST_F(DataLogTest, ProgramRunsLogEveryDispatchedField)
+{
+    // Row 1 holds 2ndF R/S (PSE); the run then meets the filler GTO 00.
+    std::string log = log_of("P/R f R/S P/R R/S");
+    size_t pse = log.find("\r\n31\tPSE\t");
+    size_t gto = log.find("\r\n22\tGTO\t", pse == std::string::npos ? 0 : pse);
+    EXPECT_NE(pse, std::string::npos) << log;
+    EXPECT_NE(gto, std::string::npos) << log;
+}
+
+TEST_F(DataLogTest, KeysThatOnlyMoveOrShowAreNotLogged)
+{
+    std::string log = log_of("UP DOWN K K P/R 7 BS P/R");
+    // P/R twice and the recorded 7: three lines; arrows, K and the row
+    // deletion by BACKSPACE write none.
+    EXPECT_EQ(log.substr(log.find(HEADER_TAIL) + sizeof HEADER_TAIL - 1).substr(0, 3), "43\t");
+    size_t lines = 0;
+    for (size_t p = log.find(HEADER_TAIL) + sizeof HEADER_TAIL - 1; (p = log.find("\r\n", p)) != std::string::npos; p += 2)
+        ++lines;
+    EXPECT_EQ(lines, 3u) << log;
+}
+
+}  // namespace
