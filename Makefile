@@ -93,9 +93,10 @@ fuzz:
 # the medians are compared, so a busy machine disturbs the ratio less.
 BUILD_BENCH ?= build-bench
 
-bench: deps
+bench: $(BUILD)/mero
 	@[ -e /usr/include/benchmark/benchmark.h ] || { echo "bench needs: apt-get install -y libbenchmark-dev"; exit 1; }
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DMERO_BENCH=ON -DMERO_TESTS=OFF >/dev/null
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target program_bench
 	./$(BUILD_BENCH)/program_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
 	  --benchmark_report_aggregates_only=true
+	python3 bench/terminal_bench.py $(BUILD)/mero

@@ -1,0 +1,97 @@
+"""The real binary in a pseudo-terminal: start-up time, CPU per keystroke,
+peak memory.
+
+Usage: python3 bench/terminal_bench.py <path to mero> [keystrokes]
+
+Start-up is the wall time from fork to the moment the terminal has
+received the whole first face (its title band and the display).  A
+keystroke is measured as the process's own CPU time (user + system, from
+/proc) over many presses of CHS, each of which is read, dispatched,
+logged, drawn and repainted to the terminal.  Peak memory is VmHWM.
+"""
+
+import fcntl
+import os
+import pty
+import select
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+HZ = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / HZ
+
+
+def peak_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return -1
+
+
+def read_until(fd, needle, buffer, timeout=10):
+    deadline = time.monotonic() + timeout
+    while needle not in buffer:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise RuntimeError("timed out waiting for %r" % needle)
+        ready, _, _ = select.select([fd], [], [], left)
+        if ready:
+            buffer += os.read(fd, 65536)
+    return buffer
+
+
+def drain(fd, quiet_for=0.3):
+    while select.select([fd], [], [], quiet_for)[0]:
+        try:
+            os.read(fd, 65536)
+        except OSError:
+            return
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    presses = int(sys.argv[2]) if len(sys.argv) > 2 else 4000
+    workdir = tempfile.mkdtemp(prefix="mero-bench-")
+    start = time.monotonic()
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(workdir)
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
+        os.execv(binary, [binary])
+    out = read_until(fd, " M E R O - T A B L E T ".encode(), b"")
+    out = read_until(fd, b"0.000000000", out)
+    startup_ms = (time.monotonic() - start) * 1000
+    drain(fd)
+
+    before = cpu_seconds(pid)
+    sent = 0
+    while sent < presses:
+        chunk = min(64, presses - sent)
+        os.write(fd, b"c" * chunk)
+        sent += chunk
+        drain(fd, 0.0)
+    drain(fd, 1.0)
+    used = cpu_seconds(pid) - before
+    peak = peak_kib(pid)
+
+    os.write(fd, b"\x1b")
+    drain(fd, 0.5)
+    os.waitpid(pid, 0)
+    print("start-up to first painted face: %.1f ms" % startup_ms)
+    print("CPU per keystroke (read, dispatch, log, draw, repaint): %.1f us over %d presses"
+          % (used / presses * 1e6, presses))
+    print("peak memory (VmHWM): %d KiB" % peak)
+
+
+if __name__ == "__main__":
+    main()
