@@ -1,10 +1,14 @@
 // The terminal platform: curses shows the drawing surface and turns the
-// keyboard into the DOS key codes the input loop expects; poll() on the
-// terminal and a self-pipe does every wait, so an idle calculator sleeps.
+// keyboard and the mouse into the DOS key codes and button states the
+// input loop expects; poll() on the terminal and a self-pipe does every
+// wait, so an idle calculator sleeps.
 #include "platform/terminal.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
+#include <strings.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,10 +41,147 @@ constexpr int ESCAPE_WAIT_MS = 25;
 // No key sequence is longer; past it the bytes are not one after all.
 constexpr int MAX_SEQUENCE_BYTES = 32;
 constexpr int NO_CODE = -1;
+constexpr int CTRL_C = 3;
+constexpr int CTRL_Z = 26;
 
 SCREEN* screen = nullptr;
 bool screen_open = false;
+FILE* terminal_out = nullptr;
 int wake_pipe[2] = {-1, -1};
+
+// Set by the SIGWINCH and SIGTSTP handlers, acted on by the key layer.
+volatile std::sig_atomic_t resize_pending = 0;
+volatile std::sig_atomic_t suspend_pending = 0;
+
+void fill_pending();
+void present();
+
+// ------------------------------------------------------------ placement
+
+// Where the 80x25 surface stands on the terminal: centred on a larger
+// one; on a smaller one it is not shown at all.
+struct Placement {
+    int top;  // 0-based terminal row of surface row 1
+    int left;
+    bool fits;
+};
+Placement placement{0, 0, true};
+
+void place_surface()
+{
+    placement.fits = LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS;
+    placement.top = placement.fits ? (LINES - SCREEN_ROWS) / 2 : 0;
+    placement.left = placement.fits ? (COLS - SCREEN_COLS) / 2 : 0;
+}
+
+// A 1-based surface cell.
+struct Point {
+    int16_t col;
+    int16_t row;
+};
+
+// The surface cell under a 0-based terminal cell; false beside the surface.
+bool surface_point(int x, int y, Point* out)
+{
+    int col = x - placement.left + 1;
+    int row = y - placement.top + 1;
+    if (!placement.fits || col < 1 || col > SCREEN_COLS || row < 1 || row > SCREEN_ROWS) return false;
+    *out = Point{static_cast<int16_t>(col), static_cast<int16_t>(row)};
+    return true;
+}
+
+// ---------------------------------------------------------------- mouse
+
+// The terminal reports button events, the calculator polls a button state
+// once per pass.  A press waits in a queue until a pass has seen it, so a
+// click whose release arrives with it still presses once; the button then
+// counts as down until its release arrives, which makes a held button
+// repeat.
+constexpr mmask_t MOUSE_EVENTS = BUTTON1_PRESSED | BUTTON1_RELEASED;
+constexpr int PRESS_QUEUE_SIZE = 8;
+
+struct Mouse {
+    bool reporting;  // the terminal sends button events
+    bool decoding;   // curses has had a mask once and decodes reports from then on
+    Point presses[PRESS_QUEUE_SIZE];  // presses no pass has seen yet
+    int press_head;
+    int press_count;
+    bool held;  // pressed and not yet released
+    Point at;   // where the button went down last
+};
+Mouse mouse{false, false, {}, 0, 0, false, {1, 1}};
+
+void forget_presses()
+{
+    mouse.press_head = 0;
+    mouse.press_count = 0;
+}
+
+void note_press(int x, int y)
+{
+    Point p{};
+    if (!surface_point(x, y, &p)) return;  // a margin of a large terminal, or nothing shown
+    mouse.held = true;
+    mouse.at = p;
+    if (mouse.press_count == PRESS_QUEUE_SIZE) return;
+    mouse.presses[(mouse.press_head + mouse.press_count) % PRESS_QUEUE_SIZE] = p;
+    ++mouse.press_count;
+}
+
+Point pop_press()
+{
+    Point p = mouse.presses[mouse.press_head];
+    mouse.press_head = (mouse.press_head + 1) % PRESS_QUEUE_SIZE;
+    --mouse.press_count;
+    return p;
+}
+
+void set_reporting(bool on)
+{
+    mmask_t granted = mousemask(on ? MOUSE_EVENTS : 0, nullptr);
+    mouse.reporting = on && granted != 0;
+    if (mouse.reporting) mouse.decoding = true;
+}
+
+int mouse_reset()
+{
+    forget_presses();
+    mouse.held = false;
+    if (!screen_open) return 0;
+    mouseinterval(0);  // presses and releases as they come, never merged into clicks
+    set_reporting(true);
+    return mouse.reporting && has_mouse() ? 1 : 0;
+}
+
+// The terminal draws its own pointer; showing it means listening to it.
+void mouse_show()
+{
+    if (screen_open && !mouse.reporting) set_reporting(true);
+}
+
+// Also turns the terminal's reporting off, so that the shell gets no
+// mouse reports after the program.
+void mouse_hide()
+{
+    if (screen_open && mouse.reporting) set_reporting(false);
+    forget_presses();
+    mouse.held = false;
+}
+
+// The pointer moves at the terminal's speed.
+void mouse_set_threshold() {}
+
+void mouse_read(MouseState* out)
+{
+    fill_pending();
+    Point p = mouse.at;
+    bool down = mouse.held;
+    if (mouse.press_count > 0) {
+        p = pop_press();
+        down = true;
+    }
+    *out = MouseState{p.col, p.row, static_cast<int16_t>(down ? 1 : 0), 0};
+}
 
 // ---------------------------------------------------------------- keys
 
@@ -175,8 +316,9 @@ void skip_inputs(int count)
 
 // Reads the rest of a control sequence after ESC [ : parameter and
 // intermediate bytes up to a final byte.  Only the plain cursor keys mean
-// something; function keys curses does not know, mouse reports and the
-// like are swallowed whole so none of their bytes pass for typed keys.
+// something; function keys curses does not know, mouse reports in a
+// protocol other than the one curses decodes and the like are swallowed
+// whole so none of their bytes pass for typed keys.
 void read_csi()
 {
     Input in = next_input(ESCAPE_WAIT_MS);
@@ -214,7 +356,7 @@ bool announces_sgr_mouse()
 }
 
 // The rest of a mouse report curses recognised by its prefix but, with no
-// mouse enabled, left undecoded.
+// mouse asked for yet, left undecoded.
 void skip_mouse_report()
 {
     if (!sgr_mouse_reports) {
@@ -225,6 +367,28 @@ void skip_mouse_report()
         Input in = next_input(ESCAPE_WAIT_MS);
         if (!is_char(in) || in.value == 'M' || in.value == 'm') return;
     }
+}
+
+void take_mouse_event(const MEVENT& event)
+{
+    if (event.bstate & BUTTON1_PRESSED) note_press(event.x, event.y);
+    if (event.bstate & BUTTON1_RELEASED) mouse.held = false;
+}
+
+// Reports that arrive together (a click's press and release) come as one
+// KEY_MOUSE, and getmouse() hands their events over newest first; events
+// not asked for (the wheel, other buttons) it drops.
+void take_mouse_events()
+{
+    if (!mouse.decoding) {
+        skip_mouse_report();
+        return;
+    }
+    constexpr int MAX_EVENTS = 16;
+    MEVENT events[MAX_EVENTS];
+    int count = 0;
+    while (count < MAX_EVENTS && getmouse(&events[count]) == OK) ++count;
+    while (count > 0) take_mouse_event(events[--count]);
 }
 
 // Curses hands over ESC alone when the bytes after it formed no key it
@@ -250,16 +414,16 @@ void translate_escape()
     }
 }
 
-void force_repaint();
+void repaint_whole();
 
 void translate_curses_key(wint_t key)
 {
     if (key == KEY_RESIZE) {
-        force_repaint();
+        repaint_whole();
         return;
     }
     if (key == KEY_MOUSE) {
-        skip_mouse_report();
+        take_mouse_events();
         return;
     }
     if (const KeyCodes* codes = find_curses_key(static_cast<int>(key))) push_codes(*codes);
@@ -269,8 +433,10 @@ void translate_char(wint_t ch)
 {
     switch (ch) {
     case 27: translate_escape(); return;
-    // In raw mode Ctrl-C is a key, not a signal; it still ends the program.
-    case 3: shutdown_requested = 1; return;
+    // In raw mode Ctrl-C and Ctrl-Z are keys, not signals; they still end
+    // and suspend the program.
+    case CTRL_C: shutdown_requested = 1; return;
+    case CTRL_Z: suspend_pending = 1; return;
     case '\r':
     case '\n': push_code(13); return;
     case 127:
@@ -279,22 +445,6 @@ void translate_char(wint_t ch)
     }
     // Other control keys and non-ASCII letters mean nothing to the calculator.
     if (ch >= 0x20 && ch < 0x7F) push_code(static_cast<int>(ch));
-}
-
-// Moves keys from curses (which may hold some bytes already read from the
-// terminal) into the queue until at least one code is waiting or curses
-// has nothing more.
-void fill_pending()
-{
-    if (!screen_open) return;
-    while (pending.count == 0 && !shutdown_requested) {
-        Input in = next_input(0);
-        if (in.status == ERR) return;
-        if (in.status == KEY_CODE_YES)
-            translate_curses_key(in.value);
-        else
-            translate_char(in.value);
-    }
 }
 
 // ------------------------------------------------------------- colours
@@ -395,32 +545,90 @@ void plan_colours()
 
 // -------------------------------------------------------------- glyphs
 
-wchar_t glyphs[256];
+// How one code page 437 byte is shown: a character, plus A_ALTCHARSET
+// when it is one of the terminal's line-drawing characters.
+struct Glyph {
+    wchar_t ch;
+    attr_t attrs;
+};
+Glyph glyphs[256];
 
-// For a locale that cannot show a glyph: keeps the frame and the arrows
-// recognisable and everything else at least one cell wide.
-wchar_t ascii_stand_in(unsigned char byte)
+// One ASCII cell for every glyph of the control range and the upper half,
+// for terminals that cannot show the glyph itself: arrows become the
+// ASCII character they point like, letters lose their accents.
+constexpr char ascii_low[] = " oo****.#o#mfdd*><|!PS_|^v><L=^v";
+constexpr char ascii_high[] =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--%%!<>"  // 80h-AFh
+    "###|++++++|+++++++++-++++++++=+++++++++++++#####"  // B0h-DFh
+    "aBGpEsutFOWd8fen=+><()/~o..Vn2# ";                // E0h-FFh
+static_assert(sizeof ascii_low == 33 && sizeof ascii_high == 129, "one stand-in per byte");
+
+char ascii_stand_in(unsigned char byte)
 {
-    if (byte >= 0x20 && byte < 0x7F) return byte;
-    switch (byte) {
-    case 0x00: case 0xFF: return L' ';
-    case 0xB3: case 0xBA: return L'|';
-    case 0xC4: return L'-';
-    case 0xCD: return L'=';
-    case 0x10: case 0x1A: return L'>';
-    case 0x11: case 0x1B: return L'<';
-    case 0x18: return L'^';
-    case 0x19: return L'v';
-    default: break;
-    }
-    return byte >= 0xB4 && byte <= 0xDA ? L'+' : L'?';
+    if (byte < 0x20) return ascii_low[byte];
+    if (byte == 0x7F) return '^';
+    if (byte >= 0x80) return ascii_high[byte - 0x80];
+    return static_cast<char>(byte);
 }
 
+struct LineGlyph {
+    const char* bytes;  // every code page 437 byte drawn with this character
+    char acs;           // its letter in the VT100 line-drawing set
+};
+
+// Single and double lines alike take the terminal's one kind of line.
+constexpr LineGlyph line_glyphs[] = {
+    {"\xB3\xBA", 'x'},                  // vertical
+    {"\xC4\xCD", 'q'},                  // horizontal
+    {"\xDA\xC9\xD5\xD6", 'l'},          // upper left
+    {"\xBF\xBB\xB7\xB8", 'k'},          // upper right
+    {"\xC0\xC8\xD4\xD3", 'm'},          // lower left
+    {"\xD9\xBC\xBE\xBD", 'j'},          // lower right
+    {"\xC3\xCC\xC6\xC7", 't'},          // tee pointing right
+    {"\xB4\xB9\xB5\xB6", 'u'},          // tee pointing left
+    {"\xC2\xCB\xD1\xD2", 'w'},          // tee pointing down
+    {"\xC1\xCA\xCF\xD0", 'v'},          // tee pointing up
+    {"\xC5\xCE\xD7\xD8", 'n'},          // cross
+    {"\xB0\xB1\xB2", 'a'},              // shades
+    {"\xDB", '0'},                      // full block
+};
+
+// The terminal's line-drawing character for a box-drawing byte, or an
+// ASCII stand-in when it has none (acs_map then holds an ASCII one).
+bool line_glyph(unsigned char byte, Glyph* out)
+{
+    for (const LineGlyph& line : line_glyphs)
+        if (byte != 0 && std::strchr(line.bytes, byte)) {
+            chtype acs = NCURSES_ACS(line.acs);
+            out->ch = static_cast<wchar_t>(acs & A_CHARTEXT);
+            out->attrs = acs & A_ATTRIBUTES;
+            if (out->ch == 0) *out = Glyph{static_cast<wchar_t>(ascii_stand_in(byte)), A_NORMAL};
+            return true;
+        }
+    return false;
+}
+
+bool utf8_locale()
+{
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
+}
+
+// Unicode in a UTF-8 locale; in any other the terminal's line drawing
+// for boxes and ASCII for the rest, so that no byte of a multibyte
+// character ever reaches a terminal that would show it as two or three.
 void plan_glyphs()
 {
+    bool unicode = utf8_locale();
     for (int byte = 0; byte < 256; ++byte) {
-        auto glyph = static_cast<wchar_t>(cp437_to_unicode(static_cast<unsigned char>(byte)));
-        glyphs[byte] = wcwidth(glyph) == 1 ? glyph : ascii_stand_in(static_cast<unsigned char>(byte));
+        auto b = static_cast<unsigned char>(byte);
+        auto glyph = static_cast<wchar_t>(cp437_to_unicode(b));
+        if (b >= 0x20 && b < 0x7F)
+            glyphs[byte] = Glyph{static_cast<wchar_t>(b), A_NORMAL};
+        else if (unicode && wcwidth(glyph) == 1)
+            glyphs[byte] = Glyph{glyph, A_NORMAL};
+        else if (unicode || !line_glyph(b, &glyphs[byte]))
+            glyphs[byte] = Glyph{static_cast<wchar_t>(ascii_stand_in(b)), A_NORMAL};
     }
 }
 
@@ -432,10 +640,32 @@ bool repaint_needed = true;
 void draw_cell(int row, int col, Cell cell)
 {
     const Look& look = looks[cell.fg & 15][cell.bg & 7];
-    wchar_t text[2] = {look.blank ? L' ' : glyphs[cell.ch], L'\0'};
+    const Glyph& glyph = look.blank ? glyphs[' '] : glyphs[cell.ch];
+    wchar_t text[2] = {glyph.ch, L'\0'};
     cchar_t shown;
-    setcchar(&shown, text, look.attrs, look.pair, nullptr);
+    setcchar(&shown, text, look.attrs | glyph.attrs, look.pair, nullptr);
     mvwadd_wch(stdscr, row, col, &shown);
+}
+
+void draw_surface()
+{
+    for (int row = 0; row < SCREEN_ROWS; ++row)
+        for (int col = 0; col < SCREEN_COLS; ++col)
+            draw_cell(placement.top + row, placement.left + col, cell_at(row + 1, col + 1));
+}
+
+// One centred line in place of the face while the terminal is too small;
+// a short form when even the line does not fit.
+void draw_size_notice()
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "MERO needs an %dx%d terminal; this one is %dx%d", SCREEN_COLS,
+                  SCREEN_ROWS, COLS, LINES);
+    if (static_cast<int>(std::strlen(text)) > COLS)
+        std::snprintf(text, sizeof text, "need %dx%d, have %dx%d", SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
+    int length = static_cast<int>(std::strlen(text));
+    int col = length < COLS ? (COLS - length) / 2 : 0;
+    mvwaddnstr(stdscr, LINES > 1 ? (LINES - 1) / 2 : 0, col, text, COLS - col);
 }
 
 void present()
@@ -443,24 +673,83 @@ void present()
     if (!screen_open) return;
     uint64_t generation = surface_generation();
     if (generation == presented_generation && !repaint_needed) return;
-    // A terminal smaller than the surface shows its top-left part.
-    int rows = LINES < SCREEN_ROWS ? LINES : SCREEN_ROWS;
-    int cols = COLS < SCREEN_COLS ? COLS : SCREEN_COLS;
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col) draw_cell(row, col, cell_at(row + 1, col + 1));
+    if (placement.fits)
+        draw_surface();
+    else if (repaint_needed)
+        draw_size_notice();
     wrefresh(stdscr);
     presented_generation = generation;
     repaint_needed = false;
 }
 
-// After a resize the terminal's content is unknown: clear it and draw
-// everything again.
-void force_repaint()
+// The terminal's content is unknown (a resize, a return from the shell):
+// everything is drawn again at the next present.
+void repaint_whole()
 {
+    place_surface();
     werase(stdscr);
     clearok(curscr, TRUE);
     repaint_needed = true;
+}
+
+// ------------------------------------------------ resize and suspension
+
+// Curses learns the new size from us: our own SIGWINCH handler keeps it
+// from installing its own, which could not wake the poll() below.
+void follow_terminal_size()
+{
+    resize_pending = 0;
+    winsize size{};
+    if (ioctl(fileno(terminal_out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resizeterm(size.ws_row, size.ws_col);
+    repaint_whole();
+}
+
+void set_tstp_handler(void (*handler)(int), struct sigaction* old);
+
+// Gives the shell its screen and modes back and stops the job the way
+// the terminal's own Ctrl-Z would; on `fg` the face comes back whole.
+// A job that no shell controls (its process group orphaned) is not
+// stopped by the kernel and simply carries on.
+void suspend()
+{
+    suspend_pending = 0;
+    endwin();  // also turns mouse reporting off until the next refresh
+    struct sigaction ours {};
+    set_tstp_handler(SIG_DFL, &ours);
+    kill(0, SIGTSTP);  // the whole process group, as the terminal would
+    sigaction(SIGTSTP, &ours, nullptr);
+    // Held across the stop, the button's release may never come.
+    forget_presses();
+    mouse.held = false;
+    follow_terminal_size();  // the window may have changed meanwhile
     present();
+}
+
+// What the signal handlers asked for, done outside them.
+void handle_requests()
+{
+    if (suspend_pending && !shutdown_requested) suspend();
+    if (resize_pending) follow_terminal_size();
+}
+
+// Moves keys from curses (which may hold some bytes already read from the
+// terminal) into the queue until at least one code or one press is
+// waiting or curses has nothing more.  Stopping at a press keeps a key
+// typed after a click from acting before it.
+void fill_pending()
+{
+    if (!screen_open) return;
+    while (pending.count == 0 && mouse.press_count == 0 && !shutdown_requested) {
+        handle_requests();
+        Input in = next_input(0);
+        if (in.status == ERR) break;
+        if (in.status == KEY_CODE_YES)
+            translate_curses_key(in.value);
+        else
+            translate_char(in.value);
+    }
+    handle_requests();
 }
 
 // --------------------------------------------------------------- waits
@@ -495,7 +784,7 @@ bool key_available()
 
 void wait_input(int timeout_ms)
 {
-    if (key_available()) return;
+    if (key_available() || mouse.press_count > 0) return;
     // Whatever was drawn before a wait is what the user has to see.
     present();
     poll_terminal(timeout_ms);
@@ -507,6 +796,9 @@ int read_key()
         if (shutdown_requested || !screen_open) return 27;
         fill_pending();
         if (pending.count > 0) return pop_code();
+        // Nothing typed: this wait holds a message or an information
+        // screen, which no click reaches.
+        forget_presses();
         wait_input(-1);
     }
 }
@@ -551,25 +843,39 @@ void date_text(char out[26])
     std::snprintf(out, 26, "%.24s\n", text);
 }
 
-// --------------------------------------------------------------- mouse
-
-// No mouse yet: the calculator sees a mouse that never presses a button.
-int mouse_reset() { return 0; }
-void mouse_show() {}
-void mouse_hide() {}
-void mouse_set_threshold() {}
-void mouse_read(MouseState* out) { *out = MouseState{1, 1, 0, 0}; }
-
 // ------------------------------------------------------ screen and signals
+
+void wake_up()
+{
+    if (wake_pipe[1] >= 0) {
+        ssize_t ignored = write(wake_pipe[1], "!", 1);
+        (void)ignored;
+    }
+}
 
 extern "C" void on_shutdown_signal(int)
 {
     int saved_errno = errno;
     shutdown_requested = 1;
-    if (wake_pipe[1] >= 0) {
-        ssize_t ignored = write(wake_pipe[1], "!", 1);
-        (void)ignored;
-    }
+    wake_up();
+    errno = saved_errno;
+}
+
+extern "C" void on_resize_signal(int)
+{
+    int saved_errno = errno;
+    resize_pending = 1;
+    wake_up();
+    errno = saved_errno;
+}
+
+// A SIGTSTP from outside (kill -TSTP) suspends like Ctrl-Z, once the
+// screen can be given back in order.
+extern "C" void on_suspend_signal(int)
+{
+    int saved_errno = errno;
+    suspend_pending = 1;
+    wake_up();
     errno = saved_errno;
 }
 
@@ -579,22 +885,31 @@ void make_wake_pipe()
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
 }
 
+void install_handler(int sig, void (*handler)(int), struct sigaction* old)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(sig, &action, old);
+}
+
+void set_tstp_handler(void (*handler)(int), struct sigaction* old) { install_handler(SIGTSTP, handler, old); }
+
 // Installed before curses starts, so that curses keeps its hands off them.
 // No SA_RESTART: a signal must interrupt the wait it arrives in.  They stay
 // until exit, so a second signal during shutdown cannot cut the state file
 // short.
 void install_signal_handlers()
 {
-    struct sigaction action {};
-    action.sa_handler = on_shutdown_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) install_handler(sig, on_shutdown_signal, nullptr);
+    install_handler(SIGWINCH, on_resize_signal, nullptr);
+    set_tstp_handler(on_suspend_signal, nullptr);
 }
 
 // Curses draws on the terminal even when standard output is redirected,
 // which leaves standard output to the version line alone.
-FILE* terminal_output()
+FILE* open_terminal_output()
 {
     if (isatty(STDOUT_FILENO)) return stdout;
     FILE* tty = std::fopen("/dev/tty", "w");
@@ -608,7 +923,8 @@ void start_curses()
     const char* ctype = std::setlocale(LC_CTYPE, nullptr);
     if (ctype == nullptr || (ctype[0] == 'C' && ctype[1] == '\0')) std::setlocale(LC_CTYPE, "");
 
-    screen = newterm(nullptr, terminal_output(), stdin);
+    terminal_out = open_terminal_output();
+    screen = newterm(nullptr, terminal_out, stdin);
     if (screen == nullptr) {
         // Standard error already goes to the data log; the user reads stdout.
         const char* term = std::getenv("TERM");
@@ -637,8 +953,8 @@ void open_screen()
     curs_set(0);
     leaveok(stdscr, TRUE);
     screen_open = true;
-    clearok(curscr, TRUE);
-    repaint_needed = true;
+    // The size may have changed since curses read it.
+    follow_terminal_size();
 }
 
 // endwin() leaves the alternate screen, shows the cursor and restores the

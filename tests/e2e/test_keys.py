@@ -38,7 +38,7 @@ IGNORED_INPUT = [
     ("unknown CSI key with digits", b"\x1b[99;5~"),
     ("F5", b"\x1b[15~"),
     ("unknown SS3 key", b"\x1bOz"),
-    ("X10 mouse report", b"\x1b[M 55"),
+    ("X10 mouse report on the display panel", b"\x1b[M 5%"),
     ("SGR mouse press and release", b"\x1b[<0;55;5M\x1b[<0;55;5m"),
     ("control characters", b"\x01\t\x1a"),
     ("non-ASCII letter", "\u00e9".encode("utf-8")),
