@@ -43,6 +43,11 @@ void check_invariants()
     check(std::memchr(calc.program_title, '\0', sizeof calc.program_title) != nullptr);
     for (auto& row : program_rows)
         for (auto& field : row) check(field_ok(field));
+    // Row 0 is the fixed top, and keys alone never put a step past the last row.
+    for (auto& field : program_rows[0]) check(std::strcmp(field, "  ") == 0);
+    for (int row = calc.last_row + 1; row < PROGRAM_ROWS; ++row)
+        check(std::strcmp(program_rows[row][0], "  ") == 0 && std::strcmp(program_rows[row][1], "22") == 0 &&
+              std::strcmp(program_rows[row][2], "00") == 0);
     char text[DISPLAY_TEXT_SIZE + 8];
     std::memset(text, 'x', sizeof text);
     format_display_text(text);
