@@ -123,11 +123,15 @@ def check_failed_save(binary):
         f.write(old)
     os.chmod(os.path.join(workdir, "state.log"), 0o644)
     argv = [binary]
+    bindir = None
     if os.geteuid() == 0:
-        # root writes anywhere: run as nobody, in a directory nobody cannot write.
+        # root writes anywhere: run as nobody, in a directory nobody cannot
+        # write, from a copy of the binary that nobody can reach.
         os.chmod(workdir, 0o755)
-        os.chmod(os.path.dirname(binary), 0o755)
-        argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", binary]
+        bindir = tempfile.mkdtemp(prefix="mero-e2e-bin-")
+        os.chmod(bindir, 0o755)
+        shutil.copy(binary, os.path.join(bindir, "mero"))
+        argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", os.path.join(bindir, "mero")]
     else:
         os.chmod(workdir, 0o555)
     ok = True
@@ -149,6 +153,8 @@ def check_failed_save(binary):
     finally:
         os.chmod(workdir, 0o755)
         shutil.rmtree(workdir, ignore_errors=True)
+        if bindir:
+            shutil.rmtree(bindir, ignore_errors=True)
     return ok
 
 
