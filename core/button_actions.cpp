@@ -63,7 +63,7 @@ bool trig(double (*f)(double))
 
 bool inverse_trig(double (*f)(double), bool check_domain)
 {
-    if (check_domain && !(calc.x >= -1 && calc.x <= 1)) return refuse(OUTSIDE_DOMAIN);
+    if (check_domain && (calc.x < -1 || calc.x > 1)) return refuse(OUTSIDE_DOMAIN);  // NaN passes
     save_last_x();
     calc.x = f(calc.x);
     stack_from_radians(SLOT_X);
@@ -207,6 +207,7 @@ bool act_run_stop()
 
 bool act_pause()
 {
+    calc.shift = 0;  // PSE ends 2ndF before it shows X: nothing redraws after it
     refresh_display();  // X stays visible through the pause
     if (in_run()) {
         calc.pause_active = 1;
@@ -304,6 +305,9 @@ bool act_nothing() { return true; }
 bool act_help()
 {
     if (in_exec()) {
+        // HELP ends 2ndF; clear it first so the face that comes back after
+        // the help screen does not show a stale "f".
+        calc.shift = 0;
         draw_status_line();
         show_help_screen();
     }

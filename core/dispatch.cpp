@@ -88,9 +88,12 @@ bool perform(int16_t button, const ButtonFunction& f)
         calc.sto_op = f.op;
         return false;
     }
-    bool exp = f.exp && (f.then != THEN_RUN_LIFT || calc.calc_mode == MODE_RUN);
+    // A test that skips past the end leaves RUN mode; its flag result
+    // follows the mode it ran in.
+    bool running = calc.calc_mode == MODE_RUN;
+    bool exp = f.exp && (f.then != THEN_RUN_LIFT || running);
     if (exp) complete_exponent();
-    if (f.act()) apply_then(f.then);
+    if (f.act()) apply_then(f.then == THEN_RUN_LIFT ? (running ? THEN_LIFT : THEN_KEEP) : f.then);
     return f.refresh;
 }
 

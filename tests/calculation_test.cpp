@@ -258,6 +258,14 @@ TEST_F(DispatchTest, UnguardedResultsAreCarried)
     press("CLx ENTER div");
     EXPECT_TRUE(std::isnan(calc.x));
     EXPECT_EQ(display_text(), " Not a number");
+
+    // Only X < -1 or X > 1 is outside the domain: NaN is carried on.
+    for (const char* inverse : {"f SIN", "f COS"}) {
+        press("CLx ENTER div");
+        press(inverse);
+        EXPECT_TRUE(std::isnan(calc.x)) << inverse;
+        EXPECT_TRUE(std::isnan(calc.last_x)) << inverse;
+    }
 }
 
 TEST_F(DispatchTest, OnDoesNothingAndHelpOnlyInExec)
@@ -307,6 +315,20 @@ TEST_F(DispatchTest, ExponentEntryCompletedBeforeEveryOperation)
     EXPECT_EQ(calc.reg[1], 2000);
     EXPECT_EQ(calc.angle_mode, ANGLE_RAD);
     EXPECT_FALSE(calc.exponent_entry);
+}
+
+}  // namespace
+
+namespace {
+
+class HelpTest : public EngineTest {};
+
+TEST_F(HelpTest, FaceAfterHelpShowsNoStaleShift)
+{
+    press("f ON 5");  // HELP; the 5 closes the help screen
+    EXPECT_FALSE(calc.shift);
+    EXPECT_EQ(cell_at(5, 17).ch, ' ');
+    EXPECT_EQ(calc.x, 0);  // the key that closed the screen was not typed
 }
 
 }  // namespace

@@ -186,6 +186,16 @@ TEST_F(ProgramExecutionTest, PauseHoldsTheRunForTwoClockSeconds)
     }
 }
 
+// PSE ends 2ndF before it shows X: the pause must not be drawn with the
+// shift indicator still lit, and in EXEC mode nothing redraws it afterwards.
+TEST_F(ProgramExecutionTest, PauseIsShownWithoutTheShiftIndicator)
+{
+    press("5 f R/S");
+    EXPECT_FALSE(calc.shift);
+    EXPECT_EQ(screen_text(5, 17, 1), " ");
+    EXPECT_EQ(calc.x, 5);
+}
+
 TEST_F(ProgramExecutionTest, RsDuringThePauseStopsTheRun)
 {
     run_into_pause(1'000'000'000u);
@@ -193,6 +203,22 @@ TEST_F(ProgramExecutionTest, RsDuringThePauseStopsTheRun)
     EXPECT_EQ(calc.calc_mode, MODE_EXEC);
     EXPECT_EQ(calc.cur_row, 2);
     EXPECT_EQ(calc.x, 3);
+}
+
+// A test that skips past the last row ends the run, but it still ran in
+// RUN mode: a digit typed afterwards starts a new number.
+TEST_F(ProgramExecutionTest, TestEndingTheRunStillEndsTheNumber)
+{
+    for (const char* test : {"f *", "f div"}) {
+        SetUp();
+        record(std::string("5 ") + test);
+        press("CLx R/S");
+        ASSERT_EQ(calc.calc_mode, MODE_EXEC) << test;
+        ASSERT_EQ(calc.cur_row, 1) << test;
+        press("3");
+        EXPECT_EQ(calc.x, 3) << test;
+        EXPECT_EQ(calc.y, 5) << test;
+    }
 }
 
 std::string error_row;
