@@ -1,0 +1,290 @@
+// Key translation: curses input (characters, KEY_ codes and the escape
+// sequences curses leaves undecoded) into the DOS key codes the input loop
+// expects, queued until read.
+#include <cstring>
+#include <cwchar>
+
+#include "platform/terminal_internal.h"
+
+namespace terminal {
+
+namespace {
+
+// ESC followed by nothing within this time is the ESC key itself; the
+// bytes of a sequence a terminal sends for one key arrive much closer.
+constexpr int ESCAPE_WAIT_MS = 25;
+// No key sequence is longer; past it the bytes are not one after all.
+constexpr int MAX_SEQUENCE_BYTES = 32;
+constexpr int NO_CODE = -1;
+constexpr int CTRL_C = 3;
+constexpr int CTRL_Z = 26;
+
+// Key codes translated but not yet read: an arrow key is two of them.
+constexpr int QUEUE_SIZE = 64;
+struct KeyQueue {
+    int codes[QUEUE_SIZE];
+    int head;
+    int count;
+};
+KeyQueue pending{};
+
+void push_code(int code)
+{
+    if (pending.count == QUEUE_SIZE) return;  // a flood of keys nobody reads
+    pending.codes[(pending.head + pending.count) % QUEUE_SIZE] = code;
+    ++pending.count;
+}
+
+// The DOS codes of one key: a plain key has one, an extended key 0 and
+// its scan code.
+struct KeyCodes {
+    int first;
+    int second;
+};
+
+void push_codes(KeyCodes codes)
+{
+    push_code(codes.first);
+    if (codes.second != NO_CODE) push_code(codes.second);
+}
+
+constexpr KeyCodes UP{0, 72}, DOWN{0, 80}, LEFT{0, 75}, RIGHT{0, 77};
+constexpr KeyCodes ENTER{13, NO_CODE}, BACKSPACE{8, NO_CODE};
+
+constexpr KeyCodes plain(char ch) { return KeyCodes{ch, NO_CODE}; }
+
+struct CursesKey {
+    int key;
+    KeyCodes codes;
+};
+
+// The curses key codes the calculator knows; every other one is ignored.
+constexpr CursesKey curses_keys[] = {
+    {KEY_UP, UP},       {KEY_DOWN, DOWN},           {KEY_LEFT, LEFT}, {KEY_RIGHT, RIGHT},
+    {KEY_ENTER, ENTER}, {KEY_BACKSPACE, BACKSPACE},
+};
+
+struct SequenceKey {
+    wint_t final;
+    KeyCodes codes;
+};
+
+// ESC O x sequences: cursor keys in application mode and the numeric
+// keypad in application keypad mode, which keypad() switches on.  Curses
+// knows some of them by terminfo names (ka1, kpADD...) and some not.
+constexpr SequenceKey ss3_keys[] = {
+    {'A', UP},          {'B', DOWN},        {'C', RIGHT},       {'D', LEFT},
+    {'M', ENTER},       {'j', plain('*')},  {'k', plain('+')},  {'m', plain('-')},
+    {'n', plain('.')},  {'o', plain('/')},  {'p', plain('0')},  {'q', plain('1')},
+    {'r', plain('2')},  {'s', plain('3')},  {'t', plain('4')},  {'u', plain('5')},
+    {'v', plain('6')},  {'w', plain('7')},  {'x', plain('8')},  {'y', plain('9')},
+};
+
+// ESC [ x without parameters: cursor keys in normal cursor mode.
+constexpr SequenceKey csi_keys[] = {
+    {'A', UP}, {'B', DOWN}, {'C', RIGHT}, {'D', LEFT},
+};
+
+// Curses key codes of the sequences above that this terminal's
+// description names, found when the screen opens.
+constexpr int MAX_LEARNED = 32;
+CursesKey learned_keys[MAX_LEARNED];
+int learned_count = 0;
+
+template <size_t N>
+void learn_sequence_keys(const SequenceKey (&table)[N], char introducer)
+{
+    for (const SequenceKey& entry : table) {
+        const char sequence[] = {'\033', introducer, static_cast<char>(entry.final), '\0'};
+        int key = key_defined(sequence);
+        if (key > 0 && learned_count < MAX_LEARNED) learned_keys[learned_count++] = CursesKey{key, entry.codes};
+    }
+}
+
+const KeyCodes* find_curses_key(int key)
+{
+    for (const CursesKey& entry : curses_keys)
+        if (entry.key == key) return &entry.codes;
+    for (int i = 0; i < learned_count; ++i)
+        if (learned_keys[i].key == key) return &learned_keys[i].codes;
+    return nullptr;
+}
+
+template <size_t N>
+void push_sequence_key(const SequenceKey (&table)[N], wint_t final)
+{
+    for (const SequenceKey& entry : table)
+        if (entry.final == final) push_codes(entry.codes);
+}
+
+// One unit of curses input: a character (OK), a KEY_ code (KEY_CODE_YES)
+// or nothing within the wait (ERR).
+struct Input {
+    int status;
+    wint_t value;
+};
+
+Input next_input(int wait_ms)
+{
+    Input in{ERR, 0};
+    wtimeout(stdscr, wait_ms);
+    in.status = wget_wch(stdscr, &in.value);
+    return in;
+}
+
+bool is_char(Input in) { return in.status == OK; }
+
+void skip_inputs(int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!is_char(next_input(ESCAPE_WAIT_MS))) return;
+}
+
+// Reads the rest of a control sequence after ESC [ : parameter and
+// intermediate bytes up to a final byte.  Only the plain cursor keys mean
+// something; function keys curses does not know, mouse reports in a
+// protocol other than the one curses decodes and the like are swallowed
+// whole so none of their bytes pass for typed keys.
+void read_csi()
+{
+    Input in = next_input(ESCAPE_WAIT_MS);
+    if (is_char(in) && in.value == 'M') {  // X10 mouse report: 3 raw bytes follow
+        skip_inputs(3);
+        return;
+    }
+    for (int n = 0; n < MAX_SEQUENCE_BYTES && is_char(in); ++n) {
+        if (in.value >= 0x40 && in.value <= 0x7E) {
+            if (n == 0) push_sequence_key(csi_keys, in.value);
+            return;
+        }
+        if (in.value < 0x20 || in.value > 0x3F) return;  // not a sequence after all
+        in = next_input(ESCAPE_WAIT_MS);
+    }
+}
+
+void read_ss3()
+{
+    Input in = next_input(ESCAPE_WAIT_MS);
+    if (is_char(in)) push_sequence_key(ss3_keys, in.value);
+}
+
+// Whether this terminal's mouse reports, as its description announces
+// them (kmous), are the SGR kind "ESC [ < b ; x ; y M" rather than X10's
+// "ESC [ M b x y".
+bool sgr_mouse_reports = false;
+
+bool announces_sgr_mouse()
+{
+    const char* prefix = tigetstr("kmous");
+    if (prefix == nullptr || prefix == reinterpret_cast<const char*>(-1)) return false;
+    size_t length = std::strlen(prefix);
+    return length > 0 && prefix[length - 1] == '<';
+}
+
+// The rest of a mouse report curses recognised by its prefix but, with no
+// mouse asked for yet, left undecoded.
+void skip_mouse_report()
+{
+    if (!sgr_mouse_reports) {
+        skip_inputs(3);
+        return;
+    }
+    for (int n = 0; n < MAX_SEQUENCE_BYTES; ++n) {
+        Input in = next_input(ESCAPE_WAIT_MS);
+        if (!is_char(in) || in.value == 'M' || in.value == 'm') return;
+    }
+}
+
+// Curses hands over ESC alone when the bytes after it formed no key it
+// knows.  Whatever follows at once belongs to the same key: Alt+letter
+// (ESC x) or a sequence curses does not know.  Only an ESC with nothing
+// behind it is the ESC key.
+void translate_escape()
+{
+    for (;;) {
+        Input next = next_input(0);
+        if (next.status == ERR) {
+            push_code(27);
+            return;
+        }
+        if (next.status != OK) return;  // Alt with a function key
+        if (next.value == 27) {         // ESC twice: the first stands alone
+            push_code(27);
+            continue;
+        }
+        if (next.value == '[') read_csi();
+        if (next.value == 'O') read_ss3();
+        return;
+    }
+}
+
+void translate_curses_key(wint_t key)
+{
+    if (key == KEY_RESIZE) {
+        repaint_whole();
+        return;
+    }
+    if (key == KEY_MOUSE) {
+        if (mouse_reports_decoded())
+            take_mouse_events();
+        else
+            skip_mouse_report();
+        return;
+    }
+    if (const KeyCodes* codes = find_curses_key(static_cast<int>(key))) push_codes(*codes);
+}
+
+void translate_char(wint_t ch)
+{
+    switch (ch) {
+    case 27: translate_escape(); return;
+    // In raw mode Ctrl-C and Ctrl-Z are keys, not signals; they still end
+    // and suspend the program.
+    case CTRL_C: shutdown_requested = 1; return;
+    case CTRL_Z: suspend_pending = 1; return;
+    case '\r':
+    case '\n': push_code(13); return;
+    case 127:
+    case 8: push_code(8); return;
+    default: break;
+    }
+    // Other control keys and non-ASCII letters mean nothing to the calculator.
+    if (ch >= 0x20 && ch < 0x7F) push_code(static_cast<int>(ch));
+}
+
+}  // namespace
+
+void start_keys()
+{
+    keypad(stdscr, TRUE);  // also builds the table key_defined() searches
+    learned_count = 0;
+    learn_sequence_keys(ss3_keys, 'O');
+    learn_sequence_keys(csi_keys, '[');
+    sgr_mouse_reports = announces_sgr_mouse();
+    set_escdelay(ESCAPE_WAIT_MS);
+}
+
+bool translate_next_input()
+{
+    Input in = next_input(0);
+    if (in.status == ERR) return false;
+    if (in.status == KEY_CODE_YES)
+        translate_curses_key(in.value);
+    else
+        translate_char(in.value);
+    return true;
+}
+
+bool key_waiting() { return pending.count > 0; }
+
+int take_key()
+{
+    int code = pending.codes[pending.head];
+    pending.head = (pending.head + 1) % QUEUE_SIZE;
+    --pending.count;
+    return code;
+}
+
+void forget_keys() { pending = KeyQueue{}; }
+
+}  // namespace terminal

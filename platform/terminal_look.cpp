@@ -1,0 +1,218 @@
+// How the surface looks on this terminal: its 16 text colours on 8
+// backgrounds as curses colour pairs and attributes, and its code page 437
+// bytes as Unicode, the terminal's line drawing or ASCII.
+#include <langinfo.h>
+#include <strings.h>
+
+#include <cstring>
+#include <cwchar>
+
+#include "platform/cp437.h"
+#include "platform/terminal_internal.h"
+
+namespace terminal {
+
+namespace {
+
+// ------------------------------------------------------------- colours
+
+// How one combination of text colour (0-15) and background (0-7) is drawn.
+struct Look {
+    attr_t attrs;
+    short pair;
+    bool blank;  // text in its own background colour cannot be seen
+};
+Look looks[16][8];
+
+// DOS palette order (blue is 1, red 4) to curses colours.
+constexpr short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+short next_pair = 1;
+
+short new_pair(short fg, short bg)
+{
+    init_pair(next_pair, fg, bg);
+    return next_pair++;
+}
+
+// A text colour that shows on the background, for blank cells' pairs.
+int contrast(int bg) { return bg == 7 ? 0 : 7; }
+
+// 16 colours: bright text uses colours 8-15.  120 pairs: every text
+// colour on every background except the same colour.
+void plan_sixteen_colours()
+{
+    short pair_of[16][8] = {};
+    for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg)
+            if (fg != bg)
+                pair_of[fg][bg] = new_pair(static_cast<short>(curses_colour[fg & 7] + (fg & 8)),
+                                           curses_colour[bg]);
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 8; ++bg)
+            looks[fg][bg] = fg == bg ? Look{A_NORMAL, pair_of[contrast(bg)][bg], true}
+                                     : Look{A_NORMAL, pair_of[fg][bg], false};
+}
+
+// 8 colours: bright text is its base colour in bold.  56 pairs for base
+// colour on another background, then, while pairs last (a 64-pair
+// terminal has 63), bright text on its own base colour, legible in DOS
+// (yellow on brown).  Without such a pair it falls back to bold text in
+// the contrast colour.
+void plan_eight_colours()
+{
+    short pair_of[8][8] = {};
+    for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg)
+            if (fg != bg) pair_of[fg][bg] = new_pair(curses_colour[fg], curses_colour[bg]);
+    for (int bg = 0; bg < 8 && next_pair < COLOR_PAIRS; ++bg)
+        pair_of[bg][bg] = new_pair(curses_colour[bg], curses_colour[bg]);
+
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 8; ++bg) {
+            int base = fg & 7;
+            bool bright = fg >= 8;
+            attr_t bold = bright ? A_BOLD : A_NORMAL;
+            if (base != bg)
+                looks[fg][bg] = Look{bold, pair_of[base][bg], false};
+            else if (bright && pair_of[bg][bg] != 0)
+                looks[fg][bg] = Look{bold, pair_of[bg][bg], false};
+            else
+                looks[fg][bg] = Look{bold, pair_of[contrast(bg)][bg], !bright};
+        }
+}
+
+// No colours: reverse video marks the coloured areas (the display panel,
+// the key caps) so the face stays legible.
+void plan_no_colours()
+{
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 8; ++bg) {
+            attr_t attrs = (bg != 0 ? A_REVERSE : A_NORMAL) | (fg >= 8 ? A_BOLD : A_NORMAL);
+            looks[fg][bg] = Look{attrs, 0, fg == bg};
+        }
+}
+
+}  // namespace
+
+void plan_colours()
+{
+    next_pair = 1;
+    if (has_colors() && start_color() == OK) {
+        if (COLORS >= 16 && COLOR_PAIRS > 120) {
+            plan_sixteen_colours();
+            return;
+        }
+        if (COLORS >= 8 && COLOR_PAIRS > 56) {
+            plan_eight_colours();
+            return;
+        }
+    }
+    plan_no_colours();
+}
+
+// -------------------------------------------------------------- glyphs
+
+namespace {
+
+// How one code page 437 byte is shown: a character, plus A_ALTCHARSET
+// when it is one of the terminal's line-drawing characters.
+struct Glyph {
+    wchar_t ch;
+    attr_t attrs;
+};
+Glyph glyphs[256];
+
+// One ASCII cell for every glyph of the control range and the upper half,
+// for terminals that cannot show the glyph itself: arrows become the
+// ASCII character they point like, letters lose their accents.
+constexpr char ascii_low[] = " oo****.#o#mfdd*><|!PS_|^v><L=^v";
+constexpr char ascii_high[] =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--%%!<>"  // 80h-AFh
+    "###|++++++|+++++++++-++++++++=+++++++++++++#####"  // B0h-DFh
+    "aBGpEsutFOWd8fen=+><()/~o..Vn2# ";                // E0h-FFh
+static_assert(sizeof ascii_low == 33 && sizeof ascii_high == 129, "one stand-in per byte");
+
+char ascii_stand_in(unsigned char byte)
+{
+    if (byte < 0x20) return ascii_low[byte];
+    if (byte == 0x7F) return '^';
+    if (byte >= 0x80) return ascii_high[byte - 0x80];
+    return static_cast<char>(byte);
+}
+
+struct LineGlyph {
+    const char* bytes;  // every code page 437 byte drawn with this character
+    char acs;           // its letter in the VT100 line-drawing set
+};
+
+// Single and double lines alike take the terminal's one kind of line.
+constexpr LineGlyph line_glyphs[] = {
+    {"\xB3\xBA", 'x'},                  // vertical
+    {"\xC4\xCD", 'q'},                  // horizontal
+    {"\xDA\xC9\xD5\xD6", 'l'},          // upper left
+    {"\xBF\xBB\xB7\xB8", 'k'},          // upper right
+    {"\xC0\xC8\xD4\xD3", 'm'},          // lower left
+    {"\xD9\xBC\xBE\xBD", 'j'},          // lower right
+    {"\xC3\xCC\xC6\xC7", 't'},          // tee pointing right
+    {"\xB4\xB9\xB5\xB6", 'u'},          // tee pointing left
+    {"\xC2\xCB\xD1\xD2", 'w'},          // tee pointing down
+    {"\xC1\xCA\xCF\xD0", 'v'},          // tee pointing up
+    {"\xC5\xCE\xD7\xD8", 'n'},          // cross
+    {"\xB0\xB1\xB2", 'a'},              // shades
+    {"\xDB", '0'},                      // full block
+};
+
+// The terminal's line-drawing character for a box-drawing byte, or an
+// ASCII stand-in when it has none (acs_map then holds an ASCII one).
+bool line_glyph(unsigned char byte, Glyph* out)
+{
+    for (const LineGlyph& line : line_glyphs)
+        if (byte != 0 && std::strchr(line.bytes, byte)) {
+            chtype acs = NCURSES_ACS(line.acs);
+            out->ch = static_cast<wchar_t>(acs & A_CHARTEXT);
+            out->attrs = acs & A_ATTRIBUTES;
+            if (out->ch == 0) *out = Glyph{static_cast<wchar_t>(ascii_stand_in(byte)), A_NORMAL};
+            return true;
+        }
+    return false;
+}
+
+bool utf8_locale()
+{
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
+}
+
+}  // namespace
+
+// Unicode in a UTF-8 locale; in any other the terminal's line drawing
+// for boxes and ASCII for the rest, so that no byte of a multibyte
+// character ever reaches a terminal that would show it as two or three.
+void plan_glyphs()
+{
+    bool unicode = utf8_locale();
+    for (int byte = 0; byte < 256; ++byte) {
+        auto b = static_cast<unsigned char>(byte);
+        auto glyph = static_cast<wchar_t>(cp437_to_unicode(b));
+        if (b >= 0x20 && b < 0x7F)
+            glyphs[byte] = Glyph{static_cast<wchar_t>(b), A_NORMAL};
+        else if (unicode && wcwidth(glyph) == 1)
+            glyphs[byte] = Glyph{glyph, A_NORMAL};
+        else if (unicode || !line_glyph(b, &glyphs[byte]))
+            glyphs[byte] = Glyph{static_cast<wchar_t>(ascii_stand_in(b)), A_NORMAL};
+    }
+}
+
+cchar_t cell_look(Cell cell)
+{
+    const Look& look = looks[cell.fg & 15][cell.bg & 7];
+    const Glyph& glyph = look.blank ? glyphs[' '] : glyphs[cell.ch];
+    wchar_t text[2] = {glyph.ch, L'\0'};
+    cchar_t shown;
+    setcchar(&shown, text, look.attrs | glyph.attrs, look.pair, nullptr);
+    return shown;
+}
+
+}  // namespace terminal

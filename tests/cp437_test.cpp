@@ -1,0 +1,95 @@
+// The screen goldens are written through the same table they would check,
+// so the table is checked here against code points known from elsewhere.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace {
+
+struct KnownGlyph {
+    unsigned char byte;
+    char32_t unicode;
+    const char* name;
+};
+
+const KnownGlyph known_glyphs[] = {
+    {0x00, 0x0020, "00h is drawn as a blank"},
+    {0x01, 0x263A, "white smiling face"},
+    {0x0F, 0x263C, "sun with rays"},
+    {0x10, 0x25BA, "right-pointing pointer"},
+    {0x11, 0x25C4, "left-pointing pointer"},
+    {0x18, 0x2191, "up arrow"},
+    {0x19, 0x2193, "down arrow"},
+    {0x1A, 0x2192, "right arrow"},
+    {0x1B, 0x2190, "left arrow"},
+    {0x1D, 0x2194, "left right arrow"},
+    {0x1F, 0x25BC, "down-pointing triangle"},
+    {0x41, 0x0041, "A"},
+    {0x7E, 0x007E, "tilde"},
+    {0x7F, 0x2302, "house"},
+    {0x80, 0x00C7, "C cedilla"},
+    {0xB0, 0x2591, "light shade"},
+    {0xB3, 0x2502, "light vertical"},
+    {0xC4, 0x2500, "light horizontal"},
+    {0xCD, 0x2550, "double horizontal"},
+    {0xDA, 0x250C, "light down and right"},
+    {0xDB, 0x2588, "full block"},
+    {0xE1, 0x00DF, "sharp s"},
+    {0xE3, 0x03C0, "pi"},
+    {0xE4, 0x03A3, "capital sigma"},
+    {0xE6, 0x00B5, "micro sign"},
+    {0xE9, 0x0398, "capital theta"},
+    {0xEC, 0x221E, "infinity"},
+    {0xF1, 0x00B1, "plus-minus"},
+    {0xF3, 0x2264, "less-than or equal"},
+    {0xF6, 0x00F7, "division sign"},
+    {0xF8, 0x00B0, "degree sign"},
+    {0xFB, 0x221A, "square root"},
+    {0xFD, 0x00B2, "superscript two"},
+    {0xFF, 0x00A0, "no-break space"},
+};
+
+TEST(Cp437, KnownBytesGiveTheirCodePoints)
+{
+    for (const KnownGlyph& known : known_glyphs)
+        EXPECT_EQ(cp437_to_unicode(known.byte), known.unicode) << known.name;
+}
+
+TEST(Cp437, PrintableAsciiIsItself)
+{
+    for (int byte = 0x20; byte < 0x7F; ++byte)
+        EXPECT_EQ(cp437_to_unicode(static_cast<unsigned char>(byte)), static_cast<char32_t>(byte)) << byte;
+}
+
+// A row pasted twice or shifted by one shows up as two bytes with one glyph.
+TEST(Cp437, EveryByteHasItsOwnGlyphBesidesTheBlankAtZero)
+{
+    std::map<char32_t, int> byte_of;
+    for (int byte = 1; byte < 256; ++byte) {
+        auto [at, inserted] = byte_of.emplace(cp437_to_unicode(static_cast<unsigned char>(byte)), byte);
+        EXPECT_TRUE(inserted) << "bytes " << at->second << " and " << byte;
+    }
+}
+
+// Each code point takes one, two or three bytes; 00h is a blank.
+TEST(Cp437, TextBecomesUtf8)
+{
+    const std::string text = "\x01" "A" "\xE3\xFD\xC4\x7F\x80\xFF" " ";
+    const std::string utf8 = "\xE2\x98\xBA"  // smiling face
+                             "A"
+                             "\xCF\x80"      // pi
+                             "\xC2\xB2"      // superscript two
+                             "\xE2\x94\x80"  // light horizontal
+                             "\xE2\x8C\x82"  // house
+                             "\xC3\x87"      // C cedilla
+                             "\xC2\xA0"      // no-break space
+                             " ";
+    EXPECT_EQ(cp437_to_utf8(text), utf8);
+    EXPECT_EQ(cp437_to_utf8(""), "");
+    EXPECT_EQ(cp437_to_utf8(std::string(1, '\0')), " ");
+}
+
+}  // namespace
