@@ -12,9 +12,8 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
+import e2e_screens as es  # noqa: E402
 
-DISPLAY_ROW = 4
-STATUS_ROW = 5
 ERROR_ROW = 25
 
 
@@ -23,42 +22,30 @@ def row(session, n):
 
 
 def expect_row(session, n, text, name):
-    try:
-        session.wait_for(lambda: row(session, n).rstrip() == text, timeout=5, what=name)
-        return th.report(True, name)
-    except th.HarnessError:
-        return th.report(False, name, "row %d shows %r, want %r" % (n, row(session, n), text))
-
-
-def display(text):
-    """Row 4 as it should read: the number text starts at column 18."""
-    return " " * 17 + text
+    return th.expect(session, lambda: row(session, n).rstrip() == text, name,
+                     lambda: "row %d shows %r, want %r" % (n, row(session, n), text), timeout=5)
 
 
 # (keys, expected row 4, name). The marker starts on ENTER (26); moves are
 # relative to where the previous step left it.
 STEPS = [
-    (["3", "0", "Up", "Left", "Left", "Left", "Space"], display(" 0.500000000"), "SIN 30 in DEG"),
-    (["F", "7", "4"], display(" 0.5000"), "FIX 4"),
-    (["F", "8", "2"], display(" 5.00E-01"), "SCI 2"),
-    (["F", "9", "3", "1", "2", "3", "4", "5", "Enter"], display(" 12.345E003"), "ENG 3 of 12345"),
-    (["F", "7", "9", "1", ".", "5", "e", "3"], display(" 1.5") + " " * 13 + "E+003", "exponent being typed"),
-    (["c"], display(" 1.5") + " " * 13 + "E-003", "CHS on the exponent"),
-    (["Enter"], display(" 0.001500000"), "exponent applied"),
+    (["3", "0", "Up", "Left", "Left", "Left", "Space"], es.display_row(" 0.500000000"), "SIN 30 in DEG"),
+    (["F", "7", "4"], es.display_row(" 0.5000"), "FIX 4"),
+    (["F", "8", "2"], es.display_row(" 5.00E-01"), "SCI 2"),
+    (["F", "9", "3", "1", "2", "3", "4", "5", "Enter"], es.display_row(" 12.345E003"), "ENG 3 of 12345"),
+    (["F", "7", "9", "1", ".", "5", "e", "3"], es.display_row(" 1.5") + " " * 13 + "E+003", "exponent being typed"),
+    (["c"], es.display_row(" 1.5") + " " * 13 + "E-003", "CHS on the exponent"),
+    (["Enter"], es.display_row(" 0.001500000"), "exponent applied"),
 ]
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_calculation.py <mero binary>")
-        return 2
-    binary = os.path.abspath(sys.argv[1])
+def main(binary):
     ok = True
     with th.Session([binary]) as session:
         session.wait_for("0.000000000")
         for keys, text, name in STEPS:
             session.send_keys(*keys)
-            ok &= expect_row(session, DISPLAY_ROW, text, name)
+            ok &= expect_row(session, es.DISPLAY_ROW, text, name)
 
         # An error waits on row 25 for a key, which it consumes.
         session.send_keys("2", "c", "Up", "Left", "Left", "Space")  # from SIN to the square root
@@ -66,12 +53,11 @@ def main():
         ok &= expect_row(session, ERROR_ROW, " " * 17 + message, "square root of a negative number")
         session.send_keys("7")
         ok &= expect_row(session, ERROR_ROW, "", "the key closes the message")
-        ok &= expect_row(session, DISPLAY_ROW, display("-2.000000000"), "X unchanged, the key not typed")
+        ok &= expect_row(session, es.DISPLAY_ROW, es.display_row("-2.000000000"), "X unchanged, the key not typed")
 
-        session.send_keys("Escape")
-        ok &= th.report(session.wait_exit(timeout=5) == 0, "ESC ends mero")
-    return 0 if ok else 1
+        ok &= es.expect_escape_ends(session)
+    return ok
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    th.run_script(main)

@@ -19,20 +19,13 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
-
-GOLDEN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
-VERSION_LINE = "MERO Calculator version 1.1.0."
+import e2e_screens as es  # noqa: E402
 
 # DOS palette number -> ANSI colour number (blue and red trade places).
 ANSI_OF_DOS = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 
 # (TERM, whether bright colours are shown as bold base colours)
 TERMINALS = [("xterm-256color", False), ("screen", True)]
-
-
-def golden_lines(name):
-    with open(os.path.join(GOLDEN_DIR, name), encoding="utf-8") as f:
-        return f.read().split("\n")
 
 
 def want_look(dos_fg, dos_bg, bright_as_bold):
@@ -45,24 +38,15 @@ def want_look(dos_fg, dos_bg, bright_as_bold):
 
 def check_text(session, expected):
     """Waits for the screen to match the golden text; writes .actual if not."""
-    try:
-        session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
-        return th.report(True, "face text matches face.txt")
-    except th.HarnessError:
+    def write_actual():
         actual = session.screen()
-        path = os.path.join(GOLDEN_DIR, "face.txt.actual")
+        path = os.path.join(es.GOLDEN_DIR, "face.txt.actual")
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(actual) + "\n")
         diff = "\n".join(difflib.unified_diff(expected, actual, "face.txt", "terminal", lineterm=""))
-        return th.report(False, "face text matches face.txt", "actual written to %s\n%s" % (path, diff))
-
-
-def colour_grids(dump_lines):
-    """The text-colour and background grids of a surface dump (hex digits)."""
-    first = dump_lines.index("--")
-    fg = dump_lines[first + 1:first + 26]
-    bg = dump_lines[first + 27:first + 52]
-    return fg, bg
+        return "actual written to %s\n%s" % (path, diff)
+    return th.expect(session, lambda: session.screen() == expected, "face text matches face.txt",
+                     write_actual, timeout=5)
 
 
 def check_colours(session, expected_text, bright_as_bold):
@@ -71,10 +55,10 @@ def check_colours(session, expected_text, bright_as_bold):
     Blank cells are left out: tmux does not report the colour of cells the
     terminal erased rather than wrote.
     """
-    path = os.path.join(GOLDEN_DIR, "face.dump")
+    path = os.path.join(es.GOLDEN_DIR, "face.dump")
     if not os.path.exists(path):
         return th.report(False, "face colours", "tests/golden/face.dump is missing")
-    fg_grid, bg_grid = colour_grids(golden_lines("face.dump"))
+    fg_grid, bg_grid = es.colour_grids()
     cells = session.cells()
     wrong = []
     checked = 0
@@ -109,10 +93,8 @@ def check_escape_ends_program(session):
 
 def check_terminal_given_back(session):
     """The primary screen is back with the shell's line, then the version."""
-    lines = session.wait_for(th.AFTER_MARK)
-    shown = [line for line in lines if line]
-    expected = [th.BEFORE_MARK, VERSION_LINE, "%s 0" % th.AFTER_MARK]
-    ok = th.report(shown == expected, "version line printed on the restored screen",
+    shown = session.lines_after_exit()
+    ok = th.report(shown == es.after_exit_lines(), "version line printed on the restored screen",
                    "screen shows %r" % shown)
     modes = {name: session.pane("#{%s}" % name)
              for name in ("alternate_on", "cursor_flag", "keypad_cursor_flag", "keypad_flag")}
@@ -121,12 +103,8 @@ def check_terminal_given_back(session):
     return ok
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_face.py <mero binary>")
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    expected = golden_lines("face.txt")[:25]
+def main(binary):
+    expected = es.face_lines()
     ok = True
     for term, bright_as_bold in TERMINALS:
         print("TERM=%s" % term)
@@ -135,8 +113,8 @@ def main():
             ok &= check_colours(session, expected, bright_as_bold)
             ok &= check_escape_ends_program(session)
             ok &= check_terminal_given_back(session)
-    return 0 if ok else 1
+    return ok
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    th.run_script(main)

@@ -16,8 +16,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
-
-GOLDEN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
+import e2e_screens as es  # noqa: E402
 
 # The VT100 line-drawing set, as tmux marks it in capture-pane -e output
 # (between SO and SI), back to the characters a terminal shows for it.
@@ -68,11 +67,6 @@ def in_c_locale(lines):
     return ["".join(C_LOCALE_GLYPHS.get(ch, ch) for ch in line) for line in lines]
 
 
-def golden(name):
-    with open(os.path.join(GOLDEN_DIR, name), encoding="utf-8") as f:
-        return f.read().split("\n")
-
-
 def only_ascii(session):
     """No cell holds anything but ASCII: nothing was written as UTF-8."""
     text = session.tmux("capture-pane", "-p", "-t", "e2e")
@@ -83,20 +77,18 @@ def expect_lines(session, want, rows, name):
     def matches():
         lines = decoded_screen(session)
         return all(lines[row - 1] == want[row - 1] for row in rows)
-    try:
-        session.wait_for(matches, timeout=4, what=name)
-        return th.report(True, name)
-    except th.HarnessError:
+
+    def diff():
         have = decoded_screen(session)
-        diff = "\n".join(difflib.unified_diff([want[r - 1] for r in rows], [have[r - 1] for r in rows],
-                                              "want", "terminal", lineterm=""))
-        return th.report(False, name, "\n" + diff)
+        return "\n" + "\n".join(difflib.unified_diff([want[r - 1] for r in rows], [have[r - 1] for r in rows],
+                                                     "want", "terminal", lineterm=""))
+    return th.expect(session, matches, name, diff, timeout=4)
 
 
 def check_c_locale(binary):
     ok = True
     with th.Session(["env", "LC_ALL=C", binary]) as session:
-        face = in_c_locale(golden("face.txt")[:25])
+        face = in_c_locale(es.face_lines())
         ok &= expect_lines(session, face, range(1, 26), "C locale: face in line drawing and ASCII")
         ok &= th.report(only_ascii(session), "C locale: face written in ASCII alone")
         session.send_text("b")
@@ -108,21 +100,14 @@ def check_c_locale(binary):
         ok &= th.report(only_ascii(session), "C locale: back side written in ASCII alone")
         session.send_text("x")
         ok &= expect_lines(session, face, range(1, 26), "C locale: face back")
-        session.send_keys("Escape")
-        ok &= th.report(session.wait_exit(timeout=5) == 0, "C locale: ESC ends mero")
+        ok &= es.expect_escape_ends(session, "C locale: ESC ends mero")
     return ok
-
-
-def colour_grids():
-    dump = golden("face.dump")
-    first = dump.index("--")
-    return dump[first + 1:first + 26], dump[first + 27:first + 52]
 
 
 def check_no_colours(binary):
     """Reverse video exactly where the face has a background colour."""
-    expected = golden("face.txt")[:25]
-    fg_grid, bg_grid = colour_grids()
+    expected = es.face_lines()
+    fg_grid, bg_grid = es.colour_grids()
     with th.Session([binary], term="xterm-mono") as session:
         session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
         cells = session.cells()
@@ -139,20 +124,15 @@ def check_no_colours(binary):
                                  % (row + 1, col + 1, ch, want, have))
         ok = th.report(not wrong, "no colours: reverse video on caps and panel, bold marker",
                        "\n  ".join(wrong[:20]))
-        session.send_keys("Escape")
-        ok &= th.report(session.wait_exit(timeout=5) == 0, "no colours: ESC ends mero")
+        ok &= es.expect_escape_ends(session, "no colours: ESC ends mero")
     return ok
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_fallbacks.py <mero binary>")
-        return 2
-    binary = os.path.abspath(sys.argv[1])
+def main(binary):
     ok = check_c_locale(binary)
     ok &= check_no_colours(binary)
-    return 0 if ok else 1
+    return ok
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    th.run_script(main)

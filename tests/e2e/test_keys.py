@@ -12,21 +12,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
-
-DISPLAY_ROW = 4
-MARKER = "\u25c4"  # the selection marker
-
-
-def display(session):
-    return session.screen()[DISPLAY_ROW - 1].strip()
-
-
-def expect_display(session, text, name, quiet=False):
-    try:
-        session.wait_for(lambda: display(session) == text, timeout=3, what="display %r" % text)
-        return quiet or th.report(True, name)
-    except th.HarnessError:
-        return th.report(False, name, "display shows %r, want %r" % (display(session), text))
+import e2e_screens as es  # noqa: E402
 
 
 # Byte sequences terminals send for keys and events the calculator has no
@@ -51,9 +37,9 @@ def check_ignored_input(session):
         session.send_text("1")
         session.send_bytes(data)
         session.send_text("2")
-        ok &= expect_display(session, "12", "ignored: %s" % name)
+        ok &= es.expect_display(session, "12", "ignored: %s" % name, timeout=3)
         session.send_keys("BSpace")
-        ok &= expect_display(session, "0.000000000", "Backspace clears after %s" % name, quiet=True)
+        ok &= es.expect_display(session, "0.000000000", "Backspace clears after %s" % name, timeout=3, quiet=True)
     return ok
 
 
@@ -76,24 +62,18 @@ def check_arithmetic_keys(session):
     ok = True
     for keys, expected in ARITHMETIC:
         session.send_keys(*keys)
-        ok &= expect_display(session, expected, "keys %s" % " ".join(keys))
+        ok &= es.expect_display(session, expected, "keys %s" % " ".join(keys), timeout=3)
     return ok
 
 
 def marker_places(session):
     places = []
     for row, line in enumerate(session.screen(), start=1):
-        col = line.find(MARKER)
+        col = line.find(es.MARKER)
         while col >= 0:
             places.append((row, col + 1))
-            col = line.find(MARKER, col + 1)
+            col = line.find(es.MARKER, col + 1)
     return places
-
-
-def marker_beside(button):
-    """The two marker cells of a button, by the face geometry."""
-    face_row, face_col = (button - 1) // 10 + 1, (button - 1) % 10 + 1
-    return [(4 * face_row + 5, 7 * face_col + 5), (4 * face_row + 6, 7 * face_col + 5)]
 
 
 # (what is sent, button selected afterwards); the marker starts at ENTER (26).
@@ -114,21 +94,14 @@ def check_arrows(session):
             session.send_keys(what)
         else:
             session.send_bytes(what)
-        want = marker_beside(button)
-        name = "arrow %r selects button %d" % (what, button)
-        try:
-            session.wait_for(lambda: marker_places(session) == want, timeout=3, what=name)
-            ok &= th.report(True, name)
-        except th.HarnessError:
-            ok &= th.report(False, name, "marker at %s, want %s" % (marker_places(session), want))
+        want = es.marker_cells(button)
+        ok &= th.expect(session, lambda: marker_places(session) == want,
+                        "arrow %r selects button %d" % (what, button),
+                        lambda: "marker at %s, want %s" % (marker_places(session), want), timeout=3)
     return ok
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_keys.py <mero binary>")
-        return 2
-    binary = os.path.abspath(sys.argv[1])
+def main(binary):
     ok = True
     # The two describe the mouse and the keypad differently.
     for term in ("xterm-256color", "screen"):
@@ -138,10 +111,9 @@ def main():
             ok &= check_arithmetic_keys(session)
             ok &= check_ignored_input(session)
             ok &= check_arrows(session)
-            session.send_keys("Escape")
-            ok &= th.report(session.wait_exit(timeout=5) == 0, "ESC after all that ends mero")
-    return 0 if ok else 1
+            ok &= es.expect_escape_ends(session, "ESC after all that ends mero")
+    return ok
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    th.run_script(main)

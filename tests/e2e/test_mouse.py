@@ -14,39 +14,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
-
-DISPLAY_ROW = 4
-STATUS_ROW = 5
-
-
-def sgr_press(col, row):
-    return b"\x1b[<0;%d;%dM" % (col, row)
-
-
-def sgr_release(col, row):
-    return b"\x1b[<0;%d;%dm" % (col, row)
-
-
-def sgr_click(col, row):
-    return sgr_press(col, row) + sgr_release(col, row)
-
-
-def x10_click(col, row):
-    """Press of button 1, then the X10 release (button code 3)."""
-    return bytes([0x1b, ord("["), ord("M"), 32, 32 + col, 32 + row,
-                  0x1b, ord("["), ord("M"), 35, 32 + col, 32 + row])
-
-
-def display(session):
-    return session.screen()[DISPLAY_ROW - 1].strip()
-
-
-def expect_display(session, text, name):
-    try:
-        session.wait_for(lambda: display(session) == text, timeout=4, what="display %r" % text)
-        return th.report(True, name)
-    except th.HarnessError:
-        return th.report(False, name, "display shows %r, want %r" % (display(session), text))
+import e2e_screens as es  # noqa: E402
 
 
 def watch_display(session, seconds):
@@ -54,7 +22,7 @@ def watch_display(session, seconds):
     seen = []
     start = time.monotonic()
     while time.monotonic() - start < seconds:
-        text = display(session)
+        text = es.display(session)
         if not seen or seen[-1][1] != text:
             seen.append((time.monotonic(), text))
         time.sleep(th.POLL_INTERVAL)
@@ -92,11 +60,11 @@ def check_clicks(session):
         if before:
             session.send_keys(*before)
         if place:
-            session.send_bytes(sgr_click(*place))
+            session.send_bytes(th.sgr_click(*place))
         if after:
             session.send_keys(*after)
-        ok &= expect_display(session, text, name)
-    status = session.screen()[STATUS_ROW - 1]
+        ok &= es.expect_display(session, text, name)
+    status = session.screen()[es.STATUS_ROW - 1]
     ok &= th.report(status[16] == " ", "2ndF is off after the shifted clicks",
                     "status row %r" % status)
     return ok
@@ -105,8 +73,8 @@ def check_clicks(session):
 def check_click_presses_once(session):
     """A click's press and release arrive together: one press, no repeat."""
     session.send_keys("BSpace")
-    session.send_bytes(sgr_click(*CAP_7))
-    session.wait_for(lambda: display(session) == "7", timeout=4, what="the click on 7")
+    session.send_bytes(th.sgr_click(*CAP_7))
+    session.wait_for(lambda: es.display(session) == "7", timeout=4, what="the click on 7")
     seen = [text for _, text in watch_display(session, 0.7)]
     return th.report(seen == ["7"], "a click presses once", "display went %r" % seen)
 
@@ -114,11 +82,11 @@ def check_click_presses_once(session):
 def check_held_button_repeats(session):
     """Held down, the button presses every 500 ms; the release stops it."""
     session.send_keys("BSpace")
-    session.wait_for(lambda: display(session) == "0.000000000", timeout=4, what="X cleared")
+    session.wait_for(lambda: es.display(session) == "0.000000000", timeout=4, what="X cleared")
     start = time.monotonic()
-    session.send_bytes(sgr_press(*CAP_8))
+    session.send_bytes(th.sgr_press(*CAP_8))
     held = watch_display(session, 1.2)
-    session.send_bytes(sgr_release(*CAP_8))
+    session.send_bytes(th.sgr_release(*CAP_8))
     released_at = time.monotonic()
     after = watch_display(session, 0.7)
     presses = [(t - start, text) for t, text in held if text.strip("8") == ""]
@@ -137,11 +105,11 @@ def check_click_on_modal_screen(session):
     session.send_keys("BSpace")
     session.send_text("h")
     session.wait_for("Stand-alone functions:")
-    session.send_bytes(sgr_click(*CAP_7))
+    session.send_bytes(th.sgr_click(*CAP_7))
     session.send_text("x")
     session.wait_for("M E R O - T A B L E T")
     session.send_text("5")
-    return expect_display(session, "5", "a click on the help screen presses nothing later")
+    return es.expect_display(session, "5", "a click on the help screen presses nothing later")
 
 
 def check_sgr_terminal(binary):
@@ -154,8 +122,7 @@ def check_sgr_terminal(binary):
         ok &= check_click_presses_once(session)
         ok &= check_held_button_repeats(session)
         ok &= check_click_on_modal_screen(session)
-        session.send_keys("Escape")
-        ok &= th.report(session.wait_exit(timeout=5) == 0, "ESC ends mero")
+        ok &= es.expect_escape_ends(session)
         session.wait_for(th.AFTER_MARK)
         ok &= th.report(mouse_flags(session) == "0 0", "mouse reporting off after exit",
                         "standard, sgr flags: %s" % mouse_flags(session))
@@ -168,22 +135,17 @@ def check_x10_terminal(binary):
         session.wait_for("0.000000000")
         ok &= th.report(mouse_flags(session) == "1 0", "X10 mouse reporting on for TERM=screen",
                         "standard, sgr flags: %s" % mouse_flags(session))
-        session.send_bytes(x10_click(*CAP_7) + x10_click(*CAP_8))
-        ok &= expect_display(session, "78", "X10 clicks on 7 and 8")
-        session.send_keys("Escape")
-        ok &= th.report(session.wait_exit(timeout=5) == 0, "ESC ends mero")
+        session.send_bytes(th.x10_click(*CAP_7) + th.x10_click(*CAP_8))
+        ok &= es.expect_display(session, "78", "X10 clicks on 7 and 8")
+        ok &= es.expect_escape_ends(session)
     return ok
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_mouse.py <mero binary>")
-        return 2
-    binary = os.path.abspath(sys.argv[1])
+def main(binary):
     ok = check_sgr_terminal(binary)
     ok &= check_x10_terminal(binary)
-    return 0 if ok else 1
+    return ok
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    th.run_script(main)

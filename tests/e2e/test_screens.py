@@ -9,17 +9,13 @@ through.  The face, the marker and the display must then be back exactly
 as before: on the start screen, tests/golden/face.txt.
 """
 
-import difflib
 import os
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
-
-GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "face.txt")
-DISPLAY_ROW = 4
-MARKER = "\u25c4"
+import e2e_screens as es  # noqa: E402
 
 # (row, column, text) on the screen, 1-based: the text must stand there.
 HELP_TEXT = [
@@ -55,26 +51,12 @@ BACKSIDE_TEXT = [
 ]
 
 
-def face_lines():
-    with open(GOLDEN, encoding="utf-8") as f:
-        return f.read().split("\n")[:25]
-
-
-def with_display(lines, text):
-    """The face with the display row showing a number."""
-    lines = list(lines)
-    lines[DISPLAY_ROW - 1] = " " * 18 + text
-    return lines
-
-
 def with_marker_at(lines, button):
     """The face with the selection marker beside another button."""
-    lines = [line.replace(MARKER, " ").rstrip() for line in lines]
-    r, c = (button - 1) // 10 + 1, (button - 1) % 10 + 1
-    for row in (4 * r + 5, 4 * r + 6):
+    lines = [line.replace(es.MARKER, " ").rstrip() for line in lines]
+    for row, col in es.marker_cells(button):
         line = lines[row - 1].ljust(80)
-        col = 7 * c + 5
-        lines[row - 1] = (line[:col - 1] + MARKER + line[col:]).rstrip()
+        lines[row - 1] = (line[:col - 1] + es.MARKER + line[col:]).rstrip()
     return lines
 
 
@@ -88,27 +70,11 @@ def shows(session, texts):
 
 
 def expect_texts(session, texts, name):
-    try:
-        session.wait_for(lambda: shows(session, texts), timeout=4, what=name)
-        return th.report(True, name)
-    except th.HarnessError:
+    def wrong():
         lines = session.screen()
-        wrong = ["row %d col %d: %r, want %r" % (row, col, text_at(lines, row, col, len(text)), text)
-                 for row, col, text in texts if text_at(lines, row, col, len(text)) != text]
-        return th.report(False, name, "; ".join(wrong))
-
-
-def expect_screen(session, want, name):
-    try:
-        session.wait_for(lambda: session.screen() == want, timeout=4, what=name)
-        return th.report(True, name)
-    except th.HarnessError:
-        diff = "\n".join(difflib.unified_diff(want, session.screen(), "want", "terminal", lineterm=""))
-        return th.report(False, name, "\n" + diff)
-
-
-def click(col, row):
-    return b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (col, row, col, row)
+        return "; ".join("row %d col %d: %r, want %r" % (row, col, text_at(lines, row, col, len(text)), text)
+                         for row, col, text in texts if text_at(lines, row, col, len(text)) != text)
+    return th.expect(session, lambda: shows(session, texts), name, wrong, timeout=4)
 
 
 P_R_CAP = (22, 21)
@@ -120,7 +86,7 @@ def open_by_key(key):
 
 def open_mem_by_click(session):
     session.send_text("f")
-    session.send_bytes(click(*P_R_CAP))
+    session.send_bytes(th.sgr_click(*P_R_CAP))
 
 
 def open_mem_by_selection(session):
@@ -145,7 +111,7 @@ def check_modal_screen(session, name, open_screen, texts, closing_key, face):
     open_screen(session)
     ok = expect_texts(session, texts, "%s drawn" % name)
     session.send_keys(closing_key)
-    ok &= expect_screen(session, face, "%s closed by %s: face, marker and display back" % (name, closing_key))
+    ok &= es.expect_screen(session, face, "%s closed by %s: face, marker and display back" % (name, closing_key))
     return ok
 
 
@@ -172,31 +138,26 @@ def check_stack_window(session, face):
     session.send_text("h")
     session.wait_for("Stand-alone functions:")
     session.send_text("x")
-    ok &= expect_screen(session, before, "after the help screen the stack window is back")
+    ok &= es.expect_screen(session, before, "after the help screen the stack window is back")
     session.send_text("k")
-    ok &= expect_screen(session, with_display(face, "3.500000000"), "K again hides the stack window")
+    ok &= es.expect_screen(session, es.with_display(face, "3.500000000"), "K again hides the stack window")
     return ok
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_screens.py <mero binary>")
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    face = face_lines()
+def main(binary):
+    face = es.face_lines()
     ok = True
     with th.Session([binary]) as session:
-        ok &= expect_screen(session, face, "start screen")
+        ok &= es.expect_screen(session, face, "start screen")
         for name, open_screen, texts, closing_key in MODAL_SCREENS:
             ok &= check_modal_screen(session, name, open_screen, texts, closing_key, face)
         face = with_marker_at(face, 33)
         ok &= check_modal_screen(session, "program listing by the selection", open_mem_by_selection,
                                  LISTING_TEXT, "x", face)
         ok &= check_stack_window(session, face)
-        session.send_keys("Escape")
-        ok &= th.report(session.wait_exit(timeout=5) == 0, "ESC ends mero")
-    return 0 if ok else 1
+        ok &= es.expect_escape_ends(session)
+    return ok
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    th.run_script(main)

@@ -15,8 +15,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
-
-VERSION_LINE = "MERO Calculator version 1.1.0."
+import e2e_screens as es  # noqa: E402
 
 
 def send_signal(sig):
@@ -61,7 +60,7 @@ def run_case(binary, stop_name, stop, place_name, reach_place):
             stop(session)
             status = session.wait_exit(timeout=5)
             elapsed = time.monotonic() - start
-            lines = [line for line in session.wait_for(th.AFTER_MARK) if line]
+            lines = session.lines_after_exit()
             restored = session.pane("#{alternate_on} #{cursor_flag}")
         except th.HarnessError as error:
             return th.report(False, name, str(error))
@@ -70,7 +69,7 @@ def run_case(binary, stop_name, stop, place_name, reach_place):
             problems.append("exit status %d" % status)
         if th.process_alive(pid):
             problems.append("process still there")
-        if lines != [th.BEFORE_MARK, VERSION_LINE, "%s %d" % (th.AFTER_MARK, status)]:
+        if lines != es.after_exit_lines(status):
             problems.append("screen after exit: %r" % lines)
         if restored != "0 1":
             problems.append("alternate screen / cursor flags %r" % restored)
@@ -78,17 +77,13 @@ def run_case(binary, stop_name, stop, place_name, reach_place):
         return th.report(not problems, name, detail)
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_signals.py <mero binary>")
-        return 2
-    binary = os.path.abspath(sys.argv[1])
+def main(binary):
     ok = True
     for stop_name, stop in STOPS:
         for place_name, reach_place in PLACES:
             ok &= run_case(binary, stop_name, stop, place_name, reach_place)
-    return 0 if ok else 1
+    return ok
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    th.run_script(main)

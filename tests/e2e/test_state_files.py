@@ -10,15 +10,13 @@ back.  A save that cannot be written keeps the old file and says so.
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
-
-VERSION_LINE = "MERO Calculator version 1.1.0."
+import e2e_screens as es  # noqa: E402
 
 
 def read_bytes(directory, name):
@@ -79,7 +77,7 @@ def check_ending(binary, name, end):
             work(session)
             end(session)
             ok &= th.report(session.wait_exit(timeout=5) == 0, "%s: exit status 0" % name)
-            ok &= th.report(any(line == VERSION_LINE for line in session.screen()), "%s: version line" % name)
+            ok &= th.report(any(line == es.VERSION_LINE for line in session.screen()), "%s: version line" % name)
         ok &= th.report(state_complete(read_bytes(workdir, "state.log")), "%s: state.log complete" % name)
         ok &= th.report(log_complete(read_bytes(workdir, "data.log"), 7), "%s: data.log complete" % name)
         state = read_bytes(workdir, "state.log") or b""
@@ -142,7 +140,7 @@ def check_failed_save(binary):
             session.wait_exit(timeout=5)
             screen = session.screen()
             warn = [i for i, line in enumerate(screen) if line.startswith("mero: state not saved: ")]
-            version = [i for i, line in enumerate(screen) if line == VERSION_LINE]
+            version = [i for i, line in enumerate(screen) if line == es.VERSION_LINE]
             ok &= th.report(len(warn) == 1 and len(version) == 1 and warn[0] < version[0],
                             "failed save: warning, then the version line", "\n".join(screen))
         ok &= th.report(read_bytes(workdir, "state.log") == old, "failed save: old state.log unchanged")
@@ -158,15 +156,14 @@ def check_failed_save(binary):
     return ok
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
+def main(binary):
     ok = True
     for name, end in ENDINGS:
         ok &= check_ending(binary, name, end)
     ok &= check_restart(binary)
     ok &= check_failed_save(binary)
-    return 0 if ok else 1
+    return ok
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    th.run_script(main)

@@ -12,6 +12,7 @@ import re
 import shlex
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import uuid
@@ -84,6 +85,11 @@ class Session:
                   "-c", self.workdir, shell)
         self.socket_path = self.pane("#{socket_path}")
         return self
+
+    def resize(self, width, height):
+        """Resizes the window under the running program."""
+        self.tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
+        self.width, self.height = width, height
 
     def close(self):
         if self.started:
@@ -190,6 +196,33 @@ class Session:
         return self.wait_for(lambda: self.exit_status() is not None and (self.exit_status(),),
                              timeout, what="the program to exit")[0]
 
+    def lines_after_exit(self):
+        """The non-blank screen lines once the wrapper has shown the exit status."""
+        return [line for line in self.wait_for(AFTER_MARK) if line]
+
+
+# ------------------------------------------------------- mouse reports
+
+def sgr_press(col, row):
+    """An SGR report of button 1 going down at a 1-based cell."""
+    return b"\x1b[<0;%d;%dM" % (col, row)
+
+
+def sgr_release(col, row):
+    """An SGR report of button 1 coming up."""
+    return b"\x1b[<0;%d;%dm" % (col, row)
+
+
+def sgr_click(col, row):
+    """An SGR press and release together."""
+    return sgr_press(col, row) + sgr_release(col, row)
+
+
+def x10_click(col, row):
+    """Press of button 1, then the X10 release (button code 3)."""
+    return bytes([0x1b, ord("["), ord("M"), 32, 32 + col, 32 + row,
+                  0x1b, ord("["), ord("M"), 35, 32 + col, 32 + row])
+
 
 # ------------------------------------------------------------ colours
 
@@ -293,3 +326,26 @@ def report(ok, name, detail=""):
     # The detail explains a failure; a pass needs none.
     print("%s: %s%s" % ("PASS" if ok else "FAIL", name, (" - " + detail) if detail and not ok else ""))
     return ok
+
+
+def expect(session, condition, name, detail, timeout, quiet=False):
+    """Waits for condition and reports name; on a timeout the failure says detail().
+
+    quiet leaves a pass unprinted.
+    """
+    try:
+        session.wait_for(condition, timeout=timeout, what=name)
+        return quiet or report(True, name)
+    except HarnessError:
+        return report(False, name, detail())
+
+
+def run_script(main):
+    """A script's entry point: main(binary) for the mero named on the command line.
+
+    Exits 0 when main returns true, 1 when it returns false, 2 on bad usage.
+    """
+    if len(sys.argv) != 2:
+        print("usage: %s <mero binary>" % os.path.basename(sys.argv[0]))
+        sys.exit(2)
+    sys.exit(0 if main(os.path.abspath(sys.argv[1])) else 1)

@@ -1,0 +1,99 @@
+"""What mero's screens should look like, for the end-to-end scripts.
+
+The golden face, the places on it the scripts read (display, status row,
+selection marker), the version line left behind at exit, and the checks
+that wait for a screen or a display text and report the difference, or
+for ESC to end the program.
+"""
+
+import difflib
+import os
+
+import tmux_harness as th
+
+GOLDEN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
+VERSION_LINE = "MERO Calculator version 1.1.0."
+
+# 1-based rows of the 80x25 face.
+DISPLAY_ROW = 4
+STATUS_ROW = 5
+
+MARKER = "\u25c4"  # the selection marker
+
+
+# ------------------------------------------------------------ goldens
+
+def golden_lines(name):
+    """A file of tests/golden as a list of lines."""
+    with open(os.path.join(GOLDEN_DIR, name), encoding="utf-8") as f:
+        return f.read().split("\n")
+
+
+def face_lines():
+    """The start screen, 25 lines: tests/golden/face.txt."""
+    return golden_lines("face.txt")[:25]
+
+
+def colour_grids():
+    """The text-colour and background grids of face.dump (hex digits)."""
+    dump = golden_lines("face.dump")
+    first = dump.index("--")
+    return dump[first + 1:first + 26], dump[first + 27:first + 52]
+
+
+# ------------------------------------------------------ screen shapes
+
+def display_row(text):
+    """The display row as it reads with text starting at the sign column (18)."""
+    return " " * 17 + text
+
+
+def with_display(lines, number):
+    """The face with the display row showing a positive number."""
+    lines = list(lines)
+    lines[DISPLAY_ROW - 1] = display_row(" " + number)
+    return lines
+
+
+def centred(lines, width, height):
+    """80x25 lines as a width x height terminal shows them in its middle."""
+    top, left = (height - 25) // 2, (width - 80) // 2
+    body = [(" " * left + line).rstrip() if line else "" for line in lines]
+    return [""] * top + body + [""] * (height - 25 - top)
+
+
+def marker_cells(button):
+    """The two (row, column) cells of the marker beside a button, 1-based."""
+    face_row, face_col = (button - 1) // 10 + 1, (button - 1) % 10 + 1
+    return [(4 * face_row + 5, 7 * face_col + 5), (4 * face_row + 6, 7 * face_col + 5)]
+
+
+def after_exit_lines(status=0):
+    """The non-blank lines of the primary screen once mero has ended."""
+    return [th.BEFORE_MARK, VERSION_LINE, "%s %d" % (th.AFTER_MARK, status)]
+
+
+# ------------------------------------------------------------- checks
+
+def display(session):
+    """The display row's text, blanks around it stripped."""
+    return session.screen()[DISPLAY_ROW - 1].strip()
+
+
+def expect_display(session, text, name, timeout=4, quiet=False):
+    """Waits for the display to read text; quiet leaves a pass unprinted."""
+    return th.expect(session, lambda: display(session) == text, name,
+                     lambda: "display shows %r, want %r" % (display(session), text), timeout, quiet)
+
+
+def expect_screen(session, want, name):
+    """Waits for the whole screen to be want; a failure shows the diff."""
+    def diff():
+        return "\n" + "\n".join(difflib.unified_diff(want, session.screen(), "want", "terminal", lineterm=""))
+    return th.expect(session, lambda: session.screen() == want, name, diff, timeout=4)
+
+
+def expect_escape_ends(session, name="ESC ends mero"):
+    """Presses ESC; mero must end with status 0."""
+    session.send_keys("Escape")
+    return th.report(session.wait_exit(timeout=5) == 0, name)
