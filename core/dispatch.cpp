@@ -38,9 +38,7 @@ void apply_then(Then then)
         calc.replace_x = 1;
         calc.lift_pending = 0;
         break;
-    case THEN_RUN_LIFT:
-        if (calc.calc_mode == MODE_RUN) calc.lift_pending = 1;
-        break;
+    case THEN_RUN_LIFT: break;  // perform() turns it into LIFT or KEEP
     }
 }
 
@@ -91,9 +89,10 @@ bool perform(int16_t button, const ButtonFunction& f)
     // A test that skips past the end leaves RUN mode; its flag result
     // follows the mode it ran in.
     bool running = calc.calc_mode == MODE_RUN;
-    bool exp = f.exp && (f.then != THEN_RUN_LIFT || running);
-    if (exp) complete_exponent();
-    if (f.act()) apply_then(f.then == THEN_RUN_LIFT ? (running ? THEN_LIFT : THEN_KEEP) : f.then);
+    bool is_test = f.then == THEN_RUN_LIFT;
+    if (f.exp && (!is_test || running)) complete_exponent();
+    Then then = is_test ? (running ? THEN_LIFT : THEN_KEEP) : f.then;
+    if (f.act()) apply_then(then);
     return f.refresh;
 }
 
