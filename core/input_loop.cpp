@@ -35,7 +35,9 @@ void wait_for_work()
     }
     platform->present();
     if (mouse_was_down) return;  // the held button is read again at once
-    platform->wait_input(calc.pause_active ? PAUSE_POLL_MS : -1);
+    // Only a run waits its pause out; one left by SST waits for the next run.
+    bool pausing = calc.calc_mode == MODE_RUN && calc.pause_active;
+    platform->wait_input(pausing ? PAUSE_POLL_MS : -1);
 }
 
 void step_program()

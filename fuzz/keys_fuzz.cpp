@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/calc_state.h"
 #include "core/input_loop.h"
@@ -40,6 +41,19 @@ void check_invariants()
     check(calc.display_format >= 0 && calc.display_format <= 2);
     check(calc.display_digits >= 0 && calc.display_digits <= 9);
     check(calc.selected_button >= 1 && calc.selected_button <= 40);
+    // Pending keys and number entry stay consistent with each other.
+    for (uint8_t flag : {calc.shift, calc.sto_pending, calc.rcl_pending, calc.format_pending, calc.replace_x,
+                         calc.lift_pending, calc.entry_has_point, calc.exponent_entry, calc.pause_active})
+        check(flag <= 1);
+    check(!(calc.sto_pending && calc.rcl_pending));
+    check(calc.sto_op >= 0 && calc.sto_op <= 4);
+    check(calc.gto_record_digits >= 0 && calc.gto_record_digits <= 2);
+    check(calc.gto_jump_digits >= 0 && calc.gto_jump_digits <= 2);
+    check(calc.gto_first_digit >= 0 && calc.gto_first_digit <= 9);
+    check(calc.entry_digit_count >= 0 && calc.entry_digit_count <= 10);
+    check(calc.entry_decimals >= 0 && calc.entry_decimals <= 10);
+    check(calc.exponent_entry || calc.entry_exponent == 0);
+    check(calc.entry_exponent >= -999 && calc.entry_exponent <= 999);
     check(std::memchr(calc.program_title, '\0', sizeof calc.program_title) != nullptr);
     for (auto& row : program_rows)
         for (auto& field : row) check(field_ok(field));

@@ -27,6 +27,7 @@ void scroll_up()
     for (int r = win.top; r < win.bottom; ++r)
         for (int c = win.left; c <= win.right; ++c) cells[r - 1][c - 1] = cells[r][c - 1];
     blank_row(win.bottom);
+    ++generation;
 }
 
 void next_line()
@@ -77,12 +78,12 @@ void write_char(uint8_t ch)
     if (cur_col > win_cols()) next_line();
     cells[win.top + cur_row - 2][win.left + cur_col - 2] = Cell{ch, fg, bg};
     ++cur_col;
+    ++generation;
 }
 
 void write_text(const char* text)
 {
     for (const char* p = text; *p; ++p) write_char(static_cast<uint8_t>(*p));
-    ++generation;
 }
 
 Cell cell_at(int row, int col)

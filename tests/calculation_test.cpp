@@ -158,42 +158,67 @@ TEST_F(CalculationTest, PrefixKeys)
     EXPECT_FALSE(calc.shift);
 }
 
+// What a refused operation must leave as it was.
+struct Kept {
+    double x, y, z, t, last_x;
+    double reg[10];
+    int16_t digit_count, decimals, exponent;
+    uint8_t has_point, exponent_entry, replace_x, lift_pending;
+    bool operator==(const Kept&) const = default;
+};
+
+Kept kept_state()
+{
+    Kept k{calc.x, calc.y, calc.z, calc.t, calc.last_x, {}, calc.entry_digit_count, calc.entry_decimals,
+           calc.entry_exponent, calc.entry_has_point, calc.exponent_entry, calc.replace_x, calc.lift_pending};
+    for (int i = 0; i < 10; ++i) k.reg[i] = calc.reg[i];
+    return k;
+}
+
 TEST_F(CalculationTest, ErrorsLeaveStateAndConsumeTheirKey)
 {
     struct Case {
-        const char* keys;
+        const char* setup;
+        const char* key;
         const char* message;
         int colour;
-        double x, last_x;
     } cases[] = {
-        {"9 C sqrt", "Negative number!", 6, -9, 0},
-        {"9 C f e^x", "Negative number!", 6, -9, 0},
-        {"9 C f 10^x", "Negative number!", 6, -9, 0},
-        {"1 C f EEX", "Negative number!", 6, -1, 0},
-        {"2 f SIN", "number outside function domain", 6, 2, 0},
-        {"2 C f COS", "number outside function domain", 6, -2, 0},
-        {"3 f 0", "Error 2: n=0 ", 6, 3, 0},
-        {"3 f .", "Error 2: n=0 ", 6, 3, 0},
-        {"3 f 1", "Error 2: n=0 ", 6, 3, 0},
-        {"3 f 2", "Error 2: n=0 ", 6, 3, 0},
-        {"3 f 3", "Error 2: n=0 ", 6, 3, 0},
-        {"1 2 3 4 5 6 7 8 9 0 1", "Too many digits", 14, 1234567890, 0},
+        {"9 C", "sqrt", "Negative number!", 6},
+        {"9 C", "f e^x", "Negative number!", 6},
+        {"9 C", "f 10^x", "Negative number!", 6},
+        {"1 C", "f EEX", "Negative number!", 6},
+        {"2", "f SIN", "number outside function domain", 6},
+        {"2 C", "f COS", "number outside function domain", 6},
+        {"3", "f 0", "Error 2: n=0 ", 6},
+        {"3", "f .", "Error 2: n=0 ", 6},
+        {"3", "f 1", "Error 2: n=0 ", 6},
+        {"3", "f 2", "Error 2: n=0 ", 6},
+        {"3", "f 3", "Error 2: n=0 ", 6},
+        {"1 2 3 4 5 6 7 8 9 0", "1", "Too many digits", 14},
     };
     for (const Case& c : cases) {
         SetUp();
-        queue_sequence(c.keys);
+        // A full stack and LastX, so that a lift or a saved LastX shows.
+        calc.y = 11;
+        calc.z = 12;
+        calc.t = 13;
+        calc.last_x = 14;
+        calc.reg[7] = 15;
+        press(c.setup);
+        Kept before = kept_state();
+        queue_sequence(c.key);
         test_platform::push_key('7');  // closes the message, must not be typed
         error_row.clear();
         test_platform::set_read_key_hook(capture_error_row);
         run_loop();
+        std::string keys = std::string(c.setup) + " " + c.key;
         int col = 26 - static_cast<int>(std::strlen(c.message)) / 2;
         std::string want = std::string(c.message) + " - press any key to continue";
-        EXPECT_EQ(error_row.substr(static_cast<size_t>(col - 1), want.size()), want) << c.keys;
-        EXPECT_EQ(error_colour, c.colour) << c.keys;
-        EXPECT_EQ(calc.x, c.x) << c.keys;
-        EXPECT_EQ(calc.last_x, c.last_x) << c.keys;
-        EXPECT_FALSE(calc.shift) << c.keys;
-        EXPECT_EQ(cell_at(25, col).ch, ' ') << c.keys;
+        EXPECT_EQ(error_row.substr(static_cast<size_t>(col - 1), want.size()), want) << keys;
+        EXPECT_EQ(error_colour, c.colour) << keys;
+        EXPECT_TRUE(kept_state() == before) << keys << ": stack, registers or entry flags changed";
+        EXPECT_FALSE(calc.shift) << keys;
+        EXPECT_EQ(cell_at(25, col).ch, ' ') << keys;
         EXPECT_EQ(test_platform::queued(), 0);
     }
 }

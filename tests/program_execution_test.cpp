@@ -384,6 +384,34 @@ TEST_F(ProgramExecutionTest, EndlessLoopRunsUntilRs)
     EXPECT_EQ(calc.cur_row, 2);
 }
 
+TEST_F(ProgramExecutionTest, EscDuringARunQuitsAtOnce)
+{
+    record("1 + GTO 0 1");
+    queue_sequence("R/S");
+    for (int pass = 0; pass < 10; ++pass) ASSERT_EQ(poll_input(), 0);
+    ASSERT_EQ(calc.calc_mode, MODE_RUN);
+    test_platform::push_key(27);
+    EXPECT_EQ(poll_input(), -1);
+}
+
+void note_starved() {}
+
+// SST over a PSE row leaves the pause for the next run to wait out; until
+// then nothing needs the loop, which must sleep in the key wait.
+TEST_F(ProgramExecutionTest, PauseLeftBySstDoesNotWakeTheIdleLoop)
+{
+    record("f R/S 7");
+    press("SST");
+    ASSERT_TRUE(calc.pause_active);
+    ASSERT_EQ(calc.calc_mode, MODE_EXEC);
+    ASSERT_EQ(poll_input(), 0);  // reads the button up after the click on SST
+    uint64_t before = test_platform::now_ms();
+    test_platform::set_starve_handler(note_starved);
+    EXPECT_EQ(poll_input(), -1);
+    EXPECT_TRUE(test_platform::starved()) << "the idle loop polled instead of waiting for a key";
+    EXPECT_EQ(test_platform::now_ms(), before);
+}
+
 TEST_F(ProgramExecutionTest, GtoTargetsFromAnywhereStayInMemory)
 {
     const struct {
