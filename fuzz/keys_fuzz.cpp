@@ -15,7 +15,7 @@
 #include "platform/surface.h"
 #include "platform/test_platform.h"
 #include "program/program_memory.h"
-#include "screen/display.h"
+#include "screen/number_text.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "program/program_memory.h"
 #include "screen/display.h"
 #include "screen/info_screens.h"
+#include "screen/number_text.h"
 
 namespace {
 

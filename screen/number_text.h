@@ -1,0 +1,13 @@
+// The number texts of the display: FIX, SCI and ENG forms, the number
+// being typed, and the bare mantissa digits.
+#pragma once
+
+constexpr int DISPLAY_TEXT_SIZE = 26;  // 25 characters and the terminator
+
+// The number text refresh_display writes at row 4, column 18 for the
+// current state (entry form or display format); never longer than 25.
+void format_display_text(char out[DISPLAY_TEXT_SIZE]);
+
+// PREFX: the ten significant digits of v, rounded, without sign, point or
+// exponent ("6666666667" for 2/3).
+void format_mantissa_digits(double v, char out[DISPLAY_TEXT_SIZE]);
