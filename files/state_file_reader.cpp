@@ -1,0 +1,217 @@
+#include "files/state_file_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/calc_state.h"
+#include "program/program_memory.h"
+
+namespace {
+
+// Longer words are cut off: only their beginning can matter to a number.
+const size_t MAX_WORD = 79;
+
+struct Span {
+    const char* text;
+    size_t size;
+};
+
+struct Reader {
+    const char* pos;
+    const char* end;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+void skip_blanks(Reader& r)
+{
+    while (r.pos < r.end && is_blank(*r.pos)) ++r.pos;
+}
+
+void skip_line_ends(Reader& r)
+{
+    while (r.pos < r.end && is_line_end(*r.pos)) ++r.pos;
+}
+
+// A word: a run of characters other than blanks, tabs and line ends,
+// after skipping any of those.
+bool read_word(Reader& r, Span* word)
+{
+    while (r.pos < r.end && (is_blank(*r.pos) || is_line_end(*r.pos))) ++r.pos;
+    const char* start = r.pos;
+    while (r.pos < r.end && !is_blank(*r.pos) && !is_line_end(*r.pos)) ++r.pos;
+    *word = Span{start, static_cast<size_t>(r.pos - start)};
+    return word->size > 0;
+}
+
+// The rest of the current line without its CR LF or LF; the line ends
+// that follow (empty lines) are passed over.
+bool read_rest_of_line(Reader& r, Span* line)
+{
+    if (r.pos >= r.end) return false;
+    const char* start = r.pos;
+    while (r.pos < r.end && *r.pos != '\n') ++r.pos;
+    size_t size = static_cast<size_t>(r.pos - start);
+    if (size > 0 && start[size - 1] == '\r') --size;
+    *line = Span{start, size};
+    skip_line_ends(r);
+    return true;
+}
+
+// A whole line: a word read leaves the reader on the line end of its
+// line, which belongs to that line, not to this one.
+bool read_line(Reader& r, Span* line)
+{
+    skip_line_ends(r);
+    return read_rest_of_line(r, line);
+}
+
+// from_chars reports a value beyond the double range without giving one.
+// Words are at most MAX_WORD characters, so the mantissa alone cannot
+// leave the range: a negative exponent means too small, otherwise too large.
+double beyond_range(const char* first, const char* last)
+{
+    bool tiny = false;
+    for (const char* p = first; p + 1 < last; ++p)
+        if ((p[0] == 'e' || p[0] == 'E') && p[1] == '-') tiny = true;
+    double magnitude = tiny ? 0.0 : HUGE_VAL;
+    return *first == '-' ? -magnitude : magnitude;
+}
+
+// The longest leading part of the word that reads as a decimal number,
+// 0 when there is none.  from_chars never looks at the locale and takes no
+// hexadecimal; it reads "INF", "-INF" and "NAN" as the writer prints them.
+double to_number(Span word)
+{
+    const char* first = word.text;
+    const char* last = first + std::min(word.size, MAX_WORD);
+    if (last - first >= 2 && first[0] == '+' && first[1] != '-' && first[1] != '+') ++first;
+    double value = 0.0;
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) return beyond_range(first, end);
+    return error == std::errc() ? value : 0.0;
+}
+
+int16_t clamp_row(long row) { return static_cast<int16_t>(std::clamp(row, 0L, long{PROGRAM_ROWS - 1})); }
+
+// Optional sign and digits, 0 when there are none.  Saturates far
+// outside the rows; the caller clamps.
+int16_t to_row(Span word)
+{
+    const char* p = word.text;
+    const char* end = p + word.size;
+    bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    int value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) value = std::min(value * 10 + (*p - '0'), 1000);
+    return static_cast<int16_t>(negative ? -value : value);
+}
+
+// "X:     1.0000000000E+00": the name is not looked at.
+void read_named_value(Reader& r, double* value)
+{
+    Span name, number;
+    if (read_word(r, &name) && read_word(r, &number)) *value = to_number(number);
+}
+
+// "PROGRAM TITLE: text": the title is the rest of this line only, so an
+// empty title does not take the next line for itself.
+void read_title(Reader& r)
+{
+    Span word, title;
+    if (!read_word(r, &word) || !read_word(r, &word)) return;
+    skip_blanks(r);
+    if (!read_rest_of_line(r, &title)) return;
+    size_t size = std::min(title.size, size_t{PROGRAM_TITLE_SIZE - 1});
+    std::memcpy(calc.program_title, title.text, size);
+    calc.program_title[size] = '\0';
+}
+
+// "PROGRAM INDEX AT ROW: n": the fifth word is the number.
+void read_row_number(Reader& r, int16_t* row)
+{
+    Span word;
+    for (int i = 0; i < 5; ++i)
+        if (!read_word(r, &word)) return;
+    *row = to_row(word);
+}
+
+void copy_pair(char field[3], const char* text)
+{
+    field[0] = text[0];
+    field[1] = text[1];
+    field[2] = '\0';
+}
+
+// The fields sit at fixed places counted from the end of the line, so a
+// row whose blank prefixes were skipped with the leading blanks still
+// puts its key into ZZ.
+void store_row_fields(int row, Span line)
+{
+    char fields[3][3] = {"  ", "  ", "  "};
+    const char* s = line.text;
+    size_t n = line.size;
+    if (n == 1) {
+        fields[2][0] = s[0];
+        fields[2][1] = '\0';
+    }
+    if (n >= 2) copy_pair(fields[2], s + n - 2);
+    if (n >= 5) copy_pair(fields[1], s + n - 5);
+    if (n >= 8) copy_pair(fields[0], s + n - 8);
+    for (int f = 0; f < 3; ++f) set_program_field(row, f, fields[f]);
+}
+
+bool same_text(Span span, const char* text)
+{
+    return span.size == std::strlen(text) && std::memcmp(span.text, text, span.size) == 0;
+}
+
+// "RR- XX YY ZZ": the label is not looked at; rows fill in file order.
+// A hand-typed list may be shorter than 99 rows: its closing line ends
+// the list instead of becoming a row.
+bool read_program_row(Reader& r, int row)
+{
+    Span label, line;
+    if (!read_word(r, &label)) return false;
+    skip_blanks(r);
+    if (!read_rest_of_line(r, &line)) return false;
+    if (same_text(label, "END") && same_text(line, "STATE FILE")) return false;
+    store_row_fields(row, line);
+    return true;
+}
+
+}  // namespace
+
+void read_state_text(const char* text, size_t size)
+{
+    // Rows the file does not reach stay filler rows; the pointer keeps
+    // its value until it is read.
+    int16_t cur_row = calc.cur_row;
+    int16_t last_row = calc.last_row;
+    clear_program();
+    calc.cur_row = cur_row;
+    calc.last_row = last_row;
+
+    Reader r{text, text + size};
+    Span ignored;
+    read_line(r, &ignored);  // version and date
+    read_line(r, &ignored);  // "STACK REGISTERS VALUES:"
+    for (double* value : {&calc.x, &calc.y, &calc.z, &calc.t, &calc.last_x}) read_named_value(r, value);
+    read_line(r, &ignored);  // "MEMORY REGISTERS VALUES:"
+    for (double& value : calc.reg) read_named_value(r, &value);
+    read_title(r);
+    read_row_number(r, &calc.cur_row);
+    read_row_number(r, &calc.last_row);
+    read_line(r, &ignored);  // list header
+    read_line(r, &ignored);  // row 0, always blank
+    for (int row = 1; row < PROGRAM_ROWS && read_program_row(r, row); ++row) {
+    }
+    // Whatever the file says, the pointer stays within the rows; it may
+    // stand beyond the last row, as after GTO . nn.
+    calc.cur_row = clamp_row(calc.cur_row);
+    calc.last_row = clamp_row(calc.last_row);
+}
