@@ -11,7 +11,7 @@ const char* const button_names[2 * BUTTON_COUNT] = {
     "x\xFD", "LN", "LOG", "\xAFH.MS", "\xAFH", "\xE3", "FIX", "SCI", "ENG", "x\xF3y",
     "\xAFR", "\xAFP", "SIN-1", "COS-1", "TAN-1", "x!", "DEG", "RAD", "GRD", "x=0",
     "PSE", "BST", "PRGM", "REG", "PREFX", "Lastx", "x,r", "y,r", "L.R.", "\xAFRAD",
-    "HELP", "RAN#", "MEM", "INT", "FRC", "Lastx", "x", "s", "\xE4-", "\xAF" "DEG",
+    "HELP", "RAN#", "MEM", "INT", "FRC", "Lastx", "x", "s", "\xE4-", "\257DEG",  // octal: a hex escape would take in the D
 };
 
 const int16_t button_keycode[BUTTON_COUNT + 1] = {

@@ -208,7 +208,7 @@ void plan_glyphs()
 cchar_t cell_look(Cell cell)
 {
     const Look& look = looks[cell.fg & 15][cell.bg & 7];
-    const Glyph& glyph = look.blank ? glyphs[' '] : glyphs[cell.ch];
+    const Glyph& glyph = look.blank ? glyphs[static_cast<unsigned char>(' ')] : glyphs[cell.ch];
     wchar_t text[2] = {glyph.ch, L'\0'};
     cchar_t shown;
     setcchar(&shown, text, look.attrs | glyph.attrs, look.pair, nullptr);

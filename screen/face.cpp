@@ -103,7 +103,7 @@ void draw_face()
     draw_face_frame();
 
     text_color(6);
-    put(15, 21, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4" "CLEAR\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    put(15, 21, "\xDA\xC4\xC4\xC4\xC4\xC4\304CLEAR\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
 
     text_background(7);
     text_window(2, 3, 6, 78);

@@ -18,5 +18,5 @@ const FaceLabel face_labels[41] = {
 
     {" ON", " HELP"}, {"  f", " RAN#"}, {" P/R", " MEM"}, {" STO", " INT"},
     {" RCL", " FRC"}, {"", ""}, {"  0", "  x"}, {"  .", "  s"},
-    {" \xE4+", " \xE4-"}, {"  +", " \x1A" "DEG"},
+    {" \xE4+", " \xE4-"}, {"  +", " \032DEG"},  // octal: a hex escape would take in the D
 };
