@@ -96,8 +96,6 @@ double to_number(Span word)
     return error == std::errc() ? value : 0.0;
 }
 
-int16_t clamp_row(long row) { return static_cast<int16_t>(std::clamp(row, 0L, long{PROGRAM_ROWS - 1})); }
-
 // Optional sign and digits, 0 when there are none.  Saturates far
 // outside the rows; the caller clamps.
 int16_t to_row(Span word)
@@ -212,6 +210,6 @@ void read_state_text(const char* text, size_t size)
     }
     // Whatever the file says, the pointer stays within the rows; it may
     // stand beyond the last row, as after GTO . nn.
-    calc.cur_row = clamp_row(calc.cur_row);
-    calc.last_row = clamp_row(calc.last_row);
+    calc.cur_row = clamp_program_row(calc.cur_row);
+    calc.last_row = clamp_program_row(calc.last_row);
 }

@@ -14,8 +14,6 @@ bool inside_step = false;
 
 bool is_blank_field(const char* field) { return field[0] == ' ' && field[1] == ' ' && field[2] == '\0'; }
 
-int16_t clamp_row(int row) { return static_cast<int16_t>(row < 0 ? 0 : (row >= PROGRAM_ROWS ? PROGRAM_ROWS - 1 : row)); }
-
 }  // namespace
 
 int field_number(const char* field)
@@ -54,7 +52,7 @@ void run_program_step()
 
 void jump_to_row_target()
 {
-    int target = clamp_row(field_number(program_rows[clamp_row(calc.cur_row)][2]));
+    int target = clamp_program_row(field_number(program_rows[clamp_program_row(calc.cur_row)][2]));
     if (inside_step) {
         calc.cur_row = static_cast<int16_t>(target - 1);  // the step's advance adds the 1 back
         calc.jump_taken = 1;

@@ -40,11 +40,11 @@ bool pointer_on_a_step() { return calc.cur_row >= 1 && calc.cur_row <= calc.last
 void record_program_step(int16_t prefix1, int16_t prefix2, int16_t keycode)
 {
     if (calc.gto_record_digits == 1 && !pointer_on_a_step()) calc.gto_record_digits = 0;
-    if (calc.last_row >= LAST && calc.gto_record_digits == 2) calc.gto_record_digits = 0;
     bool rewrite = calc.gto_record_digits == 1;
     if (!rewrite) {
         // No room after the last row of the memory, whether the program is
-        // full or the pointer stands on row 99 beyond its end.
+        // full or the pointer stands on row 99 beyond its end; a GTO whose
+        // first digit finds no room is given up.
         if (calc.last_row >= LAST || calc.cur_row >= LAST) {
             if (calc.gto_record_digits == 2) calc.gto_record_digits = 0;
             return;

@@ -1,5 +1,6 @@
 #include "program/program_memory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +30,8 @@ void set_program_field(int row, int field, const char* text)
     const char* tail = n > 2 ? text + n - 2 : text;
     std::snprintf(program_rows[row][field], 3, "%s", tail);
 }
+
+int16_t clamp_program_row(int row) { return static_cast<int16_t>(std::clamp(row, 0, PROGRAM_ROWS - 1)); }
 
 void format_program_row(int row, char out[ROW_TEXT_SIZE])
 {

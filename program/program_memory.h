@@ -2,6 +2,7 @@
 // of at most two characters.  Row 0 is the blank top; rows after
 // `last_row` hold the filler row GTO 00.
 #pragma once
+#include <cstdint>
 
 constexpr int PROGRAM_ROWS = 100;
 constexpr int ROW_TEXT_SIZE = 13;  // "%02i- %2s %2s %2s" is 12 characters
@@ -13,3 +14,5 @@ void clear_program();
 void format_program_row(int row, char out[ROW_TEXT_SIZE]);
 // Sets one field, keeping at most its last two characters.
 void set_program_field(int row, int field, const char* text);
+// The nearest row of the memory, for pointers and targets read from anywhere.
+int16_t clamp_program_row(int row);

@@ -1,5 +1,6 @@
 #include "screen/display.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -27,10 +28,8 @@ constexpr int STATUS_ROW = 5;
 constexpr int ERROR_ROW = 25;
 constexpr int MANTISSA_MS = 3000;
 
-int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 // A corrupted mode must not index past a name table.
-int name_index(int mode) { return clamp_int(mode, 0, 2); }
+int name_index(int mode) { return std::clamp(mode, 0, 2); }
 
 void open_number_window()
 {
@@ -123,12 +122,12 @@ bool display_already_shows(const ShownState& s)
     return !calc.show_mantissa && !calc.stack_window_shown && surface_generation() == shown_generation && s == shown;
 }
 
+}  // namespace
+
 void wait_for_any_key()
 {
     if (platform->read_key() == 0) platform->read_key();  // scan code of an extended key
 }
-
-}  // namespace
 
 void refresh_display()
 {

@@ -7,7 +7,7 @@
 void close_info_screen()
 {
     platform->present();  // the screen must be visible while we wait on it
-    if (platform->read_key() == 0) platform->read_key();  // scan code of an extended key
+    wait_for_any_key();
     draw_face();
     move_selection(SELECT_STAY);
     refresh_display();

@@ -1,5 +1,6 @@
 #include "screen/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,6 @@ constexpr double FIX_UPPER = 1e12;
 // point and ten decimals it still fits here.
 constexpr int SCRATCH_SIZE = 400;
 
-int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 const char* non_finite_text(double v)
 {
@@ -142,7 +142,7 @@ void print_fix(char* s, double v, int decimals)
 // also end just before the exponent field.
 void print_entry(char* s, double v)
 {
-    int decimals = clamp_int(calc.entry_decimals, 0, MAX_DIGITS);
+    int decimals = std::clamp(static_cast<int>(calc.entry_decimals), 0, MAX_DIGITS);
     print_fixed(s, v, decimals, calc.entry_has_point);
     if (std::strlen(s) >= DISPLAY_TEXT_SIZE) print_e_form(s, v, MAX_DIGITS);
 }
@@ -161,7 +161,7 @@ void format_display_text(char out[DISPLAY_TEXT_SIZE])
 {
     char s[SCRATCH_SIZE];
     double x = calc.x;
-    int digits = clamp_int(calc.display_digits, 0, MAX_DIGITS);
+    int digits = std::clamp(static_cast<int>(calc.display_digits), 0, MAX_DIGITS);
     if (!std::isfinite(x))
         std::snprintf(s, SCRATCH_SIZE, "%s", non_finite_text(x));
     else if (calc.show_as_typed || calc.exponent_entry)

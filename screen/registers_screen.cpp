@@ -1,30 +1,21 @@
-#include <cmath>
 #include <cstdio>
 
 #include "core/calc_state.h"
 #include "platform/surface.h"
 #include "screen/info_screens.h"
+#include "screen/stored_value_text.h"
 
 namespace {
 
-constexpr int FIXED_WIDTH = 21;
-constexpr int PRECISION = 10;
-
-// Zero, tiny and huge values (and NaN) take the exponent form.
-bool fits_fixed_form(double v)
-{
-    double m = std::fabs(v);
-    return m >= 1e-12 && m <= 1e12;
-}
+constexpr int E_PRECISION = 10;
 
 void write_register(int i, double v)
 {
     // Fixed form is at most 25 characters below 1e12; the E form far less.
+    char value[32];
     char line[48];
-    if (fits_fixed_form(v))
-        std::snprintf(line, sizeof line, "%1i: %0*.*f\n", i, FIXED_WIDTH, PRECISION, v);
-    else
-        std::snprintf(line, sizeof line, "%1i: %1.*E\n", i, PRECISION, v);
+    format_stored_value(value, sizeof value, v, E_PRECISION);
+    std::snprintf(line, sizeof line, "%1i: %s\n", i, value);
     write_text(line);
 }
 

@@ -1,9 +1,9 @@
-#include <cmath>
 #include <cstdio>
 
 #include "core/calc_state.h"
 #include "platform/surface.h"
 #include "screen/info_screens.h"
+#include "screen/stored_value_text.h"
 
 namespace {
 
@@ -12,25 +12,15 @@ constexpr int WINDOW_LEFT = 45;
 constexpr int WINDOW_BOTTOM = 6;
 constexpr int WINDOW_RIGHT = 77;
 constexpr int WINDOW_BACKGROUND = 7;
-constexpr int FIXED_WIDTH = 21;
-constexpr int FIXED_PRECISION = 10;
 constexpr int E_PRECISION = 9;
-
-// Zero, tiny and huge values (and NaN) take the exponent form.
-bool fits_fixed_form(double v)
-{
-    double m = std::fabs(v);
-    return m >= 1e-12 && m <= 1e12;
-}
 
 void write_stack_line(const char* label, double v, const char* end)
 {
     // The fixed form stays below 26 characters up to 1e12.
+    char value[32];
     char line[48];
-    if (fits_fixed_form(v))
-        std::snprintf(line, sizeof line, "%s%0*.*f%s", label, FIXED_WIDTH, FIXED_PRECISION, v, end);
-    else
-        std::snprintf(line, sizeof line, "%s%1.*E%s", label, E_PRECISION, v, end);
+    format_stored_value(value, sizeof value, v, E_PRECISION);
+    std::snprintf(line, sizeof line, "%s%s%s", label, value, end);
     write_text(line);
 }
 
