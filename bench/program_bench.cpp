@@ -9,15 +9,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/calc_state.h"
-#include "core/input_loop.h"
+#include "app/input_loop.h"
+#include "engine/calc_state.h"
+#include "engine/engine_host.h"
+#include "engine/execution.h"
+#include "engine/program_memory.h"
 #include "files/data_log.h"
-#include "platform/surface.h"
-#include "platform/test_platform.h"
-#include "program/execution.h"
-#include "program/program_memory.h"
-#include "screen/display.h"
 #include "screen/face.h"
+#include "tests/fresh_state.h"
 
 namespace {
 
@@ -54,20 +53,18 @@ void start_counting_run()
 {
     static bool log_opened = false;
     enter_scratch_dir();
-    test_platform::install();
-    reset_calc_state();
-    surface_reset();
+    reset_all_state();
     draw_face();
     load_counting_loop();
     if (!log_opened) {
-        open_data_log();  // stderr from here on is data.log
+        open_data_log("Tue Dec 15 03:56:51 2026\n");  // stderr from here on is data.log
         log_opened = true;
     } else {
         // Each run starts a fresh file, so repetitions do not pile up gigabytes.
         std::fflush(stderr);
         if (ftruncate(fileno(stderr), 0) != 0 || std::fseek(stderr, 0, SEEK_SET) != 0) std::exit(1);
     }
-    refresh_display();
+    request_refresh();
     calc.calc_mode = MODE_RUN;
 }
 

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "core/buttons.h"
-#include "core/calc_state.h"
-#include "core/version.h"
-#include "platform/platform.h"
+#include "engine/buttons.h"
+#include "engine/calc_state.h"
+#include "engine/version.h"
 
 namespace {
 
@@ -22,10 +21,10 @@ void write_line(const char* text)
 
 }  // namespace
 
-void open_data_log()
+void open_data_log(const char* date_line)
 {
     char date[26];
-    platform->date_text(date);
+    std::snprintf(date, sizeof date, "%s", date_line);
     for (char* p = date; *p; ++p)
         if (*p == '\n') *p = '\0';
 
@@ -39,10 +38,10 @@ void open_data_log()
     write_line("BUTTON\tMEAN\tX:\t\t\tY:\t\t\tZ:\t\t\tT:\t\t\tLastX:");
 }
 
-void log_button(int button)
+void log_button(int button, bool second)
 {
-    if (!log_open || button < 1 || button > BUTTON_COUNT) return;
-    const char* name = calc.shift_at_press ? second_name(button) : primary_name(button);
+    if (!log_open || !is_button(button)) return;
+    const char* name = second ? second_name(button) : primary_name(button);
     std::fprintf(stderr, "%i\t%s\t% 1.*E\t% 1.*E\t% 1.*E\t% 1.*E\t% 1.*E\r\n", button_keycode[button], name,
                  10, calc.x, 10, calc.y, 10, calc.z, 10, calc.t, 10, calc.last_x);
 }

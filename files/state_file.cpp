@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/calc_state.h"
-#include "core/version.h"
+#include "engine/calc_state.h"
+#include "engine/version.h"
 #include "files/atomic_file.h"
 #include "files/state_file_reader.h"
-#include "platform/platform.h"
-#include "program/program_memory.h"
+#include "engine/program_memory.h"
 
 namespace {
 
@@ -85,11 +84,10 @@ void restore_numeric(NumericLocale saved)
 }
 
 // The file as the formats give it, with "\n" line ends.
-std::string state_text()
+std::string state_text(const char* date_line)
 {
-    char date[26] = "\n";
-    if (platform) platform->date_text(date);
-    date[25] = '\0';
+    char date[26];
+    std::snprintf(date, sizeof date, "%s", date_line);
 
     NumericLocale saved = use_c_numeric();
     std::string out;
@@ -139,8 +137,8 @@ void load_state_file()
     read_state_text(bytes.data(), bytes.size());
 }
 
-bool save_state_file(char* reason, size_t reason_size)
+bool save_state_file(const char* date_line, char* reason, size_t reason_size)
 {
-    std::string text = with_crlf(state_text());
+    std::string text = with_crlf(state_text(date_line));
     return replace_file_atomically(STATE_FILE, text.data(), text.size(), reason, reason_size);
 }

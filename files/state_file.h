@@ -10,7 +10,9 @@
 void load_state_file();
 
 // Replaces state.log (or, when it is a symbolic link, the file the link
-// points to) with the current state in one atomic step.  Returns false
-// when nothing was saved, the old file being left as it was, and puts the
-// reason into reason[0 .. reason_size) when reason is not null.
-bool save_state_file(char* reason, size_t reason_size);
+// points to) with the current state in one atomic step; date_line is the
+// local date and time in the classic 24-character layout and its newline.
+// Returns false when nothing was saved, the old file being left as it
+// was, and puts the reason into reason[0 .. reason_size) when reason is
+// not null.
+bool save_state_file(const char* date_line, char* reason, size_t reason_size);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/calc_state.h"
-#include "program/program_memory.h"
+#include "engine/calc_state.h"
+#include "engine/program_memory.h"
 
 namespace {
 

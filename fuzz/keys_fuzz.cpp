@@ -2,20 +2,21 @@
 // checked after every pass of the input loop.
 //
 // Input bytes: 0xF0..0xFF followed by two bytes is a click (column, row);
-// 0x00 followed by a byte is an extended key; any other byte is that key.
-// ESC ends the input, as it ends the calculator.
+// 0x00 followed by a byte is a named key (the byte chooses which); any
+// other byte is that character, with CR Enter and BS Backspace.  ESC ends
+// the input, as it ends the calculator.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
-#include "core/calc_state.h"
-#include "core/input_loop.h"
-#include "core/stack.h"
-#include "platform/surface.h"
+#include "app/input_loop.h"
+#include "engine/calc_state.h"
+#include "engine/program_memory.h"
 #include "platform/test_platform.h"
-#include "program/program_memory.h"
 #include "screen/number_text.h"
+#include "tests/fresh_state.h"
 
 namespace {
 
@@ -64,19 +65,17 @@ void check_invariants()
               std::strcmp(program_rows[row][2], "00") == 0);
     char text[DISPLAY_TEXT_SIZE + 8];
     std::memset(text, 'x', sizeof text);
-    format_display_text(text);
+    format_display_text(calc, text);
     check(std::memchr(text, '\0', DISPLAY_TEXT_SIZE) != nullptr);
 }
 
-void reset_everything()
+
+// Every key the platform can name; Escape is left out, as a byte for it is.
+void push_named_key(uint8_t choice)
 {
-    test_platform::install();
-    test_platform::set_starve_handler(ignore_starvation);
-    reset_calc_state();
-    reset_random();
-    reset_input_loop();
-    clear_program();
-    surface_reset();
+    constexpr KeyName names[] = {KeyName::enter, KeyName::backspace, KeyName::up,
+                                 KeyName::down,  KeyName::left,      KeyName::right};
+    test_platform::push_key(named_key(names[choice % (sizeof names / sizeof names[0])]));
 }
 
 size_t queue_events(const uint8_t* data, size_t size)
@@ -91,9 +90,9 @@ size_t queue_events(const uint8_t* data, size_t size)
             i += 2;
         } else if (b == 0) {
             if (i >= size) break;
-            test_platform::push_extended(data[i++]);
+            push_named_key(data[i++]);
         } else {
-            test_platform::push_key(b);
+            test_platform::push_keys(std::string(1, static_cast<char>(b)));
         }
     }
     return i;
@@ -103,7 +102,7 @@ size_t queue_events(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    reset_everything();
+    reset_all_state(ignore_starvation);
     queue_events(data, size);
     int idle_passes = 0;
     while (test_platform::queued() > 0 || calc.calc_mode == MODE_RUN) {

@@ -9,9 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/calc_state.h"
+#include "engine/calc_state.h"
+#include "engine/program_memory.h"
 #include "files/state_file.h"
-#include "program/program_memory.h"
+#include "tests/fresh_state.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (home < 0 || fchdir(private_dir_fd()) != 0) die("cannot enter the private directory");
 
-    reset_calc_state();
+    reset_all_state();
     write_state_log(data, size);
     load_state_file();
     check_invariants();

@@ -6,6 +6,19 @@
 #include <csignal>
 #include <cstdint>
 
+// One key as the calculator knows it: a named key, or a printable
+// character (ASCII 0x20..0x7E).
+enum class KeyName : uint8_t { character, enter, backspace, escape, up, down, left, right };
+
+struct Key {
+    KeyName name;
+    char ch;  // only for KeyName::character
+    bool operator==(const Key&) const = default;
+};
+
+constexpr Key named_key(KeyName name) { return Key{name, 0}; }
+constexpr Key char_key(char ch) { return Key{KeyName::character, ch}; }
+
 struct MouseState {
     int16_t col;    // text cell, 1-based
     int16_t row;
@@ -22,10 +35,9 @@ struct Platform {
 
     // True when read_key would return at once.
     bool (*key_available)();
-    // One key without echo; blocks until there is one.  An extended key
-    // arrives as 0 followed by its scan code (Up 72, Down 80, Left 75,
-    // Right 77).  Returns 27 (ESC) at once when shutdown is requested.
-    int (*read_key)();
+    // One key without echo; blocks until there is one.  Returns Escape at
+    // once when shutdown is requested.
+    Key (*read_key)();
     // Sleeps until a key or mouse event may be ready, timeout_ms passes
     // (negative: no limit) or shutdown is requested.  Never spins.
     void (*wait_input)(int timeout_ms);

@@ -130,10 +130,10 @@ void wait_input(int timeout_ms)
     poll_terminal(timeout_ms);
 }
 
-int read_key()
+Key read_key()
 {
     for (;;) {
-        if (shutdown_requested || !screen_open) return 27;
+        if (shutdown_requested || !screen_open) return named_key(KeyName::escape);
         fill_pending();
         if (key_waiting()) return take_key();
         // Nothing typed: this wait holds a message or an information

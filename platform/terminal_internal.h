@@ -32,11 +32,11 @@ void fill_pending();
 
 // Switches curses to keypad mode and learns this terminal's key sequences.
 void start_keys();
-// Translates one unit of curses input into key codes; false when curses
-// had nothing.
+// Translates one unit of curses input into keys; false when curses had
+// nothing.
 bool translate_next_input();
 bool key_waiting();
-int take_key();  // only when key_waiting()
+Key take_key();  // only when key_waiting()
 void forget_keys();
 
 // ---- mouse (terminal_mouse.cpp)

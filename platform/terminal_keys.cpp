@@ -1,6 +1,6 @@
 // Key translation: curses input (characters, KEY_ codes and the escape
-// sequences curses leaves undecoded) into the DOS key codes the input loop
-// expects, queued until read.
+// sequences curses leaves undecoded) into the calculator's keys, queued
+// until read.
 #include <cstring>
 #include <cwchar>
 
@@ -15,47 +15,35 @@ namespace {
 constexpr int ESCAPE_WAIT_MS = 25;
 // No key sequence is longer; past it the bytes are not one after all.
 constexpr int MAX_SEQUENCE_BYTES = 32;
-constexpr int NO_CODE = -1;
 constexpr int CTRL_C = 3;
 constexpr int CTRL_Z = 26;
 
-// Key codes translated but not yet read: an arrow key is two of them.
+// Keys translated but not yet read.
 constexpr int QUEUE_SIZE = 64;
 struct KeyQueue {
-    int codes[QUEUE_SIZE];
+    Key keys[QUEUE_SIZE];
     int head;
     int count;
 };
 KeyQueue pending{};
 
-void push_code(int code)
+void push_key(Key key)
 {
     if (pending.count == QUEUE_SIZE) return;  // a flood of keys nobody reads
-    pending.codes[(pending.head + pending.count) % QUEUE_SIZE] = code;
+    pending.keys[(pending.head + pending.count) % QUEUE_SIZE] = key;
     ++pending.count;
 }
 
-// The DOS codes of one key: a plain key has one, an extended key 0 and
-// its scan code.
-struct KeyCodes {
-    int first;
-    int second;
-};
+constexpr Key UP = named_key(KeyName::up), DOWN = named_key(KeyName::down);
+constexpr Key LEFT = named_key(KeyName::left), RIGHT = named_key(KeyName::right);
+constexpr Key ENTER = named_key(KeyName::enter), BACKSPACE = named_key(KeyName::backspace);
+constexpr Key ESCAPE = named_key(KeyName::escape);
 
-void push_codes(KeyCodes codes)
-{
-    push_code(codes.first);
-    if (codes.second != NO_CODE) push_code(codes.second);
-}
-
-constexpr KeyCodes UP{0, 72}, DOWN{0, 80}, LEFT{0, 75}, RIGHT{0, 77};
-constexpr KeyCodes ENTER{13, NO_CODE}, BACKSPACE{8, NO_CODE};
-
-constexpr KeyCodes plain(char ch) { return KeyCodes{ch, NO_CODE}; }
+constexpr Key plain(char ch) { return char_key(ch); }
 
 struct CursesKey {
     int key;
-    KeyCodes codes;
+    Key meaning;
 };
 
 // The curses key codes the calculator knows; every other one is ignored.
@@ -66,7 +54,7 @@ constexpr CursesKey curses_keys[] = {
 
 struct SequenceKey {
     wint_t final;
-    KeyCodes codes;
+    Key meaning;
 };
 
 // ESC O x sequences: cursor keys in application mode and the numeric
@@ -97,16 +85,16 @@ void learn_sequence_keys(const SequenceKey (&table)[N], char introducer)
     for (const SequenceKey& entry : table) {
         const char sequence[] = {'\033', introducer, static_cast<char>(entry.final), '\0'};
         int key = key_defined(sequence);
-        if (key > 0 && learned_count < MAX_LEARNED) learned_keys[learned_count++] = CursesKey{key, entry.codes};
+        if (key > 0 && learned_count < MAX_LEARNED) learned_keys[learned_count++] = CursesKey{key, entry.meaning};
     }
 }
 
-const KeyCodes* find_curses_key(int key)
+const Key* find_curses_key(int key)
 {
     for (const CursesKey& entry : curses_keys)
-        if (entry.key == key) return &entry.codes;
+        if (entry.key == key) return &entry.meaning;
     for (int i = 0; i < learned_count; ++i)
-        if (learned_keys[i].key == key) return &learned_keys[i].codes;
+        if (learned_keys[i].key == key) return &learned_keys[i].meaning;
     return nullptr;
 }
 
@@ -114,7 +102,7 @@ template <size_t N>
 void push_sequence_key(const SequenceKey (&table)[N], wint_t final)
 {
     for (const SequenceKey& entry : table)
-        if (entry.final == final) push_codes(entry.codes);
+        if (entry.final == final) push_key(entry.meaning);
 }
 
 // One unit of curses input: a character (OK), a KEY_ code (KEY_CODE_YES)
@@ -204,12 +192,12 @@ void translate_escape()
     for (;;) {
         Input next = next_input(0);
         if (next.status == ERR) {
-            push_code(27);
+            push_key(ESCAPE);
             return;
         }
         if (next.status != OK) return;  // Alt with a function key
         if (next.value == 27) {         // ESC twice: the first stands alone
-            push_code(27);
+            push_key(ESCAPE);
             continue;
         }
         if (next.value == '[') read_csi();
@@ -231,7 +219,7 @@ void translate_curses_key(wint_t key)
             skip_mouse_report();
         return;
     }
-    if (const KeyCodes* codes = find_curses_key(static_cast<int>(key))) push_codes(*codes);
+    if (const Key* found = find_curses_key(static_cast<int>(key))) push_key(*found);
 }
 
 void translate_char(wint_t ch)
@@ -243,13 +231,13 @@ void translate_char(wint_t ch)
     case CTRL_C: shutdown_requested = 1; return;
     case CTRL_Z: suspend_pending = 1; return;
     case '\r':
-    case '\n': push_code(13); return;
+    case '\n': push_key(ENTER); return;
     case 127:
-    case 8: push_code(8); return;
+    case 8: push_key(BACKSPACE); return;
     default: break;
     }
     // Other control keys and non-ASCII letters mean nothing to the calculator.
-    if (ch >= 0x20 && ch < 0x7F) push_code(static_cast<int>(ch));
+    if (ch >= 0x20 && ch < 0x7F) push_key(char_key(static_cast<char>(ch)));
 }
 
 }  // namespace
@@ -277,12 +265,12 @@ bool translate_next_input()
 
 bool key_waiting() { return pending.count > 0; }
 
-int take_key()
+Key take_key()
 {
-    int code = pending.codes[pending.head];
+    Key key = pending.keys[pending.head];
     pending.head = (pending.head + 1) % QUEUE_SIZE;
     --pending.count;
-    return code;
+    return key;
 }
 
 void forget_keys() { pending = KeyQueue{}; }

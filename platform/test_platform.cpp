@@ -11,7 +11,7 @@ namespace {
 
 struct Event {
     bool is_key;
-    int key;
+    Key key;
     int16_t col, row;
 };
 
@@ -51,16 +51,16 @@ bool key_available()
     return !events.empty() && events.front().is_key;
 }
 
-int read_key()
+Key read_key()
 {
     if (read_key_hook) read_key_hook();
-    if (shutdown_requested) return 27;
+    if (shutdown_requested) return named_key(KeyName::escape);
     drop_leading_clicks();  // a click cannot answer a key wait
     if (events.empty()) {
         starve();
-        return 27;
+        return named_key(KeyName::escape);
     }
-    int k = events.front().key;
+    Key k = events.front().key;
     events.pop_front();
     return k;
 }
@@ -123,22 +123,23 @@ void install()
     platform = &ops;
 }
 
-void push_key(int code) { events.push_back(Event{true, code, 0, 0}); }
+void push_key(Key key) { events.push_back(Event{true, key, 0, 0}); }
 
 void push_keys(const std::string& text)
 {
-    for (unsigned char ch : text) push_key(ch);
-}
-
-void push_extended(int scan)
-{
-    push_key(0);
-    push_key(scan);
+    for (char ch : text) {
+        switch (ch) {
+        case '\r': push_key(named_key(KeyName::enter)); break;
+        case '\b': push_key(named_key(KeyName::backspace)); break;
+        case '\x1b': push_key(named_key(KeyName::escape)); break;
+        default: push_key(char_key(ch)); break;
+        }
+    }
 }
 
 void push_click(int col, int row)
 {
-    events.push_back(Event{false, 0, static_cast<int16_t>(col), static_cast<int16_t>(row)});
+    events.push_back(Event{false, Key{}, static_cast<int16_t>(col), static_cast<int16_t>(row)});
 }
 
 void set_read_key_hook(void (*hook)()) { read_key_hook = hook; }

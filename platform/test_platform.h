@@ -6,17 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace test_platform {
 
 // Makes `platform` point at the test platform and empties its queue,
 // resets the clock, the counters and shutdown_requested.
 void install();
 
-void push_key(int code);
-// Every byte of text as one key ("\r" is Enter, "\x1b" ESC).
+void push_key(Key key);
+// Every byte of text as one key: "\r" is Enter, "\b" Backspace, "\x1b"
+// Escape, and every other byte that character.
 void push_keys(const std::string& text);
-// An extended key: 0 followed by the scan code.
-void push_extended(int scan);
 // The left button down over a cell for one mouse reading, then released.
 void push_click(int col, int row);
 

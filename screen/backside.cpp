@@ -1,5 +1,6 @@
 #include "platform/surface.h"
 #include "screen/info_screens.h"
+#include "screen/palette.h"
 
 namespace {
 
@@ -64,13 +65,11 @@ const char* const backside_lines[] = {
 void show_backside()
 {
     text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
-    text_background(0);
-    text_color(7);
+    use_role(ROLE_SCREEN);
     clear_window();
     set_position(1, 1);
     for (const char* line : backside_lines) {
         write_text(line);
         write_text("\n");
     }
-    close_info_screen();
 }

@@ -2,9 +2,16 @@
 // the status strip below it, and the error line at the bottom.
 #pragma once
 
-void refresh_display();
-void draw_status_line();
-// Shows message centred on row 25 in text_colour, waits for a key, clears the row.
-void show_error_message(int text_colour, const char* message);
-// Waits for one key; an extended key (0 and its scan code) counts as one.
-void wait_for_any_key();
+#include "engine/calc_error.h"
+#include "engine/calc_state.h"
+
+// Draws the number (or the program row), the status strip and, when it
+// is shown, the stack window.  Skips the drawing when the surface already
+// shows exactly this.
+void refresh_display(const CalcState& state);
+// PREFX: the bare mantissa digits of X in the number's place.
+void draw_mantissa(const CalcState& state);
+void draw_status_line(const CalcState& state);
+// The message centred on row 25 with its prompt, in its kind's colour.
+void draw_error_line(const ErrorMessage& message);
+void clear_error_line(const ErrorMessage& message);

@@ -1,25 +1,15 @@
 #include "screen/face.h"
 
-#include "platform/platform.h"
+#include "engine/buttons.h"
 #include "platform/surface.h"
 #include "screen/face_labels.h"
+#include "screen/palette.h"
 
-void init_screen()
+void clear_screen()
 {
-    platform->open_screen();
-    surface_reset();
-    text_background(0);
+    use_role(ROLE_SCREEN);
     text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
     clear_window();
-}
-
-void restore_screen()
-{
-    text_background(0);
-    text_color(7);
-    text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
-    clear_window();
-    platform->close_screen();
 }
 
 static void put(int row, int col, const char* text)
@@ -30,7 +20,7 @@ static void put(int row, int col, const char* text)
 
 void draw_face_frame()
 {
-    text_color(7);
+    use_role(ROLE_SCREEN);
     put(7, 3, "\xDA");
     put(24, 3, "\xD4");
     put(7, 78, "\xBF");
@@ -48,20 +38,18 @@ void draw_face_frame()
 
 static void draw_strip(int row, int col, const char* label)
 {
-    text_background(0);
+    use_role(ROLE_STRIP);
     text_window(row, col, row, col + 5);
     clear_window();
-    text_color(6);
     set_position(1, 1);
     write_text(label);
 }
 
-static void draw_cap(int top, int bottom, int col, int background, const char* label)
+static void draw_cap(int top, int bottom, int col, ColourRole role, const char* label)
 {
-    text_background(background);
+    use_role(role);
     text_window(top, col, bottom, col + 4);
     clear_window();
-    text_color(0);
     set_position(1, 1);
     write_text(label);
 }
@@ -70,21 +58,25 @@ void draw_button(int face_row, int face_col, const char* second_label, const cha
 {
     int col = button_col(face_col);
     draw_strip(strip_row(face_row), col, second_label);
-    draw_cap(cap_row(face_row), cap_row(face_row) + 1, col, 7, primary_label);
+    draw_cap(cap_row(face_row), cap_row(face_row) + 1, col, ROLE_CAP, primary_label);
 }
 
 void draw_2ndf_button()
 {
-    int col = button_col(2);
-    draw_strip(strip_row(4), col, face_labels[32].strip);
-    draw_cap(cap_row(4), cap_row(4) + 1, col, 6, face_labels[32].cap);
+    int row = button_face_row(BUTTON_2NDF);
+    int col = button_col(button_face_col(BUTTON_2NDF));
+    draw_strip(strip_row(row), col, face_labels[BUTTON_2NDF].strip);
+    draw_cap(cap_row(row), cap_row(row) + 1, col, ROLE_SHIFT_CAP, face_labels[BUTTON_2NDF].cap);
 }
 
+// The tall cap spans the upper half's row and the lower half's.
 void draw_enter_button()
 {
-    int col = button_col(6);
-    draw_strip(strip_row(3), col, face_labels[26].strip);
-    draw_cap(cap_row(3), cap_row(4) + 1, col, 7, "");
+    int upper = button_face_row(BUTTON_ENTER);
+    int lower = button_face_row(BUTTON_ENTER_LOWER);
+    int col = button_col(button_face_col(BUTTON_ENTER));
+    draw_strip(strip_row(upper), col, face_labels[BUTTON_ENTER].strip);
+    draw_cap(cap_row(upper), cap_row(lower) + 1, col, ROLE_CAP, "");
     static const char* const letters[] = {"  E", "  N", "  T", "  E", "  R"};
     for (int i = 0; i < 5; ++i) {
         set_position(i + 1, 1);
@@ -94,28 +86,23 @@ void draw_enter_button()
 
 void draw_face()
 {
-    // The text colour of blank cells is invisible but kept in dumps: a face
-    // redrawn after a help screen must equal the start-up face.
-    text_color(7);
-    text_background(0);
-    text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
-    clear_window();
+    clear_screen();
     draw_face_frame();
 
-    text_color(6);
+    use_role(ROLE_STRIP);
     put(15, 21, "\xDA\xC4\xC4\xC4\xC4\xC4\304CLEAR\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
 
-    text_background(7);
+    use_role(ROLE_PANEL);
     text_window(2, 3, 6, 78);
     clear_window();
 
-    for (int id = 1; id <= 40; ++id) {
-        if (id == 36) continue;
-        if (id == 26)
+    for (int id = 1; id <= BUTTON_COUNT; ++id) {
+        if (id == BUTTON_ENTER_LOWER) continue;
+        if (id == BUTTON_ENTER)
             draw_enter_button();
-        else if (id == 32)
+        else if (id == BUTTON_2NDF)
             draw_2ndf_button();
         else
-            draw_button((id - 1) / 10 + 1, (id - 1) % 10 + 1, face_labels[id].strip, face_labels[id].cap);
+            draw_button(button_face_row(id), button_face_col(id), face_labels[id].strip, face_labels[id].cap);
     }
 }

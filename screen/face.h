@@ -1,8 +1,8 @@
 // The calculator face: display panel, frame and the 40 buttons.
 #pragma once
 
-void init_screen();
-void restore_screen();
+// The whole screen blank in the screen's colours.
+void clear_screen();
 void draw_face();
 void draw_face_frame();
 void draw_button(int face_row, int face_col, const char* second_label, const char* primary_label);

@@ -1,8 +1,9 @@
 #include <cstdio>
 
-#include "core/version.h"
+#include "engine/version.h"
 #include "platform/surface.h"
 #include "screen/info_screens.h"
+#include "screen/palette.h"
 
 namespace {
 
@@ -59,10 +60,8 @@ void write_help_text()
 void show_help_screen()
 {
     text_window(2, 3, 24, 78);
-    text_background(5);
-    text_color(15);
+    use_role(ROLE_HELP);
     clear_window();
     set_position(2, 1);
     write_help_text();
-    close_info_screen();
 }

@@ -1,16 +1,13 @@
 // The views beside the face: the stack window that lives on the display
-// panel, and four modal screens that wait for a key and then give the
-// face back.
+// panel, and four screens drawn over the face until the user closes them.
 #pragma once
 
-void show_stack_window();
+#include "engine/calc_state.h"
+
+void show_stack_window(const CalcState& state);
 void hide_stack_window();
 
 void show_help_screen();
-void show_registers_screen();
-void show_program_listing();
+void show_registers_screen(const CalcState& state);
+void show_program_listing(const CalcState& state);
 void show_backside();
-
-// Waits for one key (an extended key counts as one), then redraws the
-// face, the marker and the display.
-void close_info_screen();

@@ -1,14 +1,10 @@
 #include "screen/mouse_map.h"
 
-#include "core/calc_state.h"
 #include "screen/face.h"
 
 namespace {
 
 constexpr int NO_PLACE = 0;
-constexpr int ENTER_ID = 26;
-constexpr int ENTER_LOWER_ID = 36;
-constexpr int SHIFT_KEY_ID = 32;
 
 // Strip row and both cap rows of each face row; the gap rows give none.
 int face_row_at(int row)
@@ -33,20 +29,27 @@ int face_col_at(int col)
     return NO_PLACE;
 }
 
-}  // namespace
-
-int mouse_to_button(int col, int row)
+int16_t button_under(int col, int row)
 {
     int face_row = face_row_at(row);
-    if (is_strip_row(row)) calc.shift = 1;
     int face_col = face_col_at(col);
-
     // The gap row between the third and fourth face rows lies inside the tall ENTER cap.
-    if (face_col == 6 && row == cap_row(3) + 2) return ENTER_ID;
-    if (face_row == NO_PLACE || face_col == NO_PLACE) return 0;
-
-    int id = (face_row - 1) * 10 + face_col;
-    if (id == ENTER_LOWER_ID) calc.shift = 0;
-    if (id == SHIFT_KEY_ID && row == strip_row(4)) return 0;
+    if (face_col == button_face_col(BUTTON_ENTER) && row == cap_row(button_face_row(BUTTON_ENTER)) + 2)
+        return BUTTON_ENTER;
+    if (face_row == NO_PLACE || face_col == NO_PLACE) return BUTTON_NONE;
+    int16_t id = button_at(face_row, face_col);
+    // The 2ndF key has no second function of its own to click.
+    if (id == BUTTON_2NDF && is_strip_row(row)) return BUTTON_NONE;
     return id;
+}
+
+}  // namespace
+
+ClickTarget mouse_to_button(int col, int row)
+{
+    int16_t button = button_under(col, row);
+    ShiftChange shift = SHIFT_KEEP;
+    if (is_strip_row(row)) shift = SHIFT_SET;
+    if (button == BUTTON_ENTER_LOWER) shift = SHIFT_CLEAR;
+    return ClickTarget{button, shift};
 }

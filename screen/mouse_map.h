@@ -1,7 +1,14 @@
 // Turns a clicked text cell into the button under it.
 #pragma once
+#include <cstdint>
 
-// Returns the ButtonId at (col, row), or 0 for none.  A click on a label
-// strip row sets 2ndF (even beside the buttons), and the lower half of the
-// tall ENTER cap clears it.
-int mouse_to_button(int col, int row);
+#include "engine/buttons.h"
+
+struct ClickTarget {
+    int16_t button;     // BUTTON_NONE beside the buttons
+    ShiftChange shift;  // what the click does to 2ndF before it presses
+};
+
+// A click on a label strip row sets 2ndF (even beside the buttons), and
+// the lower half of the tall ENTER cap clears it.
+ClickTarget mouse_to_button(int col, int row);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/calc_state.h"
+#include "engine/calc_state.h"
 
 namespace {
 
@@ -127,11 +127,11 @@ void print_eng(char* s, double v, int decimals)
     std::snprintf(s + n, SCRATCH_SIZE - n, "E%03i", 3 * k);
 }
 
-void print_fix(char* s, double v, int decimals)
+void print_fix(char* s, double v, int decimals, bool point)
 {
     double a = std::fabs(v);
     if (v == 0 || (a > FIX_LOWER && a < FIX_UPPER))
-        print_fixed(s, v, decimals, calc.entry_has_point);
+        print_fixed(s, v, decimals, point);
     else
         print_e_form(s, v, decimals);
 }
@@ -140,10 +140,10 @@ void print_fix(char* s, double v, int decimals)
 // as its mantissa, so the fixed text can be hundreds of digits long.  Then
 // ten significant digits in E form are shown instead: 17 characters, which
 // also end just before the exponent field.
-void print_entry(char* s, double v)
+void print_entry(char* s, double v, int typed_decimals, bool point)
 {
-    int decimals = std::clamp(static_cast<int>(calc.entry_decimals), 0, MAX_DIGITS);
-    print_fixed(s, v, decimals, calc.entry_has_point);
+    int decimals = std::clamp(typed_decimals, 0, MAX_DIGITS);
+    print_fixed(s, v, decimals, point);
     if (std::strlen(s) >= DISPLAY_TEXT_SIZE) print_e_form(s, v, MAX_DIGITS);
 }
 
@@ -157,21 +157,22 @@ void copy_display_text(char out[DISPLAY_TEXT_SIZE], const char* text)
 
 }  // namespace
 
-void format_display_text(char out[DISPLAY_TEXT_SIZE])
+void format_display_text(const CalcState& state, char out[DISPLAY_TEXT_SIZE])
 {
     char s[SCRATCH_SIZE];
-    double x = calc.x;
-    int digits = std::clamp(static_cast<int>(calc.display_digits), 0, MAX_DIGITS);
+    double x = state.x;
+    int digits = std::clamp(static_cast<int>(state.display_digits), 0, MAX_DIGITS);
+    bool point = state.entry_has_point != 0;
     if (!std::isfinite(x))
         std::snprintf(s, SCRATCH_SIZE, "%s", non_finite_text(x));
-    else if (calc.show_as_typed || calc.exponent_entry)
-        print_entry(s, x);
-    else if (calc.display_format == FORMAT_SCI)
+    else if (state.show_as_typed || state.exponent_entry)
+        print_entry(s, x, state.entry_decimals, point);
+    else if (state.display_format == FORMAT_SCI)
         print_e_form(s, x, digits);
-    else if (calc.display_format == FORMAT_ENG)
+    else if (state.display_format == FORMAT_ENG)
         print_eng(s, x, digits);
     else
-        print_fix(s, x, digits);
+        print_fix(s, x, digits, point);
     copy_display_text(out, s);
 }
 

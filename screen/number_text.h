@@ -2,11 +2,13 @@
 // being typed, and the bare mantissa digits.
 #pragma once
 
+#include "engine/calc_state.h"
+
 constexpr int DISPLAY_TEXT_SIZE = 26;  // 25 characters and the terminator
 
 // The number text refresh_display writes at row 4, column 18 for the
-// current state (entry form or display format); never longer than 25.
-void format_display_text(char out[DISPLAY_TEXT_SIZE]);
+// state (entry form or display format); never longer than 25.
+void format_display_text(const CalcState& state, char out[DISPLAY_TEXT_SIZE]);
 
 // PREFX: the ten significant digits of v, rounded, without sign, point or
 // exponent ("6666666667" for 2/3).

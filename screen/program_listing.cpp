@@ -1,27 +1,27 @@
 #include <cstdio>
 
-#include "core/calc_state.h"
+#include "engine/program_memory.h"
 #include "platform/surface.h"
-#include "program/program_memory.h"
 #include "screen/info_screens.h"
+#include "screen/palette.h"
 
 namespace {
 
 constexpr int LISTING_COLUMNS = 5;
 constexpr int ROWS_PER_COLUMN = 20;
 
-void write_header()
+void write_header(const CalcState& state)
 {
     char line[96];
     set_position(1, 4);
     std::snprintf(line, sizeof line, "Program index at: %2i        Last program row at: %2i",
-                  static_cast<int>(calc.cur_row), static_cast<int>(calc.last_row));
+                  static_cast<int>(state.cur_row), static_cast<int>(state.last_row));
     write_text(line);
     // A long title runs past the right edge and continues on the next row,
     // left of the first listing column.
     set_position(2, 4);
     std::snprintf(line, sizeof line, "Program title: %.*s", PROGRAM_TITLE_SIZE - 1,
-                  calc.program_title);
+                  state.program_title);
     write_text(line);
 }
 
@@ -40,15 +40,13 @@ void write_program_row(int row)
 
 }  // namespace
 
-void show_program_listing()
+void show_program_listing(const CalcState& state)
 {
     text_window(2, 3, 24, 78);
-    text_background(1);
-    text_color(7);
+    use_role(ROLE_LISTING);
     clear_window();
-    write_header();
+    write_header(state);
     for (int row = 0; row < PROGRAM_ROWS; ++row) write_program_row(row);
     set_position(23, 26);
     write_text("Press any key to continue");
-    close_info_screen();
 }

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "core/calc_state.h"
 #include "platform/surface.h"
 #include "screen/info_screens.h"
+#include "screen/palette.h"
 #include "screen/stored_value_text.h"
 
 namespace {
@@ -21,18 +21,16 @@ void write_register(int i, double v)
 
 }  // namespace
 
-void show_registers_screen()
+void show_registers_screen(const CalcState& state)
 {
     text_window(8, 21, 23, 60);
-    text_background(2);
-    text_color(7);
+    use_role(ROLE_REGISTERS);
     clear_window();
     set_position(2, 12);
     write_text("Registers content:");
     for (int i = 0; i < 10; ++i) {
         set_position(i + 4, 7);
-        write_register(i, calc.reg[i]);
+        write_register(i, state.reg[i]);
     }
     write_text("\n       Press any key to continue");
-    close_info_screen();
 }

@@ -1,8 +1,7 @@
 // The keyboard selection marker beside the key caps.
 #pragma once
 
-enum SelectionMove { SELECT_STAY = 0, SELECT_UP = 1, SELECT_DOWN = 2, SELECT_LEFT = 3, SELECT_RIGHT = 4 };
+#include "engine/selection.h"
 
-// Moves `selected_button` one place (wrapping at the edges) and redraws the
-// marker; SELECT_STAY only redraws it.
-void move_selection(int direction);
+// Erases the marker where it stood and draws it on the selected button.
+void draw_selection_marker(SelectionChange change);

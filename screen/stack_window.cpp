@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "core/calc_state.h"
 #include "platform/surface.h"
 #include "screen/info_screens.h"
+#include "screen/palette.h"
 #include "screen/stored_value_text.h"
 
 namespace {
@@ -11,7 +11,6 @@ constexpr int WINDOW_TOP = 2;
 constexpr int WINDOW_LEFT = 45;
 constexpr int WINDOW_BOTTOM = 6;
 constexpr int WINDOW_RIGHT = 77;
-constexpr int WINDOW_BACKGROUND = 7;
 constexpr int E_PRECISION = 9;
 
 void write_stack_line(const char* label, double v, const char* end)
@@ -27,22 +26,21 @@ void write_stack_line(const char* label, double v, const char* end)
 void open_stack_area()
 {
     text_window(WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT);
-    text_background(WINDOW_BACKGROUND);
-    text_color(0);
+    use_role(ROLE_STACK_WINDOW);
     clear_window();
 }
 
 }  // namespace
 
-void show_stack_window()
+void show_stack_window(const CalcState& state)
 {
     open_stack_area();
     set_position(1, 1);
-    write_stack_line("     T:", calc.t, "\n");
-    write_stack_line("     Z:", calc.z, "\n");
-    write_stack_line("     Y:", calc.y, "\n");
-    write_stack_line("     X:", calc.x, "\n");
-    write_stack_line("Last X:", calc.last_x, "");
+    write_stack_line("     T:", state.t, "\n");
+    write_stack_line("     Z:", state.z, "\n");
+    write_stack_line("     Y:", state.y, "\n");
+    write_stack_line("     X:", state.x, "\n");
+    write_stack_line("Last X:", state.last_x, "");
 }
 
 void hide_stack_window() { open_stack_area(); }

@@ -6,7 +6,7 @@
 #include <string>
 #include <optional>
 
-#include "core/calc_state.h"
+#include "engine/calc_state.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
 #include "tests/engine_fixture.h"
@@ -207,7 +207,7 @@ TEST_F(CalculationTest, ErrorsLeaveStateAndConsumeTheirKey)
         press(c.setup);
         Kept before = kept_state();
         queue_sequence(c.key);
-        test_platform::push_key('7');  // closes the message, must not be typed
+        test_platform::push_keys("7");  // closes the message, must not be typed
         error_row.clear();
         test_platform::set_read_key_hook(capture_error_row);
         run_loop();

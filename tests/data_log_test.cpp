@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/calc_state.h"
+#include "engine/calc_state.h"
 #include "files/data_log.h"
 #include "tests/engine_fixture.h"
 
@@ -37,7 +37,7 @@ protected:
     {
         EXPECT_EXIT(
             {
-                open_data_log();
+                open_data_log("Tue Dec 15 03:56:51 2026\n");
                 press(keys);
                 close_data_log();
                 std::_Exit(0);
@@ -92,6 +92,19 @@ TEST_F(DataLogTest, ProgramRunsLogEveryDispatchedField)
     size_t gto = log.find("\r\n22\tGTO\t", pse == std::string::npos ? 0 : pse);
     EXPECT_NE(pse, std::string::npos) << log;
     EXPECT_NE(gto, std::string::npos) << log;
+}
+
+TEST_F(DataLogTest, SstInExecModeLogsTheSteppedFieldsThenItself)
+{
+    // Row 1 is 2ndF sqrt (x squared): its fields log first, shifted as they
+    // ran; the outer press still names SST, unshifted.
+    std::string log = log_of("P/R f sqrt P/R 3 SST");
+    size_t shift = log.find("\r\n42\t2ndF\t 3.0000000000E+00\t");
+    size_t square = log.find("\r\n11\tx\xFD\t 9.0000000000E+00\t", shift);
+    size_t sst = log.find("\r\n32\tSST\t 9.0000000000E+00\t", square);
+    EXPECT_NE(shift, std::string::npos) << log;
+    EXPECT_NE(square, std::string::npos) << log;
+    EXPECT_NE(sst, std::string::npos) << log;
 }
 
 TEST_F(DataLogTest, KeysThatOnlyMoveOrShowAreNotLogged)

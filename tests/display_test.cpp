@@ -4,14 +4,15 @@
 #include <limits>
 #include <string>
 
-#include "core/calc_state.h"
+#include "engine/calc_state.h"
+#include "engine/engine_host.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
-#include "program/program_memory.h"
 #include "screen/display.h"
 #include "screen/info_screens.h"
 #include "screen/number_text.h"
+#include "tests/fresh_state.h"
 
 namespace {
 
@@ -36,14 +37,7 @@ std::string number_text() { return trimmed(screen_text(4, 18, 25)); }
 
 class Display : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        test_platform::install();
-        reset_calc_state();
-        clear_program();
-        surface_reset();
-    }
-    void TearDown() override { test_platform::set_starve_handler(nullptr); }
+    void SetUp() override { reset_all_state(); }
 };
 
 struct NumberCase {
@@ -120,7 +114,7 @@ TEST_F(Display, NumberWindowText)
         calc.entry_exponent = c.exponent;
         calc.calc_mode = c.mode;
         calc.cur_row = c.row;
-        refresh_display();
+        request_refresh();
         EXPECT_EQ(number_text(), c.shown) << c.what;
         EXPECT_EQ(trimmed(screen_text(3, 15, 28)), "") << c.what << ": row 3 stays blank";
         EXPECT_EQ(cell_at(4, 43).bg, 0) << c.what << ": drawn past the panel";
@@ -137,9 +131,9 @@ TEST_F(Display, EntryFormLastsOnlyOneRefresh)
     calc.entry_decimals = 0;
     calc.show_as_typed = 1;
     calc.display_digits = 2;
-    refresh_display();
+    request_refresh();
     EXPECT_EQ(number_text(), " 5.");
-    refresh_display();
+    request_refresh();
     EXPECT_EQ(number_text(), " 5.00");
 }
 
@@ -169,7 +163,7 @@ TEST_F(Display, StatusStrip)
         calc.angle_mode = c.angle;
         calc.display_format = c.format;
         calc.calc_mode = c.mode;
-        draw_status_line();
+        draw_status_line(calc);
         EXPECT_EQ(screen_text(5, 17, 1), c.f);
         EXPECT_EQ(screen_text(5, 21, 3), c.prefix);
         EXPECT_EQ(screen_text(5, 26, 3), c.angle_text);
@@ -187,10 +181,10 @@ TEST_F(Display, StatusStrip)
 TEST_F(Display, RefreshRedrawsAnOpenStackWindow)
 {
     calc.x = 3.5;
-    refresh_display();
+    request_refresh();
     EXPECT_EQ(cell_at(5, 45).bg, 0) << "closed window is not drawn";
     calc.stack_window_shown = 1;
-    refresh_display();
+    request_refresh();
     EXPECT_EQ(screen_text(5, 45, 28), "     X:0000000003.5000000000");
 }
 
@@ -216,7 +210,7 @@ TEST_F(Display, ErrorMessageIsCentredWhileItWaits)
 {
     error_line = ErrorLineSeen{};
     test_platform::set_starve_handler(capture_error_line);
-    show_error_message(6, "Negative number!");
+    engine_host->error(ERROR_NEGATIVE);
     ASSERT_TRUE(error_line.seen);
     std::string expected = std::string(17, ' ') + "Negative number! - press any key to continue";
     expected += std::string(80 - expected.size(), ' ');
@@ -228,11 +222,11 @@ TEST_F(Display, ErrorMessageIsCentredWhileItWaits)
 
 TEST_F(Display, ErrorMessageTakesOneKeyAndClearsTheRow)
 {
-    test_platform::push_extended(72);  // an arrow is one key
-    test_platform::push_key('q');
-    show_error_message(14, "Too many digits");
+    test_platform::push_key(named_key(KeyName::up));
+    test_platform::push_keys("q");
+    engine_host->error(ERROR_TOO_MANY_DIGITS);
     EXPECT_EQ(test_platform::queued(), 1);
-    EXPECT_EQ(platform->read_key(), 'q');
+    EXPECT_EQ(platform->read_key(), char_key('q'));
     for (int col = 1; col <= 80; ++col) {
         EXPECT_EQ(cell_at(25, col).ch, ' ') << "column " << col;
         EXPECT_EQ(cell_at(25, col).bg, 0) << "column " << col;
@@ -265,12 +259,12 @@ TEST_F(Display, MantissaRequestShowsForThreeSecondsThenTheNumber)
 {
     calc.x = 2.0 / 3.0;
     calc.show_mantissa = 1;
-    refresh_display();
+    request_refresh();
     EXPECT_EQ(test_platform::now_ms(), 3000u);
     EXPECT_GT(test_platform::present_count(), 0) << "the digits must reach the screen before the wait";
     EXPECT_EQ(calc.show_mantissa, 0);
     EXPECT_EQ(number_text(), " 0.666666667");
-    refresh_display();
+    request_refresh();
     EXPECT_EQ(test_platform::now_ms(), 3000u) << "one-shot request";
 }
 
@@ -293,7 +287,7 @@ TEST_F(Display, StackWindowFormats)
     for (const auto& c : cases) {
         surface_reset();
         calc.t = calc.z = calc.y = calc.x = calc.last_x = c.v;
-        show_stack_window();
+        show_stack_window(calc);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(trimmed(screen_text(2 + i, 45, 33)), std::string(labels[i]) + c.shown) << c.v;
         EXPECT_EQ(cell_at(2, 45).bg, 7);

@@ -3,39 +3,30 @@
 #include <cstring>
 #include <sstream>
 
-#include "core/buttons.h"
-#include "core/calc_state.h"
-#include "core/input_loop.h"
-#include "core/shortcuts.h"
-#include "core/stack.h"
-#include "platform/surface.h"
+#include "app/input_loop.h"
+#include "app/shortcuts.h"
+#include "engine/buttons.h"
+#include "engine/calc_state.h"
 #include "platform/test_platform.h"
-#include "program/program_memory.h"
 #include "screen/face.h"
+#include "tests/fresh_state.h"
 
 static void fail_on_starve() { ADD_FAILURE() << "a wait found no key in the queue"; }
 
-void EngineTest::SetUp()
-{
-    test_platform::install();
-    test_platform::set_starve_handler(fail_on_starve);
-    reset_calc_state();
-    reset_random();
-    clear_program();
-    surface_reset();
-}
+void EngineTest::SetUp() { reset_all_state(fail_on_starve); }
 
 namespace {
 
 struct NamedKey {
     const char* name;
-    int code;
-    int extended;
+    Key key;
 };
 
 const NamedKey named_keys[] = {
-    {"ENTER", 13, 0}, {"BS", 8, 0}, {"ESC", 27, 0}, {"SPACE", 32, 0},
-    {"UP", 0, 72}, {"DOWN", 0, 80}, {"LEFT", 0, 75}, {"RIGHT", 0, 77},
+    {"ENTER", named_key(KeyName::enter)}, {"BS", named_key(KeyName::backspace)},
+    {"ESC", named_key(KeyName::escape)},  {"SPACE", char_key(' ')},
+    {"UP", named_key(KeyName::up)},       {"DOWN", named_key(KeyName::down)},
+    {"LEFT", named_key(KeyName::left)},   {"RIGHT", named_key(KeyName::right)},
 };
 
 // Readable spellings of the primary names that hold code page 437 glyphs.
@@ -57,9 +48,7 @@ int button_named(const std::string& token)
 
 void click_button(int button)
 {
-    int r = (button - 1) / 10 + 1;
-    int c = (button - 1) % 10 + 1;
-    test_platform::push_click(button_col(c) + 1, cap_row(r));
+    test_platform::push_click(button_col(button_face_col(button)) + 1, cap_row(button_face_row(button)));
 }
 
 }  // namespace
@@ -72,18 +61,17 @@ void queue_sequence(const std::string& sequence)
         bool done = false;
         for (const NamedKey& k : named_keys) {
             if (token == k.name) {
-                test_platform::push_key(k.code);
-                if (k.code == 0) test_platform::push_key(k.extended);
+                test_platform::push_key(k.key);
                 done = true;
             }
         }
         if (done) continue;
         if (token == "f") {
-            test_platform::push_key('F');
+            test_platform::push_keys("F");
             continue;
         }
-        if (token.size() == 1 && find_shortcut(static_cast<unsigned char>(token[0]))) {
-            test_platform::push_key(static_cast<unsigned char>(token[0]));
+        if (token.size() == 1 && find_shortcut(char_key(token[0]))) {
+            test_platform::push_keys(token);
             continue;
         }
         int button = button_named(token);

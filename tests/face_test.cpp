@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/calc_state.h"
+#include "app/views.h"
+#include "engine/calc_state.h"
+#include "engine/selection.h"
 #include "platform/surface.h"
-#include "screen/display.h"
-#include "screen/face.h"
-#include "screen/selection.h"
 #include "tests/engine_fixture.h"
 #include "tests/screen_dump.h"
 
@@ -14,10 +13,8 @@ class FaceTest : public EngineTest {};
 
 void draw_start_screen()
 {
-    init_screen();
-    draw_face();
-    move_selection(SELECT_STAY);
-    refresh_display();
+    surface_reset();
+    draw_whole_face();
 }
 
 TEST_F(FaceTest, StartScreenMatchesGolden)

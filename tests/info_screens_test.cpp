@@ -3,15 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "core/calc_state.h"
+#include "app/views.h"
+#include "engine/calc_state.h"
+#include "engine/program_memory.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
-#include "program/program_memory.h"
-#include "screen/display.h"
 #include "screen/face.h"
-#include "screen/info_screens.h"
-#include "screen/selection.h"
+#include "tests/fresh_state.h"
 #include "tests/screen_dump.h"
 
 namespace {
@@ -34,12 +33,12 @@ void compare_waiting_screen()
     waiting.matches = matches_golden(waiting.golden, &waiting.report);
 }
 
-void expect_golden_while_waiting(const char* golden, void (*show)())
+void expect_golden_while_waiting(const char* golden, View view)
 {
     waiting = WaitingScreen{};
     waiting.golden = golden;
     test_platform::set_starve_handler(compare_waiting_screen);
-    show();
+    show_view(view);
     test_platform::set_starve_handler(nullptr);
     ASSERT_TRUE(waiting.seen) << golden << ": the view did not wait for a key";
     EXPECT_GT(waiting.presents, 0) << golden << ": the view was not shown before the wait";
@@ -50,18 +49,14 @@ class InfoScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_platform::install();
-        reset_calc_state();
-        clear_program();
-        surface_reset();
+        reset_all_state();
         draw_face();  // the views are drawn over the face
     }
-    void TearDown() override { test_platform::set_starve_handler(nullptr); }
 };
 
 TEST_F(InfoScreens, HelpScreen)
 {
-    expect_golden_while_waiting("help_screen", show_help_screen);
+    expect_golden_while_waiting("help_screen", VIEW_HELP);
 }
 
 TEST_F(InfoScreens, RegistersScreen)
@@ -72,7 +67,7 @@ TEST_F(InfoScreens, RegistersScreen)
     calc.reg[5] = 6.02e23;   // huge: exponent form
     calc.reg[7] = -1234.5;
     calc.reg[9] = 2.0 / 3.0;
-    expect_golden_while_waiting("registers_screen", show_registers_screen);
+    expect_golden_while_waiting("registers_screen", VIEW_REGISTERS);
 }
 
 TEST_F(InfoScreens, ProgramListing)
@@ -89,12 +84,12 @@ TEST_F(InfoScreens, ProgramListing)
     calc.cur_row = 2;
     // 59 characters: the last one wraps onto the next screen row.
     std::strcpy(calc.program_title, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456");
-    expect_golden_while_waiting("program_listing", show_program_listing);
+    expect_golden_while_waiting("program_listing", VIEW_PROGRAM_LISTING);
 }
 
 TEST_F(InfoScreens, Backside)
 {
-    expect_golden_while_waiting("backside", show_backside);
+    expect_golden_while_waiting("backside", VIEW_BACKSIDE);
 }
 
 void expect_title_cut_at_59()
@@ -111,7 +106,7 @@ TEST_F(InfoScreens, ListingNeverReadsPastTheTitleField)
     std::memset(calc.program_title, 'X', sizeof calc.program_title);  // no terminator
     waiting = WaitingScreen{};
     test_platform::set_starve_handler(expect_title_cut_at_59);
-    show_program_listing();
+    show_view(VIEW_PROGRAM_LISTING);
     EXPECT_TRUE(waiting.seen);
 }
 
@@ -134,20 +129,17 @@ std::string visible_picture()
 
 // What the user sees on the face before a view opens must come back whole
 // when it closes: marker, display and stack window included.
-void expect_face_restored(void (*show)(), const char* view)
+void expect_face_restored(View shown, const char* view)
 {
-    test_platform::install();
-    reset_calc_state();
+    reset_all_state();
     calc.selected_button = 17;
     calc.x = 42.0;
     calc.stack_window_shown = 1;  // wiped by the view, brought back by the display
-    draw_face();
-    move_selection(SELECT_STAY);
-    refresh_display();
+    draw_whole_face();
     std::string before = visible_picture();
 
     test_platform::push_keys("ab");
-    show();
+    show_view(shown);
     EXPECT_TRUE(visible_picture() == before) << view << ": the face differs after closing";
     EXPECT_EQ(calc.selected_button, 17) << view;
     EXPECT_EQ(cell_at(13, 54).ch, 0x11) << view << ": marker beside the cap of 4";
@@ -157,19 +149,19 @@ void expect_face_restored(void (*show)(), const char* view)
 
 TEST_F(InfoScreens, ClosingKeyGivesTheFaceBack)
 {
-    expect_face_restored(show_help_screen, "help");
-    expect_face_restored(show_registers_screen, "registers");
-    expect_face_restored(show_program_listing, "listing");
-    expect_face_restored(show_backside, "back side");
+    expect_face_restored(VIEW_HELP, "help");
+    expect_face_restored(VIEW_REGISTERS, "registers");
+    expect_face_restored(VIEW_PROGRAM_LISTING, "listing");
+    expect_face_restored(VIEW_BACKSIDE, "back side");
 }
 
 TEST_F(InfoScreens, AnArrowKeyClosesAsOneKey)
 {
-    test_platform::push_extended(80);
-    test_platform::push_key('q');
-    show_backside();
+    test_platform::push_key(named_key(KeyName::down));
+    test_platform::push_keys("q");
+    show_view(VIEW_BACKSIDE);
     EXPECT_EQ(test_platform::queued(), 1);
-    EXPECT_EQ(platform->read_key(), 'q');
+    EXPECT_EQ(platform->read_key(), char_key('q'));
     EXPECT_EQ(cell_at(24, 3).ch, 0xD4) << "face frame back";
 }
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "core/calc_state.h"
-#include "core/stack.h"
-#include "math/angles.h"
-#include "math/conversions.h"
-#include "math/functions.h"
-#include "math/statistics.h"
+#include "engine/calc_state.h"
+#include "engine/stack.h"
+#include "engine/angles.h"
+#include "engine/conversions.h"
+#include "engine/functions.h"
+#include "engine/statistics.h"
 
 namespace {
 

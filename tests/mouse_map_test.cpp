@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "core/calc_state.h"
+#include "engine/calc_state.h"
 #include "screen/mouse_map.h"
 
 namespace {
@@ -65,10 +65,10 @@ const ClickCase click_cases[] = {
 TEST(MouseMap, EachPlaceGivesItsButtonAndShift)
 {
     for (const ClickCase& c : click_cases) {
-        reset_calc_state();
-        calc.shift = static_cast<uint8_t>(c.shift_before);
-        EXPECT_EQ(mouse_to_button(c.col, c.row), c.button) << c.place;
-        EXPECT_EQ(calc.shift, c.shift_after) << c.place;
+        ClickTarget target = mouse_to_button(c.col, c.row);
+        int shift_after = target.shift == SHIFT_KEEP ? c.shift_before : target.shift;
+        EXPECT_EQ(target.button, c.button) << c.place;
+        EXPECT_EQ(shift_after, c.shift_after) << c.place;
     }
 }
 
@@ -81,8 +81,7 @@ TEST(MouseMap, ClickableAreaOfEveryButton)
     std::map<int, int> cells;
     for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col) {
-            reset_calc_state();
-            ++cells[mouse_to_button(col, row)];
+            ++cells[mouse_to_button(col, row).button];
         }
     for (int id = 1; id <= 40; ++id) {
         int expected = id == 26 ? 20 : id == 36 ? 15 : id == 32 ? 10 : 15;

@@ -5,10 +5,11 @@
 #include <limits>
 #include <string>
 
-#include "core/calc_state.h"
-#include "core/stack.h"
-#include "math/number_entry.h"
+#include "engine/calc_state.h"
+#include "engine/stack.h"
+#include "engine/number_entry.h"
 #include "platform/test_platform.h"
+#include "tests/fresh_state.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ class NumberEntryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_calc_state();
-        test_platform::install();
+        reset_all_state();
         calc.replace_x = 1;  // as after ENTER: the first digit starts a number
     }
 };
@@ -94,7 +94,7 @@ TEST_F(NumberEntryTest, EleventhDigitIsRefusedWithAMessage)
     };
     for (const Case& c : cases) {
         SetUp();
-        test_platform::push_key('x');  // closes the message
+        test_platform::push_keys("x");  // closes the message
         type_keys(c.keys);
         EXPECT_EQ(c.x, calc.x) << c.keys;
         EXPECT_EQ(10, calc.entry_digit_count) << c.keys;

@@ -6,11 +6,11 @@
 #include <random>
 #include <string>
 
-#include "core/calc_state.h"
-#include "core/input_loop.h"
+#include "engine/calc_state.h"
+#include "app/input_loop.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
-#include "program/program_memory.h"
+#include "engine/program_memory.h"
 #include "screen/face.h"
 #include "tests/engine_fixture.h"
 
@@ -382,7 +382,7 @@ const char* const random_tokens[] = {
 
 void answer_waits_with_a_key()
 {
-    if (test_platform::queued() == 0) test_platform::push_key('K');
+    if (test_platform::queued() == 0) test_platform::push_keys("K");
 }
 
 bool is_row(int row, const char* xx, const char* yy, const char* zz)

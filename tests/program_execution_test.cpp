@@ -4,12 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "core/calc_state.h"
-#include "core/input_loop.h"
+#include "engine/calc_state.h"
+#include "app/input_loop.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
-#include "program/program_memory.h"
+#include "engine/program_memory.h"
+#include "engine/engine_host.h"
 #include "screen/display.h"
 #include "tests/engine_fixture.h"
 
@@ -165,7 +166,7 @@ TEST_F(ProgramExecutionTest, PauseHoldsTheRunForTwoClockSeconds)
         uint32_t began = static_cast<uint32_t>(calc.pause_start);
         uint64_t began_ms = test_platform::now_ms();
 
-        test_platform::push_key('C');  // keys still work during the pause
+        test_platform::push_keys("C");  // keys still work during the pause
         ASSERT_EQ(poll_input(), 0);
         EXPECT_EQ(calc.x, -3);
 
@@ -227,7 +228,7 @@ void capture_error_and_answer()
 {
     if (test_platform::queued() != 0) return;  // an ordinary key read
     error_row = screen_text(25, 1, 80);
-    test_platform::push_key('5');
+    test_platform::push_keys("5");
 }
 
 TEST_F(ProgramExecutionTest, CalculationErrorWaitsForAKeyAndTheRunGoesOn)
@@ -254,12 +255,11 @@ TEST_F(ProgramExecutionTest, SstInExecModeRunsOneRow)
     EXPECT_EQ(calc.calc_mode, MODE_EXEC);
     EXPECT_EQ(mode_text(), "RUN ");
 
-    // The stepped row holds a second function; the SST press keeps its own
-    // unshifted name for the data log.
+    // The stepped row holds a second function (the data-log test checks
+    // the names the presses log).
     press("SST");
     EXPECT_EQ(calc.x, 25);
     EXPECT_EQ(calc.cur_row, 3);
-    EXPECT_EQ(calc.shift_at_press, 0);
     EXPECT_FALSE(calc.shift);
     EXPECT_EQ(calc.calc_mode, MODE_EXEC);
 }
@@ -336,15 +336,15 @@ TEST_F(ProgramExecutionTest, RefreshRedrawsWhateverChanged)
         calc.calc_mode = MODE_RUN;
         calc.cur_row = 1;
         c.before();
-        refresh_display();
+        request_refresh();
         c.change();
         CalcState changed = calc;
-        refresh_display();
+        request_refresh();
         std::string after = panel_text();
 
         calc = changed;
         surface_reset();
-        refresh_display();
+        request_refresh();
         EXPECT_EQ(after, panel_text()) << c.what;
     }
 }
@@ -390,7 +390,7 @@ TEST_F(ProgramExecutionTest, EscDuringARunQuitsAtOnce)
     queue_sequence("R/S");
     for (int pass = 0; pass < 10; ++pass) ASSERT_EQ(poll_input(), 0);
     ASSERT_EQ(calc.calc_mode, MODE_RUN);
-    test_platform::push_key(27);
+    test_platform::push_keys("\x1b");
     EXPECT_EQ(poll_input(), -1);
 }
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "core/calc_state.h"
+#include "engine/calc_state.h"
+#include "engine/program_memory.h"
 #include "files/state_file.h"
-#include "platform/test_platform.h"
-#include "program/program_memory.h"
+#include "tests/fresh_state.h"
 
 namespace {
 
@@ -32,9 +32,7 @@ class StateFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_platform::install();
-        reset_calc_state();
-        clear_program();
+        reset_all_state();
         ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
         std::string pattern = (std::filesystem::temp_directory_path() / "mero_state_XXXXXX").string();
         std::snprintf(dir, sizeof dir, "%s", pattern.c_str());
@@ -77,7 +75,7 @@ std::vector<std::string> directory_entries(const std::string& path)
 bool save()
 {
     char reason[256];
-    bool saved = save_state_file(reason, sizeof reason);
+    bool saved = save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason);
     EXPECT_TRUE(saved) << reason;
     return saved;
 }
@@ -513,7 +511,7 @@ TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
     small.rlim_cur = 512;
     void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved = save_state_file(reason, sizeof reason);
+    bool saved = save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason);
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, old_handler);
     EXPECT_FALSE(saved);
@@ -524,7 +522,7 @@ TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
     // A read-only directory stops everyone but root.
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(".", 0555), 0);
-        EXPECT_FALSE(save_state_file(reason, sizeof reason));
+        EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason));
         chmod(".", 0755);
         EXPECT_NE(std::strstr(reason, std::strerror(EACCES)), nullptr) << reason;
         EXPECT_EQ(read_file("state.log"), old_content);
@@ -533,7 +531,7 @@ TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
     // A directory cannot be replaced by a file.
     ASSERT_EQ(unlink("state.log"), 0);
     ASSERT_EQ(mkdir("state.log", 0755), 0);
-    EXPECT_FALSE(save_state_file(reason, sizeof reason));
+    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason));
     EXPECT_NE(std::strstr(reason, "state.log"), nullptr) << reason;
     EXPECT_TRUE(std::filesystem::is_directory("state.log"));
     EXPECT_EQ(directory_entries("."), std::vector<std::string>{"state.log"});
@@ -541,14 +539,14 @@ TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
     // A link into a directory that does not exist.
     ASSERT_EQ(rmdir("state.log"), 0);
     ASSERT_EQ(symlink("no_such_dir/state.log", "state.log"), 0);
-    EXPECT_FALSE(save_state_file(reason, sizeof reason));
+    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason));
     EXPECT_NE(std::strstr(reason, std::strerror(ENOENT)), nullptr) << reason;
 
     // Links that go round in a circle.
     ASSERT_EQ(unlink("state.log"), 0);
     ASSERT_EQ(symlink("loop.log", "state.log"), 0);
     ASSERT_EQ(symlink("state.log", "loop.log"), 0);
-    EXPECT_FALSE(save_state_file(reason, sizeof reason));
+    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason));
     EXPECT_NE(reason[0], '\0');
 }
 

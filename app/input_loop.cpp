@@ -1,0 +1,119 @@
+#include "app/input_loop.h"
+
+#include "app/shortcuts.h"
+#include "app/views.h"
+#include "engine/calc_state.h"
+#include "engine/dispatch.h"
+#include "engine/engine_host.h"
+#include "engine/execution.h"
+#include "engine/program_editing.h"
+#include "platform/platform.h"
+#include "screen/info_screens.h"
+#include "screen/mouse_map.h"
+
+namespace {
+
+constexpr int CLICK_REPEAT_MS = 500;
+constexpr int PAUSE_POLL_MS = 100;
+constexpr uint64_t RUN_REPAINT_MS = 16;  // about 60 repaints a second
+
+bool mouse_was_down = false;
+uint64_t last_run_repaint = 0;
+
+// Repaints the terminal, then sleeps until there may be something to do.
+// A running program never sleeps; it repaints about 60 times a second.
+void wait_for_work()
+{
+    bool stepping = calc.calc_mode == MODE_RUN && !calc.pause_active;
+    if (stepping) {
+        uint64_t now = platform->monotonic_ms();
+        if (now - last_run_repaint >= RUN_REPAINT_MS) {
+            platform->present();
+            last_run_repaint = now;
+        }
+        return;
+    }
+    platform->present();
+    if (mouse_was_down) return;  // the held button is read again at once
+    // Only a run waits its pause out; one left by SST waits for the next run.
+    bool pausing = calc.calc_mode == MODE_RUN && calc.pause_active;
+    platform->wait_input(pausing ? PAUSE_POLL_MS : -1);
+}
+
+void step_program()
+{
+    if (calc.calc_mode != MODE_RUN) return;
+    if (calc.pause_active)
+        end_pause_if_over(platform->clock_seconds());
+    else
+        continue_run();
+}
+
+void handle_mouse()
+{
+    MouseState m{};
+    platform->mouse_read(&m);
+    mouse_was_down = m.left != 0;
+    if (!mouse_was_down) return;
+    ClickTarget target = mouse_to_button(m.col, m.row);
+    press_button(target.button, target.shift);
+    platform->delay_ms(CLICK_REPEAT_MS);  // a held button repeats twice a second
+}
+
+void backspace()
+{
+    if (calc.calc_mode == MODE_EXEC) {
+        dispatch_button(BUTTON_CLX);
+    } else if (calc.calc_mode == MODE_PRGM) {
+        delete_program_row();
+        request_refresh();
+    }
+}
+
+void toggle_stack_window()
+{
+    calc.stack_window_shown = !calc.stack_window_shown;
+    if (calc.stack_window_shown)
+        show_stack_window(calc);
+    else
+        hide_stack_window();
+}
+
+// Returns false when the key asks to quit.
+bool handle_key(Key key)
+{
+    const Shortcut* s = find_shortcut(key);
+    if (!s) return true;
+    switch (s->action) {
+    case DO_PRESS: press_button(s->button, s->shift); break;
+    case DO_PRESS_SELECTED: dispatch_button(calc.selected_button); break;
+    case DO_MOVE_SELECTION: move_selection(s->move); break;
+    case DO_BACKSPACE: backspace(); break;
+    case DO_QUIT: return false;
+    case DO_BACKSIDE: show_view(VIEW_BACKSIDE); break;
+    case DO_HELP: show_view(VIEW_HELP); break;
+    case DO_STACK_WINDOW: toggle_stack_window(); break;
+    case DO_REGISTERS: show_view(VIEW_REGISTERS); break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void reset_input_loop()
+{
+    mouse_was_down = false;
+    last_run_repaint = 0;
+}
+
+int poll_input()
+{
+    if (shutdown_requested) return -1;
+    wait_for_work();
+    if (shutdown_requested) return -1;
+
+    step_program();
+    handle_mouse();
+    if (platform->key_available() && !handle_key(platform->read_key())) return -1;
+    return shutdown_requested ? -1 : 0;
+}

@@ -1,0 +1,66 @@
+// MERO: start-up, the input loop, and an orderly shutdown.
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/input_loop.h"
+#include "app/views.h"
+#include "engine/version.h"
+#include "files/data_log.h"
+#include "files/state_file.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "screen/face.h"
+
+static void open_screen()
+{
+    platform->open_screen();
+    clear_screen();
+}
+
+static void give_screen_back()
+{
+    clear_screen();
+    platform->close_screen();
+}
+
+int main(int argc, char** argv)
+{
+    int status = handle_command_line(argc, argv);
+    if (status >= 0) return status;
+
+    // Checked before any file is touched: without a terminal there is no
+    // way to give the screen back, and a curses start would fail anyway.
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("mero: needs an interactive terminal\n", stderr);
+        return 1;
+    }
+    install_terminal_platform();
+    install_views();
+
+    // The data log takes over the standard error stream; a failed save must
+    // still reach the user's terminal.
+    int terminal_stderr = dup(STDERR_FILENO);
+    char date[26];
+    load_state_file();
+    platform->date_text(date);
+    open_data_log(date);
+    open_screen();
+    platform->mouse_reset();
+    platform->mouse_show();
+    platform->mouse_set_threshold();
+    draw_whole_face();
+
+    while (poll_input() >= 0) {
+    }
+
+    platform->mouse_hide();
+    give_screen_back();
+    close_data_log();
+    char reason[512];
+    platform->date_text(date);
+    bool saved = save_state_file(date, reason, sizeof reason);
+    if (!saved && terminal_stderr >= 0) dprintf(terminal_stderr, "mero: state not saved: %s\n", reason);
+    std::printf("MERO Calculator version %s.\n", MERO_VERSION);
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "app/shortcuts.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr KeyName CHAR = KeyName::character;
+
+constexpr Shortcut press(const char* chars, int16_t button, ShiftChange shift = SHIFT_KEEP)
+{
+    return Shortcut{CHAR, chars, DO_PRESS, button, shift, SELECT_STAY};
+}
+constexpr Shortcut shows(const char* chars, ShortcutAction action)
+{
+    return Shortcut{CHAR, chars, action, BUTTON_NONE, SHIFT_KEEP, SELECT_STAY};
+}
+constexpr Shortcut named(KeyName name, ShortcutAction action, int16_t button = BUTTON_NONE)
+{
+    return Shortcut{name, "", action, button, SHIFT_KEEP, SELECT_STAY};
+}
+constexpr Shortcut arrow(KeyName name, SelectionMove move)
+{
+    return Shortcut{name, "", DO_MOVE_SELECTION, BUTTON_NONE, SHIFT_KEEP, move};
+}
+
+const Shortcut shortcuts[] = {
+    named(KeyName::backspace, DO_BACKSPACE),
+    named(KeyName::enter, DO_PRESS, BUTTON_ENTER),
+    named(KeyName::escape, DO_QUIT),
+    arrow(KeyName::up, SELECT_UP),
+    arrow(KeyName::down, SELECT_DOWN),
+    arrow(KeyName::left, SELECT_LEFT),
+    arrow(KeyName::right, SELECT_RIGHT),
+    Shortcut{CHAR, " ", DO_PRESS_SELECTED, BUTTON_NONE, SHIFT_KEEP, SELECT_STAY},
+    press("*", BUTTON_MULTIPLY),
+    press("+", BUTTON_ADD),
+    press("-", BUTTON_SUBTRACT),
+    press(".", BUTTON_POINT),
+    press("/", BUTTON_DIVIDE),
+    press("0", BUTTON_0),
+    press("1", BUTTON_1),
+    press("2", BUTTON_2),
+    press("3", BUTTON_3),
+    press("4", BUTTON_4),
+    press("5", BUTTON_5),
+    press("6", BUTTON_6),
+    press("7", BUTTON_7),
+    press("8", BUTTON_8),
+    press("9", BUTTON_9),
+    shows("Bb", DO_BACKSIDE),
+    press("Cc", BUTTON_CHS),
+    press("Ee", BUTTON_EEX, SHIFT_CLEAR),
+    press("Ff", BUTTON_2NDF),
+    press("Gg", BUTTON_GTO),
+    shows("Hh", DO_HELP),
+    shows("Kk", DO_STACK_WINDOW),
+    press("Ll", BUTTON_ENTER, SHIFT_SET),
+    shows("Mm", DO_REGISTERS),
+    press("Pp", BUTTON_CHS, SHIFT_SET),
+    press("Rr", BUTTON_RCL, SHIFT_CLEAR),
+    press("Ss", BUTTON_STO, SHIFT_CLEAR),
+    press("Tt", BUTTON_ROLL_DOWN, SHIFT_CLEAR),
+};
+
+bool means(const Shortcut& s, Key key)
+{
+    if (s.name != key.name) return false;
+    return key.name != CHAR || (key.ch != '\0' && std::strchr(s.chars, key.ch) != nullptr);
+}
+
+}  // namespace
+
+const Shortcut* find_shortcut(Key key)
+{
+    for (const Shortcut& s : shortcuts)
+        if (means(s, key)) return &s;
+    return nullptr;
+}

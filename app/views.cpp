@@ -1,0 +1,76 @@
+#include "app/views.h"
+
+#include "engine/calc_state.h"
+#include "engine/selection.h"
+#include "files/data_log.h"
+#include "platform/platform.h"
+#include "screen/display.h"
+#include "screen/face.h"
+#include "screen/info_screens.h"
+#include "screen/selection.h"
+
+namespace {
+
+constexpr int MANTISSA_MS = 3000;
+
+void wait_for_any_key() { platform->read_key(); }
+
+void show_display()
+{
+    if (calc.show_mantissa) {
+        draw_mantissa(calc);
+        platform->present();
+        platform->delay_ms(MANTISSA_MS);
+    }
+    refresh_display(calc);
+}
+
+void show_status() { draw_status_line(calc); }
+
+void show_error(CalcError error)
+{
+    const ErrorMessage& message = error_messages[error];
+    draw_error_line(message);
+    platform->present();
+    wait_for_any_key();
+    clear_error_line(message);
+}
+
+void draw_view(View view)
+{
+    switch (view) {
+    case VIEW_HELP: show_help_screen(); break;
+    case VIEW_PROGRAM_LISTING: show_program_listing(calc); break;
+    case VIEW_REGISTERS: show_registers_screen(calc); break;
+    case VIEW_BACKSIDE: show_backside(); break;
+    }
+}
+
+void open_screen(InfoScreen screen) { show_view(screen == INFO_HELP ? VIEW_HELP : VIEW_PROGRAM_LISTING); }
+
+void log_press(int16_t button, bool second) { log_button(button, second); }
+
+uint32_t clock_seconds() { return platform->clock_seconds(); }
+
+const EngineHost views_host = {show_display, show_status, show_error, open_screen, log_press, clock_seconds};
+
+}  // namespace
+
+void install_views() { set_engine_host(&views_host); }
+
+void move_selection(int direction) { draw_selection_marker(move_selected_button(direction)); }
+
+void draw_whole_face()
+{
+    draw_face();
+    move_selection(SELECT_STAY);
+    request_refresh();
+}
+
+void show_view(View view)
+{
+    draw_view(view);
+    platform->present();  // the screen must be visible while we wait on it
+    wait_for_any_key();
+    draw_whole_face();
+}

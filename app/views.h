@@ -1,0 +1,19 @@
+// What the program shows and waits on: the display with PREFX's pause,
+// the error line and its key, the information screens and their key.
+// These are the engine's host; the input loop uses them too.
+#pragma once
+
+#include "engine/engine_host.h"
+
+// The views beside the face, opened from the keyboard or by a button.
+enum View : uint8_t { VIEW_HELP, VIEW_PROGRAM_LISTING, VIEW_REGISTERS, VIEW_BACKSIDE };
+
+// Makes these views the engine's host.
+void install_views();
+
+// The whole face: frame, buttons, marker and display.
+void draw_whole_face();
+// Draws the view, waits for one key, then gives the face back.
+void show_view(View view);
+// Moves the keyboard marker (SELECT_STAY redraws it in place).
+void move_selection(int direction);

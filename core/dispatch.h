@@ -1,9 +1,0 @@
-// The one place where a button press takes effect.
-#pragma once
-#include <cstdint>
-
-// button: a ButtonId 0..40 (0 does nothing but is still handed to the log).
-void dispatch_button(int16_t button);
-// A digit in EXEC or RUN mode: completes a pending STO, RCL, GTO or
-// FIX/SCI/ENG, or feeds the number being typed.
-void route_digit(int digit);

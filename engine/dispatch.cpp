@@ -1,0 +1,167 @@
+#include "engine/dispatch.h"
+
+#include "engine/buttons.h"
+#include "engine/calc_state.h"
+#include "engine/engine_host.h"
+#include "engine/function_table.h"
+#include "engine/number_entry.h"
+#include "engine/program_editing.h"
+#include "engine/stack.h"
+
+namespace {
+
+bool acting() { return calc.calc_mode != MODE_PRGM; }
+
+void complete_exponent()
+{
+    if (calc.exponent_entry) finish_exponent_entry();
+}
+
+int digit_of(int16_t button) { return button_keycode[button]; }
+
+void apply_then(Then then)
+{
+    switch (then) {
+    case THEN_KEEP: break;
+    case THEN_NEW:
+        calc.replace_x = 0;
+        calc.lift_pending = 1;
+        break;
+    case THEN_LIFT: calc.lift_pending = 1; break;
+    case THEN_ENTER:
+        calc.replace_x = 1;
+        calc.lift_pending = 0;
+        break;
+    case THEN_RUN_LIFT: break;  // perform() turns it into LIFT or KEEP
+    }
+}
+
+// STO and RCL toggle their pending flag in every mode; no refresh.
+void press_sto_or_rcl(int16_t button)
+{
+    complete_exponent();
+    if (button == BUTTON_STO) {
+        calc.sto_op = 0;
+        calc.sto_pending = !calc.sto_pending;
+        if (calc.sto_pending) calc.rcl_pending = 0;
+    } else {
+        calc.rcl_pending = !calc.rcl_pending;
+        if (calc.rcl_pending) calc.sto_pending = 0;
+    }
+    engine_host->status();
+}
+
+void record_function(int16_t button, const ButtonFunction& f)
+{
+    int16_t keycode = button_keycode[button];
+    switch (f.recording) {
+    case REC: record_program_step(0, 0, keycode); break;
+    case REC_F: record_program_step(0, KEYCODE_2NDF, keycode); break;
+    case REC_DIGIT: record_digit_key(button); break;
+    case REC_OP: record_operator_key(button, f.op); break;
+    case REC_ENTER:
+        record_program_step(0, 0, keycode);
+        calc.replace_x = 1;
+        break;
+    case REC_NONE: f.prgm(); break;
+    }
+    apply_then(f.prgm_then);
+}
+
+// Performs the function; returns whether the display is to be refreshed.
+bool perform(int16_t button, const ButtonFunction& f)
+{
+    if (f.recording == REC_DIGIT) {
+        route_digit(digit_of(button));
+        return true;
+    }
+    if (f.op != 0 && calc.sto_pending) {  // STO + n and its kin
+        complete_exponent();
+        calc.sto_op = f.op;
+        return false;
+    }
+    // A test that skips past the end leaves RUN mode; its flag result
+    // follows the mode it ran in.
+    bool running = calc.calc_mode == MODE_RUN;
+    bool is_test = f.then == THEN_RUN_LIFT;
+    if (f.exp && (!is_test || running)) complete_exponent();
+    Then then = is_test ? (running ? THEN_LIFT : THEN_KEEP) : f.then;
+    if (f.act()) apply_then(then);
+    return f.refresh;
+}
+
+// Steps 3 and 4 of a press; returns whether to refresh.
+bool run_function(int16_t button)
+{
+    if (button == BUTTON_2NDF && !calc.shift) {
+        calc.sto_pending = calc.rcl_pending = 0;
+        calc.shift = 1;
+        return true;
+    }
+    int plane = calc.shift ? 1 : 0;
+    if (plane == 0 && (button == BUTTON_STO || button == BUTTON_RCL)) {
+        press_sto_or_rcl(button);
+        return false;
+    }
+
+    const ButtonFunction& f = function_table[button][plane];
+    if (f.cancels == CANCEL_BOTH) calc.sto_pending = calc.rcl_pending = 0;
+    if (f.cancels == CANCEL_RCL) calc.rcl_pending = 0;
+
+    bool refresh;
+    if (acting()) {
+        refresh = perform(button, f);
+    } else {
+        if (f.exp_always) complete_exponent();
+        record_function(button, f);
+        refresh = f.recording != REC_NONE || f.refresh;
+    }
+    if (plane == 1) calc.shift = 0;
+    return refresh;
+}
+
+}  // namespace
+
+void dispatch_button(int16_t button)
+{
+    // Taken before the press acts: the function ends 2ndF, and a nested
+    // press (SST runs a row) changes it again.
+    bool second = calc.shift != 0;
+    if (is_button(button) && run_function(button)) request_refresh();
+    if (!is_button(button)) button = BUTTON_NONE;
+    engine_host->pressed(button, second);
+}
+
+void press_button(int16_t button, ShiftChange shift)
+{
+    if (shift != SHIFT_KEEP) calc.shift = static_cast<uint8_t>(shift);
+    dispatch_button(button);
+}
+
+void route_digit(int digit)
+{
+    if (calc.sto_pending) {
+        store_register(digit);
+        calc.sto_op = 0;
+        calc.sto_pending = 0;
+        calc.lift_pending = 1;
+    } else if (calc.rcl_pending) {
+        recall_register(digit);
+        calc.rcl_pending = 0;
+        calc.lift_pending = 1;
+    } else if (calc.gto_jump_digits == 2) {
+        calc.gto_first_digit = static_cast<int16_t>(digit);
+        calc.gto_jump_digits = 1;
+    } else if (calc.gto_jump_digits == 1) {
+        calc.cur_row = static_cast<int16_t>(10 * calc.gto_first_digit + digit);
+        calc.gto_jump_digits = 0;
+    } else if (calc.exponent_entry) {
+        enter_exponent_digit(static_cast<int16_t>(digit));
+    } else if (calc.format_pending) {
+        calc.display_digits = static_cast<int16_t>(digit);
+        calc.format_pending = 0;
+    } else {
+        enter_mantissa_digit(digit);
+        calc.show_as_typed = 1;
+    }
+}

@@ -1,0 +1,13 @@
+// The one place where a button press takes effect.
+#pragma once
+#include <cstdint>
+
+#include "engine/buttons.h"
+
+// button: a ButtonId 0..40 (0 does nothing but is still handed to the log).
+void dispatch_button(int16_t button);
+// A key or a click: sets or clears 2ndF as it says, then presses.
+void press_button(int16_t button, ShiftChange shift);
+// A digit in EXEC or RUN mode: completes a pending STO, RCL, GTO or
+// FIX/SCI/ENG, or feeds the number being typed.
+void route_digit(int digit);

@@ -1,0 +1,16 @@
+// Running the stored program: one row per call.
+#pragma once
+#include <cstdint>
+
+void run_program_step();
+// One pass of a run: the row at the pointer; a pointer back on row 0 ends
+// the run.
+void continue_run();
+// A PSE pause lasts until the clock's whole seconds have advanced by 2.
+void end_pause_if_over(uint32_t now_seconds);
+// GTO inside a run: jump to the target held in the current row's ZZ field.
+void jump_to_row_target();
+// x<=y and x=0 inside a run: pass over the next row, or end the run.
+void skip_next_row();
+// A field read as a KeyCode or GTO target ("  " is no number; " 7" is 7).
+int field_number(const char* field);

@@ -1,0 +1,141 @@
+#include "engine/program_editing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/buttons.h"
+#include "engine/calc_state.h"
+#include "engine/execution.h"
+#include "engine/program_memory.h"
+
+namespace {
+
+constexpr int LAST = PROGRAM_ROWS - 1;
+
+// The arithmetic key each STO arithmetic (sto_op 1..4) was chosen with.
+constexpr ButtonId sto_op_buttons[] = {BUTTON_NONE, BUTTON_ADD, BUTTON_SUBTRACT, BUTTON_MULTIPLY, BUTTON_DIVIDE};
+constexpr ButtonId format_buttons[] = {BUTTON_7, BUTTON_8, BUTTON_9};  // FIX, SCI, ENG
+
+int16_t keycode_of(ButtonId button) { return button_keycode[button]; }
+
+void open_program_gap()
+{
+    for (int i = LAST; i > calc.cur_row; --i) std::memcpy(program_rows[i], program_rows[i - 1], sizeof program_rows[i]);
+}
+
+void write_field(int field, int16_t code, bool blank_when_zero)
+{
+    char text[8];
+    if (blank_when_zero && code == 0)
+        std::snprintf(text, sizeof text, "  ");
+    else
+        std::snprintf(text, sizeof text, "%d", code);
+    set_program_field(calc.cur_row, field, text);
+}
+
+// The row a first GTO digit made is a step; once the pointer has left the
+// steps (SST wrapped to row 0, P/R, a clear, a positioning GTO) there is no
+// such row to finish, and row 0 or a filler row must not be rewritten.
+bool pointer_on_a_step() { return calc.cur_row >= 1 && calc.cur_row <= calc.last_row; }
+
+}  // namespace
+
+void record_program_step(int16_t prefix1, int16_t prefix2, int16_t keycode)
+{
+    if (calc.gto_record_digits == 1 && !pointer_on_a_step()) calc.gto_record_digits = 0;
+    bool rewrite = calc.gto_record_digits == 1;
+    if (!rewrite) {
+        // No room after the last row of the memory, whether the program is
+        // full or the pointer stands on row 99 beyond its end; a GTO whose
+        // first digit finds no room is given up.
+        if (calc.last_row >= LAST || calc.cur_row >= LAST) {
+            if (calc.gto_record_digits == 2) calc.gto_record_digits = 0;
+            return;
+        }
+        open_program_gap();
+        ++calc.cur_row;
+        ++calc.last_row;
+        if (calc.cur_row > calc.last_row) calc.last_row = calc.cur_row;
+    }
+    write_field(0, prefix1, true);
+    write_field(1, prefix2, true);
+    write_field(2, keycode, false);
+}
+
+void record_digit_key(int button)
+{
+    int16_t k = button_keycode[button];
+    if (calc.format_pending) {
+        record_program_step(KEYCODE_2NDF, keycode_of(format_buttons[std::clamp<int>(calc.display_format, 0, 2)]), k);
+        calc.format_pending = 0;
+    } else if (calc.sto_pending) {
+        if (calc.sto_op != 0) {
+            record_program_step(KEYCODE_STO, keycode_of(sto_op_buttons[std::clamp<int>(calc.sto_op, 1, 4)]), k);
+            calc.sto_op = 0;
+        } else {
+            record_program_step(0, KEYCODE_STO, k);
+        }
+        calc.sto_pending = 0;
+        calc.lift_pending = 1;
+    } else if (calc.rcl_pending) {
+        record_program_step(0, KEYCODE_RCL, k);
+        calc.rcl_pending = 0;
+        calc.lift_pending = 1;
+    } else if (calc.gto_jump_digits == 2) {
+        calc.gto_first_digit = k;
+        calc.gto_jump_digits = 1;
+    } else if (calc.gto_jump_digits == 1) {
+        calc.cur_row = static_cast<int16_t>(10 * calc.gto_first_digit + k);
+        calc.gto_jump_digits = 0;
+    } else if (calc.gto_record_digits == 2) {
+        record_program_step(0, KEYCODE_GTO, k);
+        if (calc.gto_record_digits == 2) calc.gto_record_digits = 1;
+    } else if (calc.gto_record_digits == 1 && pointer_on_a_step()) {
+        // Another key may have rewritten the row since the first digit; only
+        // its last digit can lead a two-digit target.
+        int first = field_number(program_rows[calc.cur_row][2]) % 10;
+        if (first < 0) first = -first;
+        record_program_step(0, KEYCODE_GTO, static_cast<int16_t>(10 * first + k));
+        calc.gto_record_digits = 0;
+    } else {
+        record_program_step(0, 0, k);
+    }
+}
+
+void record_operator_key(int button, int op)
+{
+    if (calc.sto_pending)
+        calc.sto_op = static_cast<int16_t>(op);
+    else
+        record_program_step(0, 0, button_keycode[button]);
+}
+
+void delete_program_row()
+{
+    // Row 0 is the fixed top, and rows after the last are filler: neither
+    // is a step that could be deleted.
+    if (calc.cur_row <= 0 || calc.cur_row > calc.last_row) return;
+    for (int a = calc.cur_row; a < LAST; ++a) std::memcpy(program_rows[a], program_rows[a + 1], sizeof program_rows[a]);
+    set_program_field(LAST, 0, "  ");
+    set_program_field(LAST, 1, "22");
+    set_program_field(LAST, 2, "00");
+    if (calc.cur_row == calc.last_row) --calc.cur_row;
+    --calc.last_row;
+}
+
+void step_pointer_forward()
+{
+    if (calc.cur_row == calc.last_row || calc.cur_row >= LAST)
+        calc.cur_row = 0;
+    else
+        ++calc.cur_row;
+}
+
+void step_pointer_back()
+{
+    if (calc.cur_row <= 0)
+        calc.cur_row = calc.last_row;
+    else
+        --calc.cur_row;
+}

@@ -1,0 +1,43 @@
+#include "engine/program_memory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/calc_state.h"
+
+char program_rows[PROGRAM_ROWS][3][3];
+
+static void set_row(int row, const char* xx, const char* yy, const char* zz)
+{
+    set_program_field(row, 0, xx);
+    set_program_field(row, 1, yy);
+    set_program_field(row, 2, zz);
+}
+
+void clear_program()
+{
+    set_row(0, "  ", "  ", "  ");
+    for (int row = 1; row < PROGRAM_ROWS; ++row) set_row(row, "  ", "22", "00");
+    calc.cur_row = 0;
+    calc.last_row = 0;
+}
+
+void set_program_field(int row, int field, const char* text)
+{
+    if (row < 0 || row >= PROGRAM_ROWS || field < 0 || field > 2) return;
+    size_t n = std::strlen(text);
+    const char* tail = n > 2 ? text + n - 2 : text;
+    std::snprintf(program_rows[row][field], 3, "%s", tail);
+}
+
+int16_t clamp_program_row(int row) { return static_cast<int16_t>(std::clamp(row, 0, PROGRAM_ROWS - 1)); }
+
+void format_program_row(int row, char out[ROW_TEXT_SIZE])
+{
+    if (row < 0 || row >= PROGRAM_ROWS) row = 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02i- %2.2s %2.2s %2.2s", row, program_rows[row][0],
+                  program_rows[row][1], program_rows[row][2]);
+    std::snprintf(out, ROW_TEXT_SIZE, "%.12s", text);
+}

@@ -1,0 +1,21 @@
+#include "engine/selection.h"
+
+#include "engine/buttons.h"
+#include "engine/calc_state.h"
+
+SelectionChange move_selected_button(int direction)
+{
+    int16_t from = calc.selected_button;
+    if (!is_button(from)) from = BUTTON_ENTER;
+    int r = button_face_row(from);
+    int c = button_face_col(from);
+    switch (direction) {
+    case SELECT_UP: r = r == 1 ? 4 : r - 1; break;
+    case SELECT_DOWN: r = r == 4 ? 1 : r + 1; break;
+    case SELECT_LEFT: c = c == 1 ? 10 : c - 1; break;
+    case SELECT_RIGHT: c = c == 10 ? 1 : c + 1; break;
+    default: break;
+    }
+    calc.selected_button = button_at(r, c);
+    return SelectionChange{from, calc.selected_button};
+}

@@ -1,0 +1,76 @@
+"""Keeps the layers in order: fails when a file includes a header of a
+layer above its own, or of a layer it may not use.
+
+Usage: python3 check_layers.py <source root>
+
+    app        may include  app, screen, files, engine, platform
+    screen     may include  screen, engine, platform
+    files      may include  files, engine
+    engine     may include  engine
+    platform   may include  platform
+
+Besides: only the terminal backend includes curses, and the screen never
+names the calculator's global state (it draws from the state it is
+given, so it cannot change it).
+"""
+
+import os
+import re
+import sys
+
+ALLOWED = {
+    "app": {"app", "screen", "files", "engine", "platform"},
+    "screen": {"screen", "engine", "platform"},
+    "files": {"files", "engine"},
+    "engine": {"engine"},
+    "platform": {"platform"},
+}
+
+PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"', re.M)
+CURSES_INCLUDE = re.compile(r'^\s*#\s*include\s*<(ncursesw/)?n?curses\.h>', re.M)
+GLOBAL_STATE = re.compile(r"\bcalc\b")
+
+
+def without_comments(text):
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    text = re.sub(r"//[^\n]*", "", text)
+    return re.sub(r'"(\\.|[^"\\\n])*"', '""', text)
+
+
+def source_files(root, layer):
+    folder = os.path.join(root, layer)
+    for name in sorted(os.listdir(folder)):
+        if name.endswith((".h", ".cpp")):
+            yield os.path.join(layer, name), os.path.join(folder, name)
+
+
+def problems(root):
+    found = []
+    for layer, allowed in ALLOWED.items():
+        for shown, path in source_files(root, layer):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for target in PROJECT_INCLUDE.findall(text):
+                if target not in allowed:
+                    found.append("%s includes a header of %s/, above or beside its layer" % (shown, target))
+            is_terminal = layer == "platform" and os.path.basename(path).startswith("terminal")
+            if CURSES_INCLUDE.search(text) and not is_terminal:
+                found.append("%s includes curses; only platform/terminal*.cpp may" % shown)
+            if layer == "screen" and GLOBAL_STATE.search(without_comments(text)):
+                found.append("%s names the global calculator state; draw from the state passed in" % shown)
+    return found
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    found = problems(root)
+    for line in found:
+        print("layers: " + line)
+    if found:
+        return 1
+    print("layers: every include stays within its layer")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

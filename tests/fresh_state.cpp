@@ -1,0 +1,21 @@
+#include "tests/fresh_state.h"
+
+#include "app/input_loop.h"
+#include "app/views.h"
+#include "engine/calc_state.h"
+#include "engine/program_memory.h"
+#include "engine/stack.h"
+#include "platform/surface.h"
+#include "platform/test_platform.h"
+
+void reset_all_state(void (*starve_handler)())
+{
+    test_platform::install();
+    test_platform::set_starve_handler(starve_handler);
+    reset_calc_state();
+    reset_random();
+    reset_input_loop();
+    clear_program();
+    surface_reset();
+    install_views();
+}
