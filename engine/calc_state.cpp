@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/buttons.h"
+
 const char angle_mode_names[3][4] = {"DEG", "RAD", "GRD"};
 const char display_format_names[3][4] = {"FIX", "SCI", "ENG"};
 // EXEC mode reads "RUN " and RUN mode "EXEC": the strip tells what R/S would do.
@@ -12,7 +14,7 @@ static CalcState initial_calc_state()
     CalcState s{};
     std::strcpy(s.program_title, "program title (max 60 characters)");
     s.display_digits = 9;
-    s.selected_button = 26;
+    s.selected_button = BUTTON_ENTER;
     return s;
 }
 

@@ -117,9 +117,7 @@ void delete_program_row()
     // is a step that could be deleted.
     if (calc.cur_row <= 0 || calc.cur_row > calc.last_row) return;
     for (int a = calc.cur_row; a < LAST; ++a) std::memcpy(program_rows[a], program_rows[a + 1], sizeof program_rows[a]);
-    set_program_field(LAST, 0, "  ");
-    set_program_field(LAST, 1, "22");
-    set_program_field(LAST, 2, "00");
+    set_filler_row(LAST);
     if (calc.cur_row == calc.last_row) --calc.cur_row;
     --calc.last_row;
 }

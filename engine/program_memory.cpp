@@ -15,10 +15,12 @@ static void set_row(int row, const char* xx, const char* yy, const char* zz)
     set_program_field(row, 2, zz);
 }
 
+void set_filler_row(int row) { set_row(row, "  ", "22", "00"); }
+
 void clear_program()
 {
     set_row(0, "  ", "  ", "  ");
-    for (int row = 1; row < PROGRAM_ROWS; ++row) set_row(row, "  ", "22", "00");
+    for (int row = 1; row < PROGRAM_ROWS; ++row) set_filler_row(row);
     calc.cur_row = 0;
     calc.last_row = 0;
 }

@@ -10,6 +10,8 @@ constexpr int ROW_TEXT_SIZE = 13;  // "%02i- %2s %2s %2s" is 12 characters
 extern char program_rows[PROGRAM_ROWS][3][3];
 
 void clear_program();
+// The row GTO 00 that fills the memory after the last step.
+void set_filler_row(int row);
 // The row text shared by the display, the listing and the state file.
 void format_program_row(int row, char out[ROW_TEXT_SIZE]);
 // Sets one field, keeping at most its last two characters.

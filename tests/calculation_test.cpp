@@ -10,6 +10,7 @@
 #include "platform/surface.h"
 #include "platform/test_platform.h"
 #include "tests/engine_fixture.h"
+#include "tests/screen_dump.h"
 
 namespace {
 
@@ -251,13 +252,6 @@ TEST_F(CalculationTest, Statistics)
 namespace {
 
 class DispatchTest : public EngineTest {};
-
-std::string display_text()
-{
-    std::string text;
-    for (int col = 18; col <= 42; ++col) text += static_cast<char>(cell_at(4, col).ch);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 TEST_F(DispatchTest, ClickOnAStripKeepsAPendingStore)
 {

@@ -9,9 +9,10 @@ Usage: python3 check_layers.py <source root>
     engine     may include  engine
     platform   may include  platform
 
-Besides: only the terminal backend includes curses, and the screen never
-names the calculator's global state (it draws from the state it is
-given, so it cannot change it).
+Besides: no header includes itself through others, only the terminal
+backend includes curses, and the screen never names the calculator's
+global state (it draws from the state it is given, so it cannot change
+it).
 """
 
 import os
@@ -27,6 +28,7 @@ ALLOWED = {
 }
 
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"', re.M)
+HEADER_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+\.h)"', re.M)
 CURSES_INCLUDE = re.compile(r'^\s*#\s*include\s*<(ncursesw/)?n?curses\.h>', re.M)
 GLOBAL_STATE = re.compile(r"\bcalc\b")
 
@@ -44,8 +46,33 @@ def source_files(root, layer):
             yield os.path.join(layer, name), os.path.join(folder, name)
 
 
+def include_cycles(root):
+    """Cycles among the project's headers, each as a list of paths."""
+    graph = {}
+    for layer in ALLOWED:
+        for shown, path in source_files(root, layer):
+            if shown.endswith(".h"):
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    graph[shown] = HEADER_INCLUDE.findall(f.read())
+    cycles, state = [], {}
+
+    def visit(node, trail):
+        state[node] = "open"
+        for nxt in graph.get(node, []):
+            if state.get(nxt) == "open":
+                cycles.append(trail[trail.index(nxt):] + [nxt])
+            elif nxt in graph and nxt not in state:
+                visit(nxt, trail + [nxt])
+        state[node] = "done"
+
+    for node in graph:
+        if node not in state:
+            visit(node, [node])
+    return cycles
+
+
 def problems(root):
-    found = []
+    found = ["include cycle: " + " -> ".join(c) for c in include_cycles(root)]
     for layer, allowed in ALLOWED.items():
         for shown, path in source_files(root, layer):
             with open(path, encoding="utf-8", errors="replace") as f:

@@ -13,27 +13,13 @@
 #include "screen/info_screens.h"
 #include "screen/number_text.h"
 #include "tests/fresh_state.h"
+#include "tests/screen_dump.h"
 
 namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
-std::string screen_text(int row, int col, int width)
-{
-    std::string s;
-    for (int c = col; c < col + width; ++c) s += static_cast<char>(cell_at(row, c).ch);
-    return s;
-}
-
-std::string trimmed(std::string s)
-{
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-// Row 4 from column 18 to the panel's right edge, trailing blanks dropped.
-std::string number_text() { return trimmed(screen_text(4, 18, 25)); }
 
 class Display : public ::testing::Test {
 protected:
@@ -115,7 +101,7 @@ TEST_F(Display, NumberWindowText)
         calc.calc_mode = c.mode;
         calc.cur_row = c.row;
         request_refresh();
-        EXPECT_EQ(number_text(), c.shown) << c.what;
+        EXPECT_EQ(display_text(), c.shown) << c.what;
         EXPECT_EQ(trimmed(screen_text(3, 15, 28)), "") << c.what << ": row 3 stays blank";
         EXPECT_EQ(cell_at(4, 43).bg, 0) << c.what << ": drawn past the panel";
         EXPECT_EQ(cell_at(4, 18).bg, 3) << c.what;
@@ -132,9 +118,9 @@ TEST_F(Display, EntryFormLastsOnlyOneRefresh)
     calc.show_as_typed = 1;
     calc.display_digits = 2;
     request_refresh();
-    EXPECT_EQ(number_text(), " 5.");
+    EXPECT_EQ(display_text(), " 5.");
     request_refresh();
-    EXPECT_EQ(number_text(), " 5.00");
+    EXPECT_EQ(display_text(), " 5.00");
 }
 
 struct StatusCase {
@@ -263,7 +249,7 @@ TEST_F(Display, MantissaRequestShowsForThreeSecondsThenTheNumber)
     EXPECT_EQ(test_platform::now_ms(), 3000u);
     EXPECT_GT(test_platform::present_count(), 0) << "the digits must reach the screen before the wait";
     EXPECT_EQ(calc.show_mantissa, 0);
-    EXPECT_EQ(number_text(), " 0.666666667");
+    EXPECT_EQ(display_text(), " 0.666666667");
     request_refresh();
     EXPECT_EQ(test_platform::now_ms(), 3000u) << "one-shot request";
 }

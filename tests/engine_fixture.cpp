@@ -7,6 +7,7 @@
 #include "app/shortcuts.h"
 #include "engine/buttons.h"
 #include "engine/calc_state.h"
+#include "engine/program_memory.h"
 #include "platform/test_platform.h"
 #include "screen/face.h"
 #include "tests/fresh_state.h"
@@ -90,6 +91,20 @@ void run_loop()
         if (poll_input() < 0) return;
     }
     ADD_FAILURE() << "the input loop did not settle";
+}
+
+std::string repeated(const char* token, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i) s += std::string(token) + " ";
+    return s;
+}
+
+std::string row_text(int row)
+{
+    char text[ROW_TEXT_SIZE];
+    format_program_row(row, text);
+    return text;
 }
 
 void press(const std::string& sequence)

@@ -18,6 +18,11 @@ protected:
 // Runs the input loop until every key is used and no program runs.
 void press(const std::string& sequence);
 
+// token, then a blank, times times: press(repeated("SST", 3)).
+std::string repeated(const char* token, int times);
+// The text of a program row as the display, listing and state file show it.
+std::string row_text(int row);
+
 // Queues a key sequence without running the loop.
 void queue_sequence(const std::string& sequence);
 // Runs the loop until the queue is empty and no program runs (bounded).

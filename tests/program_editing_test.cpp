@@ -13,25 +13,14 @@
 #include "engine/program_memory.h"
 #include "screen/face.h"
 #include "tests/engine_fixture.h"
+#include "tests/screen_dump.h"
 
 namespace {
 
 class ProgramEditingTest : public EngineTest {};
 
-std::string row_text(int row)
-{
-    char text[ROW_TEXT_SIZE];
-    format_program_row(row, text);
-    return text;
-}
-
 // The twelve cells where PRGM mode shows the current row.
-std::string displayed_row()
-{
-    std::string s;
-    for (int col = 18; col < 30; ++col) s += static_cast<char>(cell_at(4, col).ch);
-    return s;
-}
+std::string displayed_row() { return screen_text(4, 18, 12); }
 
 std::string fields(int row)
 {
@@ -40,13 +29,6 @@ std::string fields(int row)
 
 const std::string FILLER = "  |22|00";
 const std::string BLANK_ROW = "  |  |  ";
-
-std::string repeated(const char* token, int times)
-{
-    std::string s;
-    for (int i = 0; i < times; ++i) s += std::string(token) + " ";
-    return s;
-}
 
 bool same_memory(const char (&before)[PROGRAM_ROWS][3][3])
 {

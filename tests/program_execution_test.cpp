@@ -13,27 +13,14 @@
 #include "engine/engine_host.h"
 #include "screen/display.h"
 #include "tests/engine_fixture.h"
+#include "tests/screen_dump.h"
 
 namespace {
 
 class ProgramExecutionTest : public EngineTest {};
 
-std::string screen_text(int row, int col, int width)
-{
-    std::string s;
-    for (int c = col; c < col + width; ++c) s += static_cast<char>(cell_at(row, c).ch);
-    return s;
-}
-
 // The mode field of the status strip.
 std::string mode_text() { return screen_text(5, 36, 4); }
-
-std::string repeated(const char* token, int times)
-{
-    std::string s;
-    for (int i = 0; i < times; ++i) s += std::string(token) + " ";
-    return s;
-}
 
 // Records keys as a program and leaves PRGM mode (pointer on row 0).
 void record(const std::string& keys) { press("P/R " + keys + " P/R"); }

@@ -6,6 +6,21 @@
 #include "platform/cp437.h"
 #include "platform/surface.h"
 
+std::string screen_text(int row, int col, int width)
+{
+    std::string s;
+    for (int c = col; c < col + width; ++c) s += static_cast<char>(cell_at(row, c).ch);
+    return s;
+}
+
+std::string trimmed(std::string s)
+{
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string display_text() { return trimmed(screen_text(4, 18, 25)); }
+
 static std::string row_text(int row)
 {
     std::string bytes;

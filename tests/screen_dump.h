@@ -1,8 +1,15 @@
-// Screen dumps for golden tests: the 80x25 surface as 25 lines of UTF-8
-// text (trailing blanks stripped), then a "--" line, 25 lines of text
-// colours (hex digit per cell) and 25 lines of backgrounds.
+// Reading the surface back: a stretch of cells as text, and screen dumps
+// for golden tests: the 80x25 surface as 25 lines of UTF-8 text (trailing
+// blanks stripped), then a "--" line, 25 lines of text colours (hex digit
+// per cell) and 25 lines of backgrounds.
 #pragma once
 #include <string>
+
+// The code page 437 bytes of width cells from (row, col), blanks kept.
+std::string screen_text(int row, int col, int width);
+std::string trimmed(std::string s);
+// The number on the display: row 4 from column 18, trailing blanks dropped.
+std::string display_text();
 
 std::string dump_screen();
 // Only the text part, as a terminal capture would show it.

@@ -20,6 +20,7 @@
 #include "engine/calc_state.h"
 #include "engine/program_memory.h"
 #include "files/state_file.h"
+#include "tests/engine_fixture.h"
 #include "tests/fresh_state.h"
 
 namespace {
@@ -78,13 +79,6 @@ bool save()
     bool saved = save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason);
     EXPECT_TRUE(saved) << reason;
     return saved;
-}
-
-std::string row_text(int row)
-{
-    char text[ROW_TEXT_SIZE];
-    format_program_row(row, text);
-    return text;
 }
 
 // The value a double keeps through eleven significant decimal digits.

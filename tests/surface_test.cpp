@@ -4,15 +4,9 @@
 #include <string>
 
 #include "platform/surface.h"
+#include "tests/screen_dump.h"
 
 namespace {
-
-std::string row_text(int row, int col, int width)
-{
-    std::string s;
-    for (int c = col; c < col + width; ++c) s += static_cast<char>(cell_at(row, c).ch);
-    return s;
-}
 
 class Surface : public ::testing::Test {
 protected:
@@ -44,16 +38,16 @@ TEST_F(Surface, TextWrapsAndScrollsInsideItsWindowOnly)
     text_background(1);
     clear_window();
     write_text("abcdef\nghij");
-    EXPECT_EQ(row_text(2, 3, 4), "abcd");
-    EXPECT_EQ(row_text(3, 3, 4), "ef  ") << "the right edge continues on the next row";
-    EXPECT_EQ(row_text(4, 3, 4), "ghij");
+    EXPECT_EQ(screen_text(2, 3, 4), "abcd");
+    EXPECT_EQ(screen_text(3, 3, 4), "ef  ") << "the right edge continues on the next row";
+    EXPECT_EQ(screen_text(4, 3, 4), "ghij");
 
     write_text("\nmn");  // past the last row: the window scrolls up
-    EXPECT_EQ(row_text(2, 3, 4), "ef  ");
-    EXPECT_EQ(row_text(3, 3, 4), "ghij");
-    EXPECT_EQ(row_text(4, 3, 4), "mn  ");
+    EXPECT_EQ(screen_text(2, 3, 4), "ef  ");
+    EXPECT_EQ(screen_text(3, 3, 4), "ghij");
+    EXPECT_EQ(screen_text(4, 3, 4), "mn  ");
     EXPECT_EQ(cell_at(4, 6).bg, 1) << "the new row is blank in the window's colours";
-    EXPECT_EQ(row_text(1, 3, 4), "    ") << "nothing above the window moves";
+    EXPECT_EQ(screen_text(1, 3, 4), "    ") << "nothing above the window moves";
     EXPECT_EQ(cell_at(3, 7).bg, 0) << "nothing beside the window is touched";
 }
 
