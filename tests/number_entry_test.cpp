@@ -158,55 +158,42 @@ TEST_F(NumberEntryTest, ExponentDigitOutsideZeroToNineIsIgnored)
     EXPECT_EQ(12, calc.entry_exponent);
 }
 
-TEST_F(NumberEntryTest, DigitAfterAnOperationLiftsTheStack)
+// The first key of a number after an operation (lift pending) or after
+// ENTER (replace pending).
+TEST_F(NumberEntryTest, FirstKeyAfterAnOperationOrEnter)
 {
-    calc.replace_x = 0;
-    calc.lift_pending = 1;
-    calc.x = 3.0;
-    calc.y = 2.0;
-    calc.z = 1.0;
-    type_keys("4");
-    EXPECT_EQ(4.0, calc.x);
-    EXPECT_EQ(3.0, calc.y);
-    EXPECT_EQ(2.0, calc.z);
-    EXPECT_EQ(1.0, calc.t);
-    EXPECT_EQ(0, calc.lift_pending);
-}
-
-TEST_F(NumberEntryTest, PointStartsNumbersLikeADigit)
-{
-    // lift pending: the stack lifts and X becomes 0 with a point
-    calc.replace_x = 0;
-    calc.lift_pending = 1;
-    calc.x = 8.0;
-    type_keys(".");
-    EXPECT_EQ(0.0, calc.x);
-    EXPECT_EQ(8.0, calc.y);
-    EXPECT_EQ(1, calc.entry_digit_count);
-    EXPECT_EQ(1, calc.entry_has_point);
-
-    // replace pending: no lift
-    SetUp();
-    calc.x = 8.0;
-    calc.y = 9.0;
-    type_keys(".");
-    EXPECT_EQ(0.0, calc.x);
-    EXPECT_EQ(9.0, calc.y);
-    EXPECT_EQ(0, calc.replace_x);
-}
-
-TEST_F(NumberEntryTest, EexAfterAnOperationStartsFromOneWithoutLift)
-{
-    calc.replace_x = 0;
-    calc.lift_pending = 1;
-    calc.x = 7.0;
-    calc.y = 6.0;
-    type_keys("E3");
-    EXPECT_EQ(7.0, calc.last_x);
-    EXPECT_EQ(6.0, calc.y);
-    EXPECT_EQ(1, calc.lift_pending);
-    finish_exponent_entry();
-    EXPECT_EQ(1000.0, calc.x);
+    struct Case {
+        const char* what;
+        const char* keys;
+        uint8_t lift;  // else replace
+        double x, y, z;
+        double want_x, want_y, want_z, want_t, want_last_x;
+        uint8_t want_lift, want_replace, want_point;
+        int16_t want_digits;
+    } cases[] = {
+        {"a digit lifts the stack", "4", 1, 3, 2, 1, 4, 3, 2, 1, 0, 0, 0, 0, 1},
+        {"a point lifts like a digit", ".", 1, 8, 0, 0, 0, 8, 0, 0, 0, 0, 0, 1, 1},
+        {"a point replaces X after ENTER", ".", 0, 8, 9, 0, 0, 9, 0, 0, 0, 0, 0, 1, 1},
+        {"EEX starts from 1 without a lift", "E3F", 1, 7, 6, 0, 1000, 6, 0, 0, 7, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        calc.replace_x = c.lift ? 0 : 1;
+        calc.lift_pending = c.lift;
+        calc.x = c.x;
+        calc.y = c.y;
+        calc.z = c.z;
+        type_keys(c.keys);
+        EXPECT_EQ(c.want_x, calc.x) << c.what;
+        EXPECT_EQ(c.want_y, calc.y) << c.what;
+        EXPECT_EQ(c.want_z, calc.z) << c.what;
+        EXPECT_EQ(c.want_t, calc.t) << c.what;
+        EXPECT_EQ(c.want_last_x, calc.last_x) << c.what;
+        EXPECT_EQ(c.want_lift, calc.lift_pending) << c.what;
+        EXPECT_EQ(c.want_replace, calc.replace_x) << c.what;
+        EXPECT_EQ(c.want_point, calc.entry_has_point) << c.what;
+        EXPECT_EQ(c.want_digits, calc.entry_digit_count) << c.what;
+    }
 }
 
 TEST_F(NumberEntryTest, EexOnANonzeroNumberKeepsItAsMantissa)
