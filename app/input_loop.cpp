@@ -1,5 +1,6 @@
 #include "app/input_loop.h"
 
+#include "app/notices.h"
 #include "app/shortcuts.h"
 #include "app/views.h"
 #include "engine/calc_state.h"
@@ -16,9 +17,11 @@ namespace {
 constexpr int CLICK_REPEAT_MS = 500;
 constexpr int PAUSE_POLL_MS = 100;
 constexpr uint64_t RUN_REPAINT_MS = 16;  // about 60 repaints a second
+constexpr uint64_t RUN_FLUSH_MS = 100;   // a run's log lines reach the file this often
 
 bool mouse_was_down = false;
 uint64_t last_run_repaint = 0;
+uint64_t last_run_flush = 0;
 
 // Repaints the terminal, then sleeps until there may be something to do.
 // A running program never sleeps; it repaints about 60 times a second.
@@ -27,12 +30,18 @@ void wait_for_work()
     bool stepping = calc.calc_mode == MODE_RUN && !calc.pause_active;
     if (stepping) {
         uint64_t now = platform->monotonic_ms();
+        if (now - last_run_flush >= RUN_FLUSH_MS) {
+            flush_log();
+            last_run_flush = now;
+        }
         if (now - last_run_repaint >= RUN_REPAINT_MS) {
             platform->present();
             last_run_repaint = now;
         }
         return;
     }
+    // Whatever waits for a key, the log is on disk meanwhile.
+    flush_log();
     platform->present();
     if (mouse_was_down) return;  // the held button is read again at once
     // Only a run waits its pause out; one left by SST waits for the next run.
@@ -55,6 +64,7 @@ void handle_mouse()
     platform->mouse_read(&m);
     mouse_was_down = m.left != 0;
     if (!mouse_was_down) return;
+    clear_notice();
     ClickTarget target = mouse_to_button(m.col, m.row);
     press_button(target.button, target.shift);
     platform->delay_ms(CLICK_REPEAT_MS);  // a held button repeats twice a second
@@ -82,6 +92,7 @@ void toggle_stack_window()
 // Returns false when the key asks to quit.
 bool handle_key(Key key)
 {
+    clear_notice();
     const Shortcut* s = find_shortcut(key);
     if (!s) return true;
     switch (s->action) {
@@ -104,6 +115,8 @@ void reset_input_loop()
 {
     mouse_was_down = false;
     last_run_repaint = 0;
+    last_run_flush = 0;
+    reset_notices();
 }
 
 int poll_input()

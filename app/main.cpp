@@ -4,9 +4,11 @@
 
 #include "app/command_line.h"
 #include "app/input_loop.h"
+#include "app/notices.h"
 #include "app/views.h"
 #include "engine/version.h"
 #include "files/data_log.h"
+#include "files/directory_lock.h"
 #include "files/state_file.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -26,13 +28,18 @@ static void give_screen_back()
 
 int main(int argc, char** argv)
 {
-    int status = handle_command_line(argc, argv);
+    Options options;
+    int status = handle_command_line(argc, argv, &options);
     if (status >= 0) return status;
 
     // Checked before any file is touched: without a terminal there is no
     // way to give the screen back, and a curses start would fail anyway.
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("mero: needs an interactive terminal\n", stderr);
+        return 1;
+    }
+    if (lock_working_directory() == DirectoryLock::busy) {
+        std::fputs("mero: another MERO is running in this directory\n", stderr);
         return 1;
     }
     install_terminal_platform();
@@ -42,14 +49,16 @@ int main(int argc, char** argv)
     // still reach the user's terminal.
     int terminal_stderr = dup(STDERR_FILENO);
     char date[26];
-    load_state_file();
+    StateFileStart state = start_state_file();
     platform->date_text(date);
-    open_data_log(date);
+    std::string log_notice = open_data_log(date, options.log_limit);
+    if (!log_notice.empty()) state.notices.push_back(log_notice);
     open_screen();
     platform->mouse_reset();
     platform->mouse_show();
     platform->mouse_set_threshold();
     draw_whole_face();
+    show_notices(state.notices);
 
     while (poll_input() >= 0) {
     }
@@ -62,5 +71,5 @@ int main(int argc, char** argv)
     bool saved = save_state_file(date, reason, sizeof reason);
     if (!saved && terminal_stderr >= 0) dprintf(terminal_stderr, "mero: state not saved: %s\n", reason);
     std::printf("MERO Calculator version %s.\n", MERO_VERSION);
-    return 0;
+    return saved ? 0 : 1;
 }

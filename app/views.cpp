@@ -1,5 +1,7 @@
 #include "app/views.h"
 
+#include "app/notices.h"
+
 #include "engine/calc_state.h"
 #include "engine/selection.h"
 #include "files/data_log.h"
@@ -13,12 +15,17 @@ namespace {
 
 constexpr int MANTISSA_MS = 3000;
 
-void wait_for_any_key() { platform->read_key(); }
+void wait_for_any_key()
+{
+    flush_log();
+    platform->read_key();
+}
 
 void show_display()
 {
     if (calc.show_mantissa) {
         draw_mantissa(calc);
+        flush_log();
         platform->present();
         platform->delay_ms(MANTISSA_MS);
     }
@@ -34,6 +41,7 @@ void show_error(CalcError error)
     platform->present();
     wait_for_any_key();
     clear_error_line(message);
+    reset_notices();  // the message took the notice's row
 }
 
 void draw_view(View view)
@@ -48,7 +56,12 @@ void draw_view(View view)
 
 void open_screen(InfoScreen screen) { show_view(screen == INFO_HELP ? VIEW_HELP : VIEW_PROGRAM_LISTING); }
 
-void log_press(int16_t button, bool second) { log_button(button, second); }
+void log_press(int16_t button, bool second)
+{
+    log_button(button, second);
+    std::string stopped = take_data_log_notice();
+    if (!stopped.empty()) show_notice(stopped);
+}
 
 uint32_t clock_seconds() { return platform->clock_seconds(); }
 

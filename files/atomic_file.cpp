@@ -6,11 +6,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "files/file_system.h"
+
 namespace {
+
+const char TEMP_SUFFIX[] = ".tmp-";
+constexpr size_t TEMP_RANDOM = 6;  // mkstemp's XXXXXX
 
 bool fail(char* reason, size_t reason_size, const char* what, const std::string& path, int error)
 {
@@ -19,54 +23,36 @@ bool fail(char* reason, size_t reason_size, const char* what, const std::string&
     return false;
 }
 
-std::string directory_of(const std::string& path)
+std::string base_name(const std::string& path)
 {
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file the name finally stands for: a symbolic link (or a chain of
-// them) is followed, so the new content replaces the link's target and the
-// link keeps working.  The target need not exist yet.
-bool resolve_target(const char* name, std::string* path, int* error)
-{
-    *path = name;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (lstat(path->c_str(), &st) != 0) {
-            *error = errno;
-            return errno == ENOENT;
-        }
-        if (!S_ISLNK(st.st_mode)) return true;
-        char link[4096];
-        ssize_t size = readlink(path->c_str(), link, sizeof link - 1);
-        if (size < 0) {
-            *error = errno;
-            return false;
-        }
-        link[size] = '\0';
-        *path = link[0] == '/' ? std::string(link) : directory_of(*path) + "/" + link;
-    }
-    *error = ELOOP;
-    return false;
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The new file gets the old one's permissions, or those a plain create would give.
-mode_t permissions_for(const std::string& target)
+mode_t permissions_for(const NamedFile& target)
 {
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    if (target.exists) return target.st.st_mode & 07777;
     mode_t mask = umask(0);
     umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-bool write_all(int fd, const char* data, size_t size, int* error)
+// A file replaced by someone else (root, say) stays its owner's.
+void keep_owner(int fd, const NamedFile& target)
+{
+    if (!target.exists) return;
+    if (target.st.st_uid == file_system.geteuid() && target.st.st_gid == file_system.getegid()) return;
+    if (file_system.fchown(fd, target.st.st_uid, target.st.st_gid) != 0) {
+        // Only root may give a file away; anyone else keeps it as their own.
+    }
+}
+
+bool write_all_at(int fd, const char* data, size_t size, int* error)
 {
     size_t done = 0;
     while (done < size) {
-        ssize_t wrote = write(fd, data + done, size - done);
+        ssize_t wrote = file_system.pwrite(fd, data + done, size - done, static_cast<off_t>(done));
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
             *error = wrote < 0 ? errno : EIO;
@@ -79,17 +65,18 @@ bool write_all(int fd, const char* data, size_t size, int* error)
 
 // Fills the temporary file and puts it on disk; on failure tells which
 // step failed and why.
-bool fill_temp_file(int fd, const std::string& target, const char* data, size_t size, const char** what,
-                    int* error)
+bool fill_temp_file(int fd, const NamedFile& target, const char* data, size_t size, const char** what, int* error)
 {
     *what = "cannot set permissions of";
-    if (fchmod(fd, permissions_for(target)) != 0) {
+    if (file_system.fchmod(fd, permissions_for(target)) != 0) {
         *error = errno;
         return false;
     }
+    keep_owner(fd, target);
     *what = "cannot write";
-    if (!write_all(fd, data, size, error)) return false;
-    if (fsync(fd) != 0) {
+    if (!write_all_at(fd, data, size, error)) return false;
+    // A reserved file is longer than the text; the rest goes.
+    if (file_system.ftruncate(fd, static_cast<off_t>(size)) != 0 || file_system.fsync(fd) != 0) {
         *error = errno;
         return false;
     }
@@ -100,44 +87,100 @@ bool fill_temp_file(int fd, const std::string& target, const char* data, size_t 
 // sync a directory still has the complete new file in place.
 void sync_directory(const std::string& directory)
 {
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = file_system.open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+    file_system.fsync(fd);
+    file_system.close(fd);
+}
+
+bool make_temp(const NamedFile& target, Replacement* out, int* error)
+{
+    std::string temp = target.path + TEMP_SUFFIX + std::string(TEMP_RANDOM, 'X');
+    int fd = file_system.mkstemp(temp.data());
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    out->fd = fd;
+    out->temp = temp;
+    return true;
+}
+
+bool is_leftover_name(const char* name, const std::string& prefix)
+{
+    return std::strncmp(name, prefix.c_str(), prefix.size()) == 0 && std::strlen(name) == prefix.size() + TEMP_RANDOM;
 }
 
 }  // namespace
 
-bool replace_file_atomically(const char* path, const char* data, size_t size, char* reason, size_t reason_size)
+int reserve_replacement(const NamedFile& target, size_t size, Replacement* out)
+{
+    int error = 0;
+    if (!make_temp(target, out, &error)) return error;
+    return file_system.fallocate(out->fd, 0, static_cast<off_t>(size));
+}
+
+void drop_replacement(Replacement* r)
+{
+    if (r->fd < 0) return;
+    file_system.close(r->fd);
+    file_system.unlink(r->temp.c_str());
+    *r = Replacement{};
+}
+
+bool replace_file_atomically(const NamedFile& target, const char* data, size_t size, Replacement* reserved,
+                             char* reason, size_t reason_size)
 {
     if (reason && reason_size > 0) reason[0] = '\0';
-    std::string target;
-    int error = 0;
-    if (!resolve_target(path, &target, &error)) return fail(reason, reason_size, "cannot follow", path, error);
+    if (!target.usable) {
+        if (reason && reason_size > 0) std::snprintf(reason, reason_size, "%s %s", target.path.c_str(), target.why.c_str());
+        return false;
+    }
 
     // Written beside the target and renamed over it: the old file stays
     // whole until the new one is complete on disk.
-    std::string directory = directory_of(target);
-    std::string temp = target + ".tmp-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return fail(reason, reason_size, "cannot create a file in", directory, errno);
+    Replacement r;
+    if (reserved && reserved->fd >= 0) {
+        r = *reserved;
+        *reserved = Replacement{};
+    }
+    int error = 0;
+    if (r.fd < 0 && !make_temp(target, &r, &error))
+        return fail(reason, reason_size, "cannot create a file in", directory_of(target.path), error);
 
     const char* what = "";
-    bool ok = fill_temp_file(fd, target, data, size, &what, &error);
-    if (close(fd) != 0 && ok) {
+    bool ok = fill_temp_file(r.fd, target, data, size, &what, &error);
+    if (file_system.close(r.fd) != 0 && ok) {
         ok = false;
         what = "cannot write";
         error = errno;
     }
     if (!ok) {
-        unlink(temp.c_str());
-        return fail(reason, reason_size, what, temp, error);
+        file_system.unlink(r.temp.c_str());
+        return fail(reason, reason_size, what, r.temp, error);
     }
-    if (rename(temp.c_str(), target.c_str()) != 0) {
+    if (file_system.rename(r.temp.c_str(), target.path.c_str()) != 0) {
         error = errno;
-        unlink(temp.c_str());
-        return fail(reason, reason_size, "cannot replace", target, error);
+        file_system.unlink(r.temp.c_str());
+        return fail(reason, reason_size, "cannot replace", target.path, error);
     }
-    sync_directory(directory);
+    sync_directory(directory_of(target.path));
     return true;
+}
+
+void remove_leftover_temps(const NamedFile& target)
+{
+    std::string directory = directory_of(target.path);
+    std::string prefix = base_name(target.path) + TEMP_SUFFIX;
+    DIR* dir = file_system.opendir(directory.c_str());
+    if (!dir) return;
+    while (struct dirent* entry = file_system.readdir(dir)) {
+        if (!is_leftover_name(entry->d_name, prefix)) continue;
+        std::string path = directory + "/" + entry->d_name;
+        struct stat st {};
+        // Only our own regular files: a shared directory may hold anything.
+        if (file_system.lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == file_system.geteuid())
+            file_system.unlink(path.c_str());
+    }
+    file_system.closedir(dir);
 }

@@ -1,55 +1,217 @@
 #include "files/data_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/buttons.h"
 #include "engine/calc_state.h"
 #include "engine/version.h"
+#include "files/file_system.h"
+#include "files/named_file.h"
 
 namespace {
 
-// The log is the standard error stream reopened onto data.log, so maths
-// library reports land between the button lines.
-bool log_open = false;
+const char LOG_NAME[] = "data.log";
+const char END_TEXT[] = "END LOG FILE";
+constexpr size_t FLUSH_AT = 65536;
+
+struct Log {
+    int fd = -1;          // the file, also the standard error stream
+    int saved_stderr = -1;
+    std::string path;     // the file itself: data.log or the end of its links
+    uint64_t limit = 0;
+    uint64_t size = 0;    // bytes of the current file, buffered ones included
+    bool has_presses = false;
+    char date[26] = "";
+    std::string buffer;
+    std::string notice;
+} log;
+
+void stop_logging(int error);
+
+void write_out()
+{
+    size_t done = 0;
+    while (done < log.buffer.size()) {
+        ssize_t wrote = file_system.write(log.fd, log.buffer.data() + done, log.buffer.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            stop_logging(wrote < 0 ? errno : EIO);
+            return;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    log.buffer.clear();
+}
+
+void append(const char* text, size_t n)
+{
+    log.buffer.append(text, n);
+    log.size += n;
+    if (log.buffer.size() >= FLUSH_AT) write_out();
+}
 
 // The file is CR LF on disk whatever the host's line end is.
-void write_line(const char* text)
+void append_line(const char* text)
 {
-    std::fputs(text, stderr);
-    std::fputs("\r\n", stderr);
+    append(text, std::strlen(text));
+    append("\r\n", 2);
+}
+
+// The standard error stream follows the log, so maths library reports
+// land between the button lines; it never writes onto the screen.
+void take_stderr(int fd)
+{
+    dup2(fd, STDERR_FILENO);
+    if (fd != STDERR_FILENO) file_system.close(fd);
+    log.fd = STDERR_FILENO;
+}
+
+void release_stderr()
+{
+    if (log.saved_stderr >= 0) {
+        dup2(log.saved_stderr, STDERR_FILENO);
+        close(log.saved_stderr);
+        log.saved_stderr = -1;
+    }
+    log.fd = -1;
+}
+
+void stop_logging(int error)
+{
+    log.notice = std::string(LOG_NAME) + ": " + std::strerror(error) + "; logging stopped";
+    log.buffer.clear();
+    // Nothing more can go to the file, and the screen must not get it either.
+    int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null_fd >= 0) {
+        dup2(null_fd, STDERR_FILENO);
+        close(null_fd);
+    }
+    if (log.saved_stderr >= 0) close(log.saved_stderr);
+    log.saved_stderr = -1;
+    log.fd = -1;
+}
+
+void write_header()
+{
+    char header[80];
+    std::snprintf(header, sizeof header, "MERO %s DATALOG - %s", MERO_VERSION, log.date);
+    append_line(header);
+    append_line("Calc buttons pressed, meaning and stack or calc error, if any");
+    append_line("BUTTON\tMEAN\tX:\t\t\tY:\t\t\tZ:\t\t\tT:\t\t\tLastX:");
+}
+
+// A new, empty file at the log's path; a name that appeared meanwhile is
+// not used.
+int create_log_file()
+{
+    NamedFile fresh;
+    fresh.usable = true;
+    fresh.path = log.path;
+    return open_named_file(fresh, O_WRONLY, 0666);
+}
+
+// The full file becomes data.log.1 and a new one begins.
+void start_next_file()
+{
+    append(END_TEXT, sizeof END_TEXT - 1);
+    write_out();
+    if (log.fd < 0) return;
+    if (file_system.rename(log.path.c_str(), (log.path + ".1").c_str()) != 0) {
+        stop_logging(errno);
+        return;
+    }
+    int fd = create_log_file();
+    if (fd < 0) {
+        stop_logging(errno);
+        return;
+    }
+    take_stderr(fd);
+    log.size = 0;
+    log.has_presses = false;
+    write_header();
+}
+
+void append_press(const char* line, size_t n)
+{
+    // A file always has room for its closing text; one press line at least.
+    if (log.has_presses && log.size + n + (sizeof END_TEXT - 1) > log.limit) start_next_file();
+    if (log.fd < 0) return;
+    append(line, n);
+    log.has_presses = true;
+}
+
+std::string problem(const char* what, int error)
+{
+    return std::string(LOG_NAME) + " " + what + ": " + std::strerror(error) + "; no data log this session";
 }
 
 }  // namespace
 
-void open_data_log(const char* date_line)
+std::string open_data_log(const char* date_line, uint64_t limit)
 {
-    char date[26];
-    std::snprintf(date, sizeof date, "%s", date_line);
-    for (char* p = date; *p; ++p)
+    log = Log{};
+    if (limit == 0) return "";
+    log.limit = limit;
+    std::snprintf(log.date, sizeof log.date, "%s", date_line);
+    for (char* p = log.date; *p; ++p)
         if (*p == '\n') *p = '\0';
 
-    if (!std::freopen("data.log", "w", stderr)) return;
-    log_open = true;
-
-    char header[80];
-    std::snprintf(header, sizeof header, "MERO %s DATALOG - %s", MERO_VERSION, date);
-    write_line(header);
-    write_line("Calc buttons pressed, meaning and stack or calc error, if any");
-    write_line("BUTTON\tMEAN\tX:\t\t\tY:\t\t\tZ:\t\t\tT:\t\t\tLastX:");
+    NamedFile file = resolve_name(LOG_NAME);
+    if (!file.usable) return std::string(LOG_NAME) + " " + file.why + ": no data log this session";
+    log.path = file.path;
+    std::string notice;
+    int flags = O_WRONLY;
+    if (file.exists) {
+        // The previous session's log is kept, not truncated.
+        if (file_system.rename(file.path.c_str(), (file.path + ".1").c_str()) == 0) {
+            file.exists = false;
+        } else {
+            notice = std::string("cannot keep the previous ") + LOG_NAME + ": " + std::strerror(errno);
+            flags |= O_TRUNC;
+        }
+    }
+    int fd = open_named_file(file, flags, 0666);
+    if (fd < 0) return problem("cannot be written", errno);
+    log.saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    take_stderr(fd);
+    write_header();
+    write_out();
+    return log.fd < 0 ? take_data_log_notice() : notice;
 }
 
 void log_button(int button, bool second)
 {
-    if (!log_open || !is_button(button)) return;
+    if (log.fd < 0 || !is_button(button)) return;
     const char* name = second ? second_name(button) : primary_name(button);
-    std::fprintf(stderr, "%i\t%s\t% 1.*E\t% 1.*E\t% 1.*E\t% 1.*E\t% 1.*E\r\n", button_keycode[button], name,
-                 10, calc.x, 10, calc.y, 10, calc.z, 10, calc.t, 10, calc.last_x);
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "%i\t%s\t% 1.*E\t% 1.*E\t% 1.*E\t% 1.*E\t% 1.*E\r\n",
+                          button_keycode[button], name, 10, calc.x, 10, calc.y, 10, calc.z, 10, calc.t, 10,
+                          calc.last_x);
+    if (n > 0) append_press(line, std::min(static_cast<size_t>(n), sizeof line - 1));
+}
+
+void flush_data_log()
+{
+    if (log.fd >= 0 && !log.buffer.empty()) write_out();
+}
+
+std::string take_data_log_notice()
+{
+    std::string notice;
+    notice.swap(log.notice);
+    return notice;
 }
 
 void close_data_log()
 {
-    if (!log_open) return;
-    std::fputs("END LOG FILE", stderr);
-    std::fclose(stderr);
-    log_open = false;
+    if (log.fd < 0) return;
+    append(END_TEXT, sizeof END_TEXT - 1);
+    write_out();
+    if (log.fd >= 0) release_stderr();
 }

@@ -1,11 +1,24 @@
-// data.log: one line per button press, on the standard error stream.
+// data.log: a header, then one line per button press with the stack after
+// it.  The previous session's log is kept as data.log.1; a log that reaches
+// its size limit takes that place and a new data.log begins.  The standard
+// error stream goes to the log too.
 #pragma once
+#include <cstdint>
+#include <string>
+
+constexpr uint64_t DEFAULT_LOG_LIMIT = uint64_t{64} << 20;
 
 // date_line: the local date and time in the classic 24-character layout
-// and its newline.
-void open_data_log(const char* date_line);
+// and its newline, for the headers.  limit: the largest size of one file
+// in bytes; 0 turns the log off and leaves the files alone.  Returns what
+// the user should be told: empty when all is well.
+std::string open_data_log(const char* date_line, uint64_t limit = DEFAULT_LOG_LIMIT);
 // One line for a press of button (1..40; anything else writes nothing),
 // named by its second function when second is true, with the stack as it is now.
 void log_button(int button, bool second);
+// Hands what is buffered to the file.
+void flush_data_log();
+// Once, after logging stopped on a write error: what the user should be told.
+std::string take_data_log_notice();
 // Writes "END LOG FILE" and closes the log.
 void close_data_log();

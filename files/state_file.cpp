@@ -9,12 +9,15 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/calc_state.h"
 #include "engine/version.h"
 #include "files/atomic_file.h"
+#include "files/file_system.h"
+#include "files/named_file.h"
 #include "files/state_file_reader.h"
 #include "engine/program_memory.h"
 
@@ -26,27 +29,28 @@ const int PRECISION = 10;
 // A real file is about 2 kB.  Reading stops here, so a huge state.log
 // cannot exhaust memory.
 const size_t MAX_FILE_BYTES = size_t{1} << 20;
+// Room for the longest text the writer can produce (123 lines of at most
+// about 80 bytes), reserved at start so that a full disk cannot stop the save.
+const size_t RESERVED_BYTES = 16384;
 
 // ------------------------------------------------------------- reading
 
-// Only a regular file is read, and it is opened without blocking: a FIFO
-// or a device called state.log must not hang the start.
-bool read_file_bytes(std::vector<char>& bytes)
+// Up to one byte past the limit, so that a longer file is known as such.
+// False when the file could not be opened.
+bool read_file_bytes(const NamedFile& file, std::vector<char>& bytes)
 {
-    int fd = open(STATE_FILE, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open_named_file(file, O_RDONLY);
     if (fd < 0) return false;
-    struct stat st {};
-    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     char chunk[4096];
-    while (regular && bytes.size() < MAX_FILE_BYTES) {
-        ssize_t got = read(fd, chunk, sizeof chunk);
+    while (bytes.size() <= MAX_FILE_BYTES) {
+        ssize_t got = file_system.read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
-        size_t take = std::min(static_cast<size_t>(got), MAX_FILE_BYTES - bytes.size());
+        size_t take = std::min(static_cast<size_t>(got), MAX_FILE_BYTES + 1 - bytes.size());
         bytes.insert(bytes.end(), chunk, chunk + take);
     }
-    close(fd);
-    return regular;
+    file_system.close(fd);
+    return true;
 }
 
 // ------------------------------------------------------------- writing
@@ -125,20 +129,145 @@ std::string with_crlf(const std::string& text)
     return out;
 }
 
+// What this session knows of state.log: the file a save replaces, the
+// space reserved for it, and whether the old file must be kept first.
+struct Session {
+    bool started = false;
+    bool can_save = true;
+    std::string cannot_save;  // why not, when can_save is false
+    bool keep_bad = false;
+    Replacement reserved;
+} session;
+
+std::string name_problem(const NamedFile& file) { return std::string(STATE_FILE) + " " + file.why; }
+
+bool read_only(const NamedFile& file)
+{
+    // Root may write anything; a file nobody may write is still meant to stay.
+    return file.exists && (file_system.can_write(file.path.c_str()) != 0 || (file.st.st_mode & 0222) == 0);
+}
+
+// A link keeps the whole old file, whatever its size, at no cost; where
+// links cannot be made, it is copied.
+bool copy_file(const NamedFile& from, const std::string& to, char* reason, size_t reason_size)
+{
+    int in = open_named_file(from, O_RDONLY);
+    if (in < 0) {
+        std::snprintf(reason, reason_size, "cannot read %s: %s", from.path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::string data;
+    char chunk[65536];
+    int error = 0;
+    for (;;) {
+        ssize_t got = file_system.read(in, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        data.append(chunk, static_cast<size_t>(got));
+    }
+    file_system.close(in);
+    if (error != 0) {
+        std::snprintf(reason, reason_size, "cannot read %s: %s", from.path.c_str(), std::strerror(error));
+        return false;
+    }
+    return replace_file_atomically(resolve_name(to.c_str()), data.data(), data.size(), nullptr, reason, reason_size);
+}
+
+bool keep_bad_file(const NamedFile& file, char* reason, size_t reason_size)
+{
+    std::string bad = file.path + ".bad";
+    if (file_system.unlink(bad.c_str()) != 0 && errno != ENOENT) {
+        std::snprintf(reason, reason_size, "cannot replace %s: %s", bad.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (file_system.link(file.path.c_str(), bad.c_str()) == 0) return true;
+    return copy_file(file, bad, reason, reason_size);
+}
+
+// 0, or why the space for the save could not be reserved.
+int reserve_space(const NamedFile& file) { return reserve_replacement(file, RESERVED_BYTES, &session.reserved); }
+
 }  // namespace
 
-void load_state_file()
+StateLoad load_state_file()
 {
-    std::vector<char> bytes;
-    if (!read_file_bytes(bytes)) {
+    StateLoad out;
+    NamedFile file = resolve_name(STATE_FILE);
+    if (!file.usable) {
         clear_program();
-        return;
+        out.problem = name_problem(file);
+        return out;
     }
+    std::vector<char> bytes;
+    if (!file.exists || !read_file_bytes(file, bytes)) {
+        clear_program();
+        if (file.exists) out.problem = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(errno);
+        return out;
+    }
+    bool too_long = bytes.size() > MAX_FILE_BYTES;
+    if (too_long) bytes.resize(MAX_FILE_BYTES);
     read_state_text(bytes.data(), bytes.size());
+    out.loaded = true;
+    if (too_long) out.unclean = "is longer than 1 MiB";
+    return out;
+}
+
+StateFileStart start_state_file()
+{
+    StateFileStart out;
+    drop_replacement(&session.reserved);
+    session = Session{};
+    session.started = true;
+
+    StateLoad load = load_state_file();
+    NamedFile file = resolve_name(STATE_FILE);
+    if (!file.usable) {
+        session.can_save = false;
+        session.cannot_save = name_problem(file);
+        out.notices.push_back(session.cannot_save + ": state not saved");
+        return out;
+    }
+    if (!load.problem.empty()) out.notices.push_back(load.problem);
+    if (!load.unclean.empty()) {
+        session.keep_bad = true;
+        out.notices.push_back(std::string(STATE_FILE) + " " + load.unclean + ": kept as state.log.bad at exit");
+    }
+    remove_leftover_temps(file);
+    if (read_only(file)) {
+        session.can_save = false;
+        session.cannot_save = std::string(STATE_FILE) + " is read-only";
+        out.notices.push_back(session.cannot_save + ": state not saved");
+        return out;
+    }
+    int error = reserve_space(file);
+    if (error != 0 && session.reserved.fd < 0)
+        out.notices.push_back(std::string(STATE_FILE) + " cannot be written here: " + std::strerror(error));
+    else if (error != 0)
+        out.notices.push_back(std::string("no space can be reserved for ") + STATE_FILE + ": " + std::strerror(error));
+    return out;
 }
 
 bool save_state_file(const char* date_line, char* reason, size_t reason_size)
 {
+    if (reason && reason_size > 0) reason[0] = '\0';
+    auto refuse = [&](const std::string& why) {
+        if (reason && reason_size > 0) std::snprintf(reason, reason_size, "%s", why.c_str());
+        drop_replacement(&session.reserved);
+        return false;
+    };
+    if (!session.can_save) return refuse(session.cannot_save);
+    NamedFile file = resolve_name(STATE_FILE);
+    if (!file.usable) return refuse(name_problem(file));
+    if (read_only(file)) return refuse(std::string(STATE_FILE) + " is read-only");
+    // The reservation was made beside the file the name stood for at start.
+    if (session.reserved.fd >= 0 && directory_of(session.reserved.temp) != directory_of(file.path))
+        drop_replacement(&session.reserved);
+    char why[512] = "";
+    if (session.keep_bad && file.exists && !keep_bad_file(file, why, sizeof why)) return refuse(why);
+
     std::string text = with_crlf(state_text(date_line));
-    return replace_file_atomically(STATE_FILE, text.data(), text.size(), reason, reason_size);
+    bool saved = replace_file_atomically(file, text.data(), text.size(), &session.reserved, reason, reason_size);
+    session.keep_bad = false;
+    return saved;
 }

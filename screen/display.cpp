@@ -170,3 +170,20 @@ void draw_error_line(const ErrorMessage& message)
 
 // The blank line keeps the colours of the message it held.
 void clear_error_line(const ErrorMessage& message) { open_error_line(message); }
+
+void draw_notice_line(const char* text)
+{
+    text_window(ERROR_ROW, 1, ERROR_ROW, SCREEN_COLS);
+    use_role(ROLE_WARNING);
+    clear_window();
+    int n = static_cast<int>(std::min<size_t>(std::strlen(text), SCREEN_COLS));
+    set_position(1, 1 + (SCREEN_COLS - n) / 2);
+    for (int i = 0; i < n; ++i) write_char(static_cast<uint8_t>(text[i]));
+}
+
+void clear_notice_line()
+{
+    text_window(ERROR_ROW, 1, ERROR_ROW, SCREEN_COLS);
+    use_role(ROLE_SCREEN);
+    clear_window();
+}

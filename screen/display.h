@@ -15,3 +15,6 @@ void draw_status_line(const CalcState& state);
 // The message centred on row 25 with its prompt, in its kind's colour.
 void draw_error_line(const ErrorMessage& message);
 void clear_error_line(const ErrorMessage& message);
+// A notice on row 25: no prompt, cut to the row's width.
+void draw_notice_line(const char* text);
+void clear_notice_line();

@@ -1,0 +1,28 @@
+// What a name in the working directory stands for, decided as the
+// kernel's protected-symlinks rule would: a symbolic link is followed
+// only outside a sticky world-writable directory, or when the link's
+// owner is the user running the calculator or the directory's owner.
+// Only regular files are read or written.
+#pragma once
+#include <sys/stat.h>
+
+#include <string>
+
+struct NamedFile {
+    bool usable = false;  // false: `why` tells what is wrong
+    std::string path;     // the file itself: the name, or the end of its links
+    bool exists = false;  // the file at `path` exists (then `st` is its lstat)
+    struct stat st {};
+    std::string why;  // "is a FIFO", "is another user's link in a shared directory", ...
+};
+
+NamedFile resolve_name(const char* name);
+
+// Opens what resolve_name accepted, without blocking and without
+// following a link, and confirms that what was opened is a regular file
+// and the file that was checked.  A file that did not exist is created
+// (flags without O_CREAT: it must exist).  Returns -1 with errno set;
+// EINVAL when the file is not the one that was checked.
+int open_named_file(const NamedFile& file, int flags, mode_t mode = 0666);
+
+std::string directory_of(const std::string& path);
