@@ -248,6 +248,12 @@ StateFileStart start_state_file()
     return out;
 }
 
+void forget_state_file_session()
+{
+    drop_replacement(&session.reserved);
+    session = Session{};
+}
+
 bool save_state_file(const char* date_line, char* reason, size_t reason_size)
 {
     if (reason && reason_size > 0) reason[0] = '\0';

@@ -36,3 +36,6 @@ StateFileStart start_state_file();
 // being left as it was, and puts the reason into reason[0 .. reason_size)
 // when reason is not null.
 bool save_state_file(const char* date_line, char* reason, size_t reason_size);
+
+// Forgets what start_state_file decided, dropping its reservation (tests).
+void forget_state_file_session();

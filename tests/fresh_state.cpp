@@ -5,6 +5,8 @@
 #include "engine/calc_state.h"
 #include "engine/program_memory.h"
 #include "engine/stack.h"
+#include "files/file_system.h"
+#include "files/state_file.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
 
@@ -18,4 +20,6 @@ void reset_all_state(void (*starve_handler)())
     clear_program();
     surface_reset();
     install_views();
+    use_real_file_system();
+    forget_state_file_session();
 }

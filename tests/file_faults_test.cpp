@@ -1,0 +1,353 @@
+// The files under failing system calls, hostile names and full disks:
+// single entries of the file-system table are swapped for failing ones,
+// so every failure is tried as a normal user.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/calc_state.h"
+#include "files/data_log.h"
+#include "files/directory_lock.h"
+#include "files/file_system.h"
+#include "files/named_file.h"
+#include "files/state_file.h"
+#include "tests/fresh_state.h"
+#include "tests/scratch_dir.h"
+
+namespace {
+
+const char DATE[] = "Tue Dec 15 03:56:51 2026\n";
+
+// The fault to inject: which call fails, after how many calls succeeded,
+// and with which error.
+struct Fault {
+    int error = 0;
+    int calls_before = 0;
+    bool short_writes = false;  // every write takes at most one byte
+} fault;
+
+bool fault_due()
+{
+    if (fault.error == 0) return false;
+    if (fault.calls_before-- > 0) return false;
+    errno = fault.error;
+    return true;
+}
+
+ssize_t faulty_write(int fd, const void* data, size_t size)
+{
+    if (fault_due()) return -1;
+    return ::write(fd, data, fault.short_writes ? std::min<size_t>(size, 1) : size);
+}
+ssize_t faulty_pwrite(int fd, const void* data, size_t size, off_t offset)
+{
+    if (fault_due()) return -1;
+    return ::pwrite(fd, data, fault.short_writes ? std::min<size_t>(size, 1) : size, offset);
+}
+int faulty_fsync(int fd) { return fault_due() ? -1 : ::fsync(fd); }
+int faulty_rename(const char* from, const char* to) { return fault_due() ? -1 : ::rename(from, to); }
+int faulty_mkstemp(char* path) { return fault_due() ? -1 : ::mkostemp(path, O_CLOEXEC); }
+int faulty_fallocate(int fd, off_t offset, off_t size)
+{
+    if (fault_due()) return fault.error;
+    return ::posix_fallocate(fd, offset, size);
+}
+
+std::vector<std::string> entries()
+{
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool save(std::string* reason = nullptr)
+{
+    char why[512];
+    bool saved = save_state_file(DATE, why, sizeof why);
+    if (reason) *reason = why;
+    return saved;
+}
+
+class FileFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_all_state();
+        use_real_file_system();
+        fault = Fault{};
+    }
+    void TearDown() override
+    {
+        close_data_log();
+        use_real_file_system();
+    }
+    ScratchDir scratch;
+};
+
+// A failed step of the save leaves the old file whole and nothing beside it.
+TEST_F(FileFaults, EveryFailingStepOfTheSaveKeepsTheOldFile)
+{
+    const struct {
+        const char* what;
+        void (*inject)();
+        int error;
+    } cases[] = {
+        {"no temporary file", [] { file_system.mkstemp = faulty_mkstemp; }, EACCES},
+        {"write: no space", [] { file_system.pwrite = faulty_pwrite; }, ENOSPC},
+        {"write: I/O error", [] { file_system.pwrite = faulty_pwrite; }, EIO},
+        {"fsync", [] { file_system.fsync = faulty_fsync; }, EIO},
+        {"rename", [] { file_system.rename = faulty_rename; }, EXDEV},
+    };
+    for (const auto& c : cases) {
+        write_file("state.log", "old state");
+        use_real_file_system();
+        c.inject();
+        fault = Fault{c.error, 0, false};
+        std::string reason;
+        EXPECT_FALSE(save(&reason)) << c.what;
+        EXPECT_NE(reason.find(std::strerror(c.error)), std::string::npos) << c.what << ": " << reason;
+        EXPECT_EQ(read_file("state.log"), "old state") << c.what;
+        EXPECT_EQ(entries(), std::vector<std::string>{"state.log"}) << c.what << ": a temporary file was left";
+    }
+}
+
+TEST_F(FileFaults, ShortWritesStillGiveTheWholeFile)
+{
+    calc.x = 42;
+    ASSERT_TRUE(save());
+    std::string whole = read_file("state.log");
+    file_system.pwrite = faulty_pwrite;
+    fault.short_writes = true;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(read_file("state.log"), whole);
+}
+
+// The space for the save is taken at start: the save writes into that very
+// file, so a disk that filled meanwhile cannot stop it.
+TEST_F(FileFaults, TheSaveUsesTheSpaceReservedAtStart)
+{
+    StateFileStart start = start_state_file();
+    EXPECT_TRUE(start.notices.empty());
+    std::vector<std::string> names = entries();
+    ASSERT_EQ(names.size(), 1u);
+    ASSERT_EQ(names[0].rfind("state.log.tmp-", 0), 0u) << names[0];
+    struct stat reserved {};
+    ASSERT_EQ(stat(names[0].c_str(), &reserved), 0);
+    EXPECT_GE(reserved.st_blocks * 512, 16384) << "space reserved";
+
+    ASSERT_TRUE(save());
+    struct stat saved {};
+    ASSERT_EQ(stat("state.log", &saved), 0);
+    EXPECT_EQ(saved.st_ino, reserved.st_ino) << "the reserved file became state.log";
+    EXPECT_EQ(entries(), std::vector<std::string>{"state.log"});
+    EXPECT_EQ(read_file("state.log").size(), static_cast<size_t>(saved.st_size)) << "no reserved tail left";
+}
+
+TEST_F(FileFaults, AFileSystemThatCannotReserveIsNamedAtStart)
+{
+    file_system.fallocate = faulty_fallocate;
+    fault.error = EOPNOTSUPP;
+    StateFileStart start = start_state_file();
+    ASSERT_EQ(start.notices.size(), 1u);
+    EXPECT_NE(start.notices[0].find("no space can be reserved"), std::string::npos) << start.notices[0];
+    EXPECT_TRUE(save()) << "the save still works where space is free";
+}
+
+TEST_F(FileFaults, LeftoversOfAnInterruptedSaveGoAtStart)
+{
+    write_file("state.log.tmp-abc123", "half a state");
+    write_file("state.log.tmp-toolongname", "not ours");
+    write_file("notes.tmp-abc123", "not ours");
+    start_state_file();
+    std::vector<std::string> names = entries();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "state.log.tmp-abc123"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "state.log.tmp-toolongname"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "notes.tmp-abc123"), 1);
+}
+
+TEST_F(FileFaults, AReadOnlyStateFileIsNeverReplaced)
+{
+    write_file("state.log", "mine, read-only");
+    ASSERT_EQ(chmod("state.log", 0444), 0);
+    StateFileStart start = start_state_file();
+    ASSERT_EQ(start.notices.size(), 1u);
+    EXPECT_EQ(start.notices[0], "state.log is read-only: state not saved");
+    std::string reason;
+    EXPECT_FALSE(save(&reason));  // also as root
+    EXPECT_EQ(reason, "state.log is read-only");
+    EXPECT_EQ(read_file("state.log"), "mine, read-only");
+    struct stat st {};
+    ASSERT_EQ(stat("state.log", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+TEST_F(FileFaults, NamesThatAreNoRegularFileAreNeitherReadNorReplaced)
+{
+    ASSERT_EQ(mkfifo("state.log", 0644), 0);
+    StateFileStart start = start_state_file();  // must not hang on the FIFO
+    ASSERT_EQ(start.notices.size(), 1u);
+    EXPECT_EQ(start.notices[0], "state.log is a FIFO: state not saved");
+    EXPECT_FALSE(save());
+    struct stat st {};
+    ASSERT_EQ(lstat("state.log", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    ASSERT_EQ(mkdir("data.log", 0755), 0);
+    EXPECT_EQ(open_data_log(DATE), "data.log is a directory: no data log this session");
+}
+
+TEST_F(FileFaults, AStateFileThatDidNotLoadCleanlyIsKeptAsBad)
+{
+    write_file("state.log", std::string((1 << 20) + 10, 'x'));
+    StateFileStart start = start_state_file();
+    ASSERT_EQ(start.notices.size(), 1u);
+    EXPECT_EQ(start.notices[0], "state.log is longer than 1 MiB: kept as state.log.bad at exit");
+    ASSERT_TRUE(save());
+    EXPECT_EQ(read_file("state.log.bad"), std::string((1 << 20) + 10, 'x'));
+    EXPECT_EQ(read_file("state.log").substr(0, 5), "MERO ");
+}
+
+// The kernel's protected-symlinks rule, with the owners the table reports.
+struct LinkOwners {
+    uid_t link_owner;
+    uid_t dir_owner;
+    bool shared_dir;  // sticky and world-writable
+    bool followed;
+};
+LinkOwners owners;
+
+int lstat_with_owner(const char* path, struct stat* out)
+{
+    int r = ::lstat(path, out);
+    if (r == 0 && S_ISLNK(out->st_mode)) out->st_uid = owners.link_owner;
+    return r;
+}
+int fstat_with_owner(int fd, struct stat* out)
+{
+    int r = ::fstat(fd, out);
+    if (r == 0 && S_ISDIR(out->st_mode)) {
+        out->st_uid = owners.dir_owner;
+        out->st_mode = owners.shared_dir ? (out->st_mode | S_ISVTX | S_IWOTH) : (out->st_mode & ~(S_ISVTX | S_IWOTH));
+    }
+    return r;
+}
+uid_t me() { return 1000; }
+
+TEST_F(FileFaults, LinksAreFollowedOnlyAsTheProtectedSymlinksRuleWould)
+{
+    const LinkOwners cases[] = {
+        {2000, 3000, true, false},   // a stranger's link in a shared directory
+        {1000, 3000, true, true},    // our own
+        {3000, 3000, true, true},    // the directory owner's
+        {2000, 3000, false, true},   // a private directory
+    };
+    file_system.lstat = lstat_with_owner;
+    file_system.fstat = fstat_with_owner;
+    file_system.geteuid = me;
+    for (const LinkOwners& c : cases) {
+        owners = c;
+        write_file("victim", "precious");
+        std::filesystem::remove("state.log");
+        ASSERT_EQ(symlink("victim", "state.log"), 0);
+        StateFileStart start = start_state_file();
+        std::string reason;
+        bool saved = save(&reason);
+        EXPECT_EQ(saved, c.followed) << reason;
+        struct stat st {};
+        ASSERT_EQ(::lstat("state.log", &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+        if (c.followed) {
+            EXPECT_EQ(read_file("victim").substr(0, 5), "MERO ");
+        } else {
+            EXPECT_EQ(read_file("victim"), "precious");
+            ASSERT_EQ(start.notices.size(), 1u);
+            EXPECT_EQ(start.notices[0], "state.log is another user's link in a shared directory: state not saved");
+        }
+    }
+}
+
+TEST_F(FileFaults, ThePreviousLogIsKeptAsDataLog1)
+{
+    write_file("data.log", "yesterday");
+    write_file("data.log.1", "the day before");
+    EXPECT_EQ(open_data_log(DATE), "");
+    log_button(1, false);
+    close_data_log();
+    EXPECT_EQ(read_file("data.log.1"), "yesterday");
+    std::string log = read_file("data.log");
+    EXPECT_EQ(log.rfind("MERO 1.1.0 DATALOG - ", 0), 0u);
+    EXPECT_EQ(log.substr(log.size() - 12), "END LOG FILE");
+}
+
+TEST_F(FileFaults, LinesReachTheFileAtEveryFlush)
+{
+    open_data_log(DATE);
+    std::string header = read_file("data.log");
+    EXPECT_EQ(header.rfind("MERO 1.1.0 DATALOG - ", 0), 0u) << "the header is written at once";
+    EXPECT_EQ(header.substr(header.size() - 8), "LastX:\r\n");
+    log_button(40, false);
+    EXPECT_EQ(read_file("data.log"), header) << "buffered until a flush";
+    flush_data_log();
+    EXPECT_NE(read_file("data.log").find("40\t+\t"), std::string::npos);
+}
+
+TEST_F(FileFaults, AFullLogStartsANewFileAndKeepsTheOldOne)
+{
+    const uint64_t limit = 1000;
+    open_data_log(DATE, limit);
+    for (int i = 0; i < 30; ++i) log_button(27, false);
+    close_data_log();
+    std::string current = read_file("data.log"), previous = read_file("data.log.1");
+    for (const std::string* file : {&current, &previous}) {
+        EXPECT_LE(file->size(), limit);
+        EXPECT_EQ(file->rfind("MERO 1.1.0 DATALOG - ", 0), 0u);
+        EXPECT_EQ(file->substr(file->size() - 12), "END LOG FILE");
+    }
+    EXPECT_GT(previous.size(), limit - 100) << "the old file was filled before the switch";
+}
+
+TEST_F(FileFaults, ALimitOfZeroLeavesTheFilesAlone)
+{
+    write_file("data.log", "keep me");
+    EXPECT_EQ(open_data_log(DATE, 0), "");
+    log_button(1, false);
+    close_data_log();
+    EXPECT_EQ(entries(), std::vector<std::string>{"data.log"});
+    EXPECT_EQ(read_file("data.log"), "keep me");
+}
+
+TEST_F(FileFaults, AWriteErrorStopsTheLogWithOneNotice)
+{
+    for (int error : {ENOSPC, EIO}) {
+        open_data_log(DATE);
+        file_system.write = faulty_write;
+        fault = Fault{error, 0, false};
+        log_button(1, false);
+        flush_data_log();
+        EXPECT_EQ(take_data_log_notice(), std::string("data.log: ") + std::strerror(error) + "; logging stopped");
+        log_button(2, false);
+        flush_data_log();
+        EXPECT_EQ(take_data_log_notice(), "") << "one notice only";
+        close_data_log();
+        use_real_file_system();
+    }
+}
+
+TEST_F(FileFaults, OneCalculatorPerDirectory)
+{
+    // A lock is per open directory: a second one in this process stands
+    // for a second calculator.
+    EXPECT_EQ(lock_working_directory(), DirectoryLock::taken);
+    EXPECT_EQ(lock_working_directory(), DirectoryLock::busy);
+}
+
+}  // namespace
