@@ -1,0 +1,133 @@
+"""A stored program run by the real binary in a pseudo-terminal, against
+the cost of formatting its data-log lines with fprintf.
+
+Usage: python3 bench/program_run_bench.py <path to mero> <path to program_bench> [iterations]
+
+The program is a counting loop in the shape of a real one:
+
+    01- 1            02- STO + 1      03- RCL 1       04- RCL 2
+    05- x<=y         06- R/S          07- GTO 01
+
+R1 counts up to R2; x<=y skips the R/S until the count reaches it.  Each
+pass runs six rows and writes eleven data-log lines (one per field a row
+dispatches).  The run is started with R/S from the keyboard; its CPU time
+(user and system, from /proc) is taken from that key to the moment the
+status strip shows the run has ended.  The same run's log lines, formatted
+by fprintf to a file, are measured by program_bench's log_lines_only in
+the same invocation of this script.
+"""
+
+import fcntl
+import json
+import os
+import pty
+import select
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+HZ = os.sysconf("SC_CLK_TCK")
+ROWS_PER_PASS = 6
+LINES_PER_PASS = 11
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / HZ
+
+
+def read_until(fd, needle, buffer, timeout=120):
+    deadline = time.monotonic() + timeout
+    while needle not in buffer:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise RuntimeError("timed out waiting for %r" % needle)
+        ready, _, _ = select.select([fd], [], [], left)
+        if ready:
+            buffer += os.read(fd, 65536)
+    return buffer
+
+
+def state_file(limit):
+    """A state.log holding the counting loop, R1 = 0 and R2 = limit."""
+    number = lambda v: "% .10E" % v
+    lines = ["MERO 1.1.0 CALC STATE LOG - Tue Dec 15 03:56:51 2026", "STACK REGISTERS VALUES:"]
+    lines += ["%s     %s" % (n, number(0)) for n in ("X:", "Y:", "Z:", "T:")]
+    lines += ["LastX: " + number(0), "MEMORY REGISTERS VALUES:"]
+    lines += ["%d: %s" % (i, number(limit if i == 2 else 0)) for i in range(10)]
+    lines += ["PROGRAM TITLE: counting loop", "PROGRAM INDEX AT ROW: 0", "PROGRAM LAST ROW AT:  7",
+              "PROGRAM LIST: (keep the format RR- XX YY ZZ to avoid error in loading)"]
+    rows = ["      ", "       1", "44 40  1", "   45  1", "   45  2", "   42 10", "      31", "   22  1"]
+    for r in range(100):
+        fields = rows[r] if r < len(rows) else "   22 00"
+        lines.append("%02d- %s" % (r, fields.rjust(8)))
+    lines.append("END STATE FILE")
+    return "\r\n".join(lines).encode()
+
+
+def fprintf_ns_per_line(program_bench):
+    with tempfile.NamedTemporaryFile(suffix=".json") as result:
+        subprocess.run([program_bench, "--benchmark_filter=log_lines_only", "--benchmark_out=" + result.name,
+                        "--benchmark_out_format=json", "--benchmark_repetitions=3",
+                        "--benchmark_report_aggregates_only=true"], check=True, capture_output=True)
+        runs = json.load(open(result.name))["benchmarks"]
+    median = [r for r in runs if r.get("aggregate_name") == "median"] or runs
+    return median[0]["cpu_time"]  # ns, the benchmark's default unit
+
+
+def run_loop(binary, passes):
+    workdir = tempfile.mkdtemp(prefix="mero-run-bench-")
+    with open(os.path.join(workdir, "state.log"), "wb") as f:
+        f.write(state_file(passes))
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(workdir)
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
+        os.execv(binary, [binary])
+    out = read_until(fd, b" M E R O - T A B L E T ", b"")
+    out = read_until(fd, b"RUN ", out)
+    time.sleep(0.3)
+    while select.select([fd], [], [], 0.1)[0]:
+        os.read(fd, 65536)
+    # The marker starts on ENTER; five steps left is R/S.
+    before = cpu_seconds(pid)
+    started = time.monotonic()
+    os.write(fd, b"\x1b[D" * 5 + b" ")
+    out = read_until(fd, b"EXEC", b"")
+    out = read_until(fd, b"RUN ", out[out.index(b"EXEC"):])
+    wall = time.monotonic() - started
+    used = cpu_seconds(pid) - before
+    os.write(fd, b"\x1b")
+    while True:
+        try:
+            if not os.read(fd, 65536):
+                break
+        except OSError:
+            break
+    os.waitpid(pid, 0)
+    subprocess.run(["rm", "-rf", workdir], check=False)
+    return used, wall
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    program_bench = os.path.abspath(sys.argv[2])
+    passes = int(sys.argv[3]) if len(sys.argv) > 3 else 500000
+    line_ns = fprintf_ns_per_line(program_bench)
+    used, wall = run_loop(binary, passes)
+    rows = passes * ROWS_PER_PASS
+    row_ns = used / rows * 1e9
+    print("real binary in a pty, counting loop: %d rows in %.2f s of CPU (%.2f s wall)" % (rows, used, wall))
+    print("program rows per second of CPU: %.0f (target at least 600000)" % (rows / used))
+    print("fprintf of one data-log line: %.0f ns; a row writes %.2f lines" % (line_ns, LINES_PER_PASS / ROWS_PER_PASS))
+    print("CPU per row / fprintf of its log lines: %.2f (target at most 1.00)"
+          % (row_ns / (line_ns * LINES_PER_PASS / ROWS_PER_PASS)))
+
+
+if __name__ == "__main__":
+    main()
