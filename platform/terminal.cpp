@@ -16,7 +16,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 
 #include "platform/terminal_internal.h"
 
@@ -208,13 +207,38 @@ void install_handler(int sig, void (*handler)(int), struct sigaction* old)
 
 void set_tstp_handler(void (*handler)(int), struct sigaction* old) { install_handler(SIGTSTP, handler, old); }
 
-// Installed before curses starts, so that curses keeps its hands off them.
-// No SA_RESTART: a signal must interrupt the wait it arrives in.  They stay
-// until exit, so a second signal during shutdown cannot cut the state file
-// short.
-void install_signal_handlers()
+// Every signal whose default would end the process ends it in order
+// instead, crashes aside.  Installed before the state file is read, so
+// that no such signal can cut the start short, and before curses starts,
+// so that curses keeps its hands off them.  No SA_RESTART: a signal must
+// interrupt the wait it arrives in.  They stay until exit, so a second
+// signal during shutdown cannot cut the state file short.
+void install_shutdown_handlers()
 {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) install_handler(sig, on_shutdown_signal, nullptr);
+    constexpr int named[] = {
+        SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+        SIGPOLL,
+#endif
+#ifdef SIGPWR
+        SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+        SIGSTKFLT,
+#endif
+    };
+    for (int sig : named) install_handler(sig, on_shutdown_signal, nullptr);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_handler(sig, on_shutdown_signal, nullptr);
+#endif
+    // A data.log FIFO whose reader left: the write fails with EPIPE, and
+    // the calculator carries on.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// These act on the screen, so they wait for it.
+void install_screen_handlers()
+{
     install_handler(SIGWINCH, on_resize_signal, nullptr);
     set_tstp_handler(on_suspend_signal, nullptr);
 }
@@ -250,8 +274,7 @@ void start_curses()
 void open_screen()
 {
     if (screen_open) return;
-    make_wake_pipe();
-    install_signal_handlers();
+    install_screen_handlers();
     if (screen == nullptr) start_curses();
     raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys, not signals
     noecho();
@@ -287,4 +310,9 @@ const Platform terminal_ops = {
 
 }  // namespace terminal
 
-void install_terminal_platform() { platform = &terminal::terminal_ops; }
+void install_terminal_platform()
+{
+    terminal::make_wake_pipe();
+    terminal::install_shutdown_handlers();
+    platform = &terminal::terminal_ops;
+}
