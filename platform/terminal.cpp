@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,7 @@ void set_tstp_handler(void (*handler)(int), struct sigaction* old);
 void suspend()
 {
     suspend_pending = 0;
+    arm_crash_restore(false);  // the shell's terminal meanwhile
     endwin();  // also turns mouse reporting off until the next refresh
     struct sigaction ours {};
     set_tstp_handler(SIG_DFL, &ours);
@@ -64,6 +66,7 @@ void suspend()
     forget_button();
     follow_terminal_size();  // the window may have changed meanwhile
     present();
+    arm_crash_restore(true);
 }
 
 // What the signal handlers asked for, done outside them.
@@ -208,11 +211,12 @@ void install_handler(int sig, void (*handler)(int), struct sigaction* old)
 void set_tstp_handler(void (*handler)(int), struct sigaction* old) { install_handler(SIGTSTP, handler, old); }
 
 // Every signal whose default would end the process ends it in order
-// instead, crashes aside.  Installed before the state file is read, so
-// that no such signal can cut the start short, and before curses starts,
-// so that curses keeps its hands off them.  No SA_RESTART: a signal must
-// interrupt the wait it arrives in.  They stay until exit, so a second
-// signal during shutdown cannot cut the state file short.
+// instead; a crash takes its own path (terminal_crash.cpp).  Installed
+// before the state file is read, so that no such signal can cut the start
+// short, and before curses starts, so that curses keeps its hands off
+// them.  No SA_RESTART: a signal must interrupt the wait it arrives in.
+// They stay until exit, so a second signal during shutdown cannot cut the
+// state file short.
 void install_shutdown_handlers()
 {
     constexpr int named[] = {
@@ -260,6 +264,8 @@ void start_curses()
     if (ctype == nullptr || (ctype[0] == 'C' && ctype[1] == '\0')) std::setlocale(LC_CTYPE, "");
 
     terminal_out = open_terminal_output();
+    termios shell_modes{};
+    bool have_modes = tcgetattr(fileno(terminal_out), &shell_modes) == 0;
     screen = newterm(nullptr, terminal_out, stdin);
     if (screen == nullptr) {
         // Standard error already goes to the data log; the user reads stdout.
@@ -269,6 +275,7 @@ void start_curses()
     }
     plan_colours();
     plan_glyphs();
+    prepare_crash_restore(fileno(terminal_out), have_modes ? &shell_modes : nullptr);
 }
 
 void open_screen()
@@ -276,6 +283,7 @@ void open_screen()
     if (screen_open) return;
     install_screen_handlers();
     if (screen == nullptr) start_curses();
+    arm_crash_restore(true);
     raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys, not signals
     noecho();
     nonl();
@@ -295,6 +303,7 @@ void close_screen()
     if (!screen_open) return;
     present();
     endwin();
+    arm_crash_restore(false);
     screen_open = false;
     forget_keys();
 }

@@ -8,6 +8,8 @@ screen: promptly, with status 0, the version line, the terminal given back
 and state.log and data.log whole.  A signal that comes before the screen
 opens (mero waiting for a reader of a data.log FIFO) ends it in order too.
 SIGPIPE ends nothing, not even when the reader of a data.log FIFO leaves.
+A crash signal ends mero by that signal: the terminal given back, no
+state.log written.
 """
 
 import os
@@ -24,6 +26,7 @@ from e2e_files import log_complete, read_bytes, state_complete  # noqa: E402
 # The terminal modes mero changes: alternate screen, cursor, keypad
 # transmit (cursor keys and keypad), mouse reporting (any kind, SGR).
 MODES = "#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag} #{mouse_sgr_flag}"
+MODES_RUNNING = "1 0 1 1 1 1"
 MODES_GIVEN_BACK = "0 1 0 0 0 0"
 
 
@@ -37,6 +40,10 @@ def named_signals():
 
 def realtime_signals():
     return [("SIGRTMIN+%d" % i, signal.SIGRTMIN + i) for i in range(signal.SIGRTMAX - signal.SIGRTMIN + 1)]
+
+
+CRASH_SIGNALS = [signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT,
+                 signal.SIGSYS, signal.SIGTRAP]
 
 
 def send_signal(sig):
@@ -172,6 +179,34 @@ def check_sigpipe(binary):
     return ok
 
 
+def check_crash(binary, sig):
+    """Started in an empty directory; no core file to wait for."""
+    name = signal.Signals(sig).name
+    with th.Session(["sh", "-c", 'ulimit -c 0; exec "$0"', binary]) as session:
+        try:
+            on_face(session)
+            running = session.pane(MODES)
+            os.kill(session.program_pid(), sig)
+            status = session.wait_exit(timeout=5)
+            lines = session.lines_after_exit()
+            modes = session.pane(MODES)
+        except th.HarnessError as error:
+            return th.report(False, name, str(error))
+        problems = []
+        if running != MODES_RUNNING:
+            problems.append("terminal modes while running %r, want %r" % (running, MODES_RUNNING))
+        if status != 128 + sig:
+            problems.append("exit status %d, want %d" % (status, 128 + sig))
+        if modes != MODES_GIVEN_BACK:
+            problems.append("terminal modes %r, want %r" % (modes, MODES_GIVEN_BACK))
+        if es.VERSION_LINE in lines:
+            problems.append("version line printed")
+        if read_bytes(session.workdir, "state.log") is not None:
+            problems.append("state.log written")
+        return th.report(not problems, "%s ends mero by the signal, terminal given back, nothing saved" % name,
+                         "; ".join(problems))
+
+
 def main(binary):
     ok = True
     for (stop_name, stop), (place_name, reach_place) in CASES:
@@ -179,6 +214,8 @@ def main(binary):
     for sig in (signal.SIGTERM, signal.SIGUSR1):
         ok &= check_before_screen(binary, sig)
     ok &= check_sigpipe(binary)
+    for sig in CRASH_SIGNALS:
+        ok &= check_crash(binary, sig)
     return ok
 
 
