@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +17,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 
 #include "platform/terminal_internal.h"
 
@@ -56,6 +56,7 @@ void set_tstp_handler(void (*handler)(int), struct sigaction* old);
 void suspend()
 {
     suspend_pending = 0;
+    arm_crash_restore(false);  // the shell's terminal meanwhile
     endwin();  // also turns mouse reporting off until the next refresh
     struct sigaction ours {};
     set_tstp_handler(SIG_DFL, &ours);
@@ -65,6 +66,7 @@ void suspend()
     forget_button();
     follow_terminal_size();  // the window may have changed meanwhile
     present();
+    arm_crash_restore(true);
 }
 
 // What the signal handlers asked for, done outside them.
@@ -208,13 +210,39 @@ void install_handler(int sig, void (*handler)(int), struct sigaction* old)
 
 void set_tstp_handler(void (*handler)(int), struct sigaction* old) { install_handler(SIGTSTP, handler, old); }
 
-// Installed before curses starts, so that curses keeps its hands off them.
-// No SA_RESTART: a signal must interrupt the wait it arrives in.  They stay
-// until exit, so a second signal during shutdown cannot cut the state file
-// short.
-void install_signal_handlers()
+// Every signal whose default would end the process ends it in order
+// instead; a crash takes its own path (terminal_crash.cpp).  Installed
+// before the state file is read, so that no such signal can cut the start
+// short, and before curses starts, so that curses keeps its hands off
+// them.  No SA_RESTART: a signal must interrupt the wait it arrives in.
+// They stay until exit, so a second signal during shutdown cannot cut the
+// state file short.
+void install_shutdown_handlers()
 {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) install_handler(sig, on_shutdown_signal, nullptr);
+    constexpr int named[] = {
+        SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+        SIGPOLL,
+#endif
+#ifdef SIGPWR
+        SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+        SIGSTKFLT,
+#endif
+    };
+    for (int sig : named) install_handler(sig, on_shutdown_signal, nullptr);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_handler(sig, on_shutdown_signal, nullptr);
+#endif
+    // A data.log FIFO whose reader left: the write fails with EPIPE, and
+    // the calculator carries on.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// These act on the screen, so they wait for it.
+void install_screen_handlers()
+{
     install_handler(SIGWINCH, on_resize_signal, nullptr);
     set_tstp_handler(on_suspend_signal, nullptr);
 }
@@ -236,6 +264,8 @@ void start_curses()
     if (ctype == nullptr || (ctype[0] == 'C' && ctype[1] == '\0')) std::setlocale(LC_CTYPE, "");
 
     terminal_out = open_terminal_output();
+    termios shell_modes{};
+    bool have_modes = tcgetattr(fileno(terminal_out), &shell_modes) == 0;
     screen = newterm(nullptr, terminal_out, stdin);
     if (screen == nullptr) {
         // Standard error already goes to the data log; the user reads stdout.
@@ -245,14 +275,15 @@ void start_curses()
     }
     plan_colours();
     plan_glyphs();
+    prepare_crash_restore(fileno(terminal_out), have_modes ? &shell_modes : nullptr);
 }
 
 void open_screen()
 {
     if (screen_open) return;
-    make_wake_pipe();
-    install_signal_handlers();
+    install_screen_handlers();
     if (screen == nullptr) start_curses();
+    arm_crash_restore(true);
     raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys, not signals
     noecho();
     nonl();
@@ -272,6 +303,7 @@ void close_screen()
     if (!screen_open) return;
     present();
     endwin();
+    arm_crash_restore(false);
     screen_open = false;
     forget_keys();
 }
@@ -287,4 +319,9 @@ const Platform terminal_ops = {
 
 }  // namespace terminal
 
-void install_terminal_platform() { platform = &terminal::terminal_ops; }
+void install_terminal_platform()
+{
+    terminal::make_wake_pipe();
+    terminal::install_shutdown_handlers();
+    platform = &terminal::terminal_ops;
+}

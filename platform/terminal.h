@@ -2,5 +2,7 @@
 // system clocks for time.
 #pragma once
 
-// Makes `platform` point at the terminal platform.
+// Makes `platform` point at the terminal platform and takes over the
+// signals: from here on a signal that would end the process, a crash
+// aside, asks the input loop to end in order, and SIGPIPE is ignored.
 void install_terminal_platform();

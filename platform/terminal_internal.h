@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/surface.h"
+#include "platform/terminal_crash.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -75,6 +76,14 @@ void present();
 // The terminal's content is unknown: place the surface again and draw
 // everything at the next present.
 void repaint_whole();
+
+// ---- a crash (terminal_crash.cpp)
+
+// Learns from this terminal's description what gives it back after a
+// crash, keeps the modes found before curses changed them (shell_modes,
+// may be null) and installs the crash handlers; the restore stays
+// disarmed until the screen is shown.
+void prepare_crash_restore(int fd, const termios* shell_modes);
 
 // ---- clocks (terminal_clock.cpp)
 

@@ -1,10 +1,15 @@
-"""Signals and Ctrl-C end mero in order.
+"""Every signal takes its path out of mero.
 
 Usage: python3 test_signals.py <path to mero>
 
-For each way of asking mero to stop, while it idles on the face and while
-it waits for a key on the help screen: the program ends promptly with
-status 0, prints the version line and gives the terminal back.
+Ctrl-C and every signal whose default would end the process end mero in
+order, while it idles on the face and while it waits for a key on the help
+screen: promptly, with status 0, the version line, the terminal given back
+and state.log and data.log whole.  A signal that comes before the screen
+opens (mero waiting for a reader of a data.log FIFO) ends it in order too.
+SIGPIPE ends nothing, not even when the reader of a data.log FIFO leaves.
+A crash signal ends mero by that signal: the terminal given back, no
+state.log written.
 """
 
 import os
@@ -16,6 +21,29 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
+from e2e_files import log_complete, read_bytes, state_complete  # noqa: E402
+
+# The terminal modes mero changes: alternate screen, cursor, keypad
+# transmit (cursor keys and keypad), mouse reporting (any kind, SGR).
+MODES = "#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag} #{mouse_sgr_flag}"
+MODES_RUNNING = "1 0 1 1 1 1"
+MODES_GIVEN_BACK = "0 1 0 0 0 0"
+
+
+def named_signals():
+    """(name, number) of each named signal whose default action ends the
+    process, crashes aside; those this system lacks are left out."""
+    names = ["SIGHUP", "SIGINT", "SIGTERM", "SIGQUIT", "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGVTALRM",
+             "SIGPROF", "SIGXCPU", "SIGXFSZ", "SIGIO", "SIGPWR", "SIGSTKFLT"]
+    return [(name, getattr(signal, name)) for name in names if hasattr(signal, name)]
+
+
+def realtime_signals():
+    return [("SIGRTMIN+%d" % i, signal.SIGRTMIN + i) for i in range(signal.SIGRTMAX - signal.SIGRTMIN + 1)]
+
+
+CRASH_SIGNALS = [signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT,
+                 signal.SIGSYS, signal.SIGTRAP]
 
 
 def send_signal(sig):
@@ -28,12 +56,8 @@ def press_ctrl_c(session):
     session.send_keys("C-c")
 
 
-STOPS = [
-    ("SIGTERM", send_signal(signal.SIGTERM)),
-    ("SIGHUP", send_signal(signal.SIGHUP)),
-    ("SIGINT", send_signal(signal.SIGINT)),
-    ("Ctrl-C", press_ctrl_c),
-]
+NAMED_STOPS = [("Ctrl-C", press_ctrl_c)] + [(name, send_signal(sig)) for name, sig in named_signals()]
+REALTIME_STOPS = [(name, send_signal(sig)) for name, sig in realtime_signals()]
 
 
 def on_face(session):
@@ -47,41 +71,151 @@ def on_help_screen(session):
     session.wait_for(lambda: "M E R O - T A B L E T" not in session.screen_text(), what="the help screen")
 
 
-PLACES = [("on the face", on_face), ("on the help screen", on_help_screen)]
+# Every stop on the face.  The help screen differs only in the wait the
+# signal cuts short, which the real-time signals share with the named ones.
+CASES = ([(stop, ("on the face", on_face)) for stop in NAMED_STOPS + REALTIME_STOPS]
+         + [(stop, ("on the help screen", on_help_screen)) for stop in NAMED_STOPS])
 
 
-def run_case(binary, stop_name, stop, place_name, reach_place):
+def process_comm(pid):
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return None
+
+
+def process_state(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def orderly_end_problems(session, pid, stop, presses=0):
+    """Stops mero and lists what its end got wrong; ends in under 5 s or fails."""
+    stop(session)
+    status = session.wait_exit(timeout=5)
+    lines = session.lines_after_exit()
+    modes = session.pane(MODES)
+    problems = []
+    if status != 0:
+        problems.append("exit status %d" % status)
+    if th.process_alive(pid):
+        problems.append("process still there")
+    if lines != es.after_exit_lines(status):
+        problems.append("screen after exit: %r" % lines)
+    if modes != MODES_GIVEN_BACK:
+        problems.append("terminal modes %r, want %r" % (modes, MODES_GIVEN_BACK))
+    if not state_complete(read_bytes(session.workdir, "state.log")):
+        problems.append("state.log not whole")
+    if presses is not None and not log_complete(read_bytes(session.workdir, "data.log"), presses):
+        problems.append("data.log not whole: %r" % read_bytes(session.workdir, "data.log"))
+    return problems
+
+
+def check_orderly(binary, stop_name, stop, place_name, reach_place):
     name = "%s %s" % (stop_name, place_name)
     with th.Session([binary]) as session:
         try:
             reach_place(session)
             pid = session.program_pid()
             start = time.monotonic()
-            stop(session)
-            status = session.wait_exit(timeout=5)
+            problems = orderly_end_problems(session, pid, stop)
             elapsed = time.monotonic() - start
+        except th.HarnessError as error:
+            return th.report(False, name, str(error))
+        return th.report(not problems, name, "; ".join(problems) or "ended in %.0f ms" % (elapsed * 1000))
+
+
+def check_before_screen(binary, sig):
+    """data.log is a FIFO nobody reads: mero waits to open it, before its
+    screen, until the signal cuts the wait short."""
+    name = "%s before the screen opens" % signal.Signals(sig).name
+    session = th.Session([binary])
+    os.mkfifo(os.path.join(session.workdir, "data.log"))
+    with session:
+        try:
+            pid = session.program_pid()
+            session.wait_for(lambda: process_comm(pid) == "mero" and process_state(pid) == "S",
+                             what="mero waiting for a reader of data.log")
+            if session.pane("#{alternate_on}") != "0":
+                return th.report(False, name, "the screen opened before data.log did")
+            # data.log never opened: it stays the FIFO and holds nothing to check.
+            problems = orderly_end_problems(session, pid, send_signal(sig), presses=None)
+        except th.HarnessError as error:
+            return th.report(False, name, str(error))
+        return th.report(not problems, name, "; ".join(problems))
+
+
+def check_sigpipe(binary):
+    """SIGPIPE sent, then a data.log FIFO whose reader leaves: mero carries on."""
+    session = th.Session([binary])
+    fifo = os.path.join(session.workdir, "data.log")
+    os.mkfifo(fifo)
+    # Open before mero starts, so that mero's open does not wait for it.
+    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+    ok = True
+    try:
+        with session:
+            on_face(session)
+            pid = session.program_pid()
+            os.kill(pid, signal.SIGPIPE)
+            session.send_text("5")
+            ok &= es.expect_display(session, "5", "SIGPIPE: mero carries on, a key still works")
+            os.close(reader)
+            reader = None
+            session.send_text("6")  # its data.log line meets a pipe nobody reads
+            ok &= es.expect_display(session, "56", "data.log reader gone: a logged key still works")
+            ok &= th.report(th.process_alive(pid), "data.log reader gone: mero still runs")
+            problems = orderly_end_problems(session, pid, lambda s: s.send_keys("Escape"), presses=None)
+            ok &= th.report(not problems, "after SIGPIPE: ESC ends mero in order", "; ".join(problems))
+    except th.HarnessError as error:
+        ok &= th.report(False, "SIGPIPE", str(error))
+    finally:
+        if reader is not None:
+            os.close(reader)
+    return ok
+
+
+def check_crash(binary, sig):
+    """Started in an empty directory; no core file to wait for."""
+    name = signal.Signals(sig).name
+    with th.Session(["sh", "-c", 'ulimit -c 0; exec "$0"', binary]) as session:
+        try:
+            on_face(session)
+            running = session.pane(MODES)
+            os.kill(session.program_pid(), sig)
+            status = session.wait_exit(timeout=5)
             lines = session.lines_after_exit()
-            restored = session.pane("#{alternate_on} #{cursor_flag}")
+            modes = session.pane(MODES)
         except th.HarnessError as error:
             return th.report(False, name, str(error))
         problems = []
-        if status != 0:
-            problems.append("exit status %d" % status)
-        if th.process_alive(pid):
-            problems.append("process still there")
-        if lines != es.after_exit_lines(status):
-            problems.append("screen after exit: %r" % lines)
-        if restored != "0 1":
-            problems.append("alternate screen / cursor flags %r" % restored)
-        detail = "; ".join(problems) or "ended in %.0f ms" % (elapsed * 1000)
-        return th.report(not problems, name, detail)
+        if running != MODES_RUNNING:
+            problems.append("terminal modes while running %r, want %r" % (running, MODES_RUNNING))
+        if status != 128 + sig:
+            problems.append("exit status %d, want %d" % (status, 128 + sig))
+        if modes != MODES_GIVEN_BACK:
+            problems.append("terminal modes %r, want %r" % (modes, MODES_GIVEN_BACK))
+        if es.VERSION_LINE in lines:
+            problems.append("version line printed")
+        if read_bytes(session.workdir, "state.log") is not None:
+            problems.append("state.log written")
+        return th.report(not problems, "%s ends mero by the signal, terminal given back, nothing saved" % name,
+                         "; ".join(problems))
 
 
 def main(binary):
     ok = True
-    for stop_name, stop in STOPS:
-        for place_name, reach_place in PLACES:
-            ok &= run_case(binary, stop_name, stop, place_name, reach_place)
+    for (stop_name, stop), (place_name, reach_place) in CASES:
+        ok &= check_orderly(binary, stop_name, stop, place_name, reach_place)
+    for sig in (signal.SIGTERM, signal.SIGUSR1):
+        ok &= check_before_screen(binary, sig)
+    ok &= check_sigpipe(binary)
+    for sig in CRASH_SIGNALS:
+        ok &= check_crash(binary, sig)
     return ok
 
 

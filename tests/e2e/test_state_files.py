@@ -17,31 +17,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
-
-
-def read_bytes(directory, name):
-    try:
-        with open(os.path.join(directory, name), "rb") as f:
-            return f.read()
-    except OSError:
-        return None
-
-
-def state_complete(data):
-    if data is None:
-        return False
-    lines = data.split(b"\r\n")
-    return (len(lines) == 123 and lines[-1] == b"END STATE FILE" and b"\n" not in lines[-1]
-            and lines[0].startswith(b"MERO 1.1.0 CALC STATE LOG - ")
-            and all(b"\n" not in line and b"\r" not in line for line in lines))
-
-
-def log_complete(data, presses):
-    if data is None:
-        return False
-    lines = data.split(b"\r\n")
-    return (lines[-1] == b"END LOG FILE" and lines[0].startswith(b"MERO 1.1.0 DATALOG - ")
-            and len(lines) == 3 + presses + 1)
+from e2e_files import log_complete, read_bytes, state_complete  # noqa: E402
 
 
 def work(session):

@@ -1,0 +1,124 @@
+// A crash gives the terminal back and still ends the program by its
+// signal.  Each crash is real and happens in a child; a pseudo-terminal
+// stands in for the user's, so the parent can read what the handler wrote
+// and the modes it left.
+#include "platform/terminal_crash.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const std::string GIVE_BACK = "\033[?1006;1000l\033(B\033[m\033[?12l\033[?25h\033[?1l\033>\033[?1049l";
+
+volatile bool keep_recursing = true;
+
+// Frames that no optimisation folds away, until the stack runs out.
+__attribute__((noinline)) int recurse(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (!keep_recursing) return frame[0];
+    return recurse(depth + 1) + frame[0];
+}
+
+void overflow_the_stack() { recurse(0); }
+
+void call_abort() { std::abort(); }
+
+struct Crash {
+    const char* name;
+    void (*cause)();
+    int sig;
+};
+
+const Crash crashes[] = {
+    {"stack overflow", overflow_the_stack, SIGSEGV},
+    {"abort", call_abort, SIGABRT},
+};
+
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    Pty()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+        const char* name = ptsname(master);
+        if (name) slave = open(name, O_RDWR | O_NOCTTY);
+        fcntl(master, F_SETFL, O_NONBLOCK);
+    }
+    ~Pty()
+    {
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
+    }
+    std::string written() const
+    {
+        std::string out;
+        char buffer[256];
+        ssize_t got;
+        while ((got = read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
+        return out;
+    }
+};
+
+// Runs a crash in a child with the terminal raw and the restore armed or
+// not; the terminal's modes before going raw are the ones to restore.
+void crash_in_child(const Crash& crash, const Pty& pty, const termios& shell_modes, bool armed)
+{
+    EXPECT_EXIT(
+        {
+            termios raw = shell_modes;
+            cfmakeraw(&raw);
+            tcsetattr(pty.slave, TCSANOW, &raw);
+            terminal::set_crash_restore(pty.slave, GIVE_BACK.data(), GIVE_BACK.size(), &shell_modes);
+            terminal::arm_crash_restore(armed);
+            terminal::install_crash_handlers();
+            crash.cause();
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(crash.sig), "")
+        << crash.name;
+}
+
+TEST(TerminalCrash, ArmedGivesTheTerminalBackThenDiesByTheSignal)
+{
+    for (const Crash& crash : crashes) {
+        Pty pty;
+        ASSERT_GE(pty.slave, 0);
+        termios shell_modes{};
+        ASSERT_EQ(tcgetattr(pty.slave, &shell_modes), 0);
+        ASSERT_TRUE(shell_modes.c_lflag & ICANON);
+        crash_in_child(crash, pty, shell_modes, true);
+        EXPECT_EQ(pty.written(), GIVE_BACK) << crash.name;
+        termios after{};
+        ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+        EXPECT_EQ(after.c_lflag, shell_modes.c_lflag) << crash.name;
+        EXPECT_EQ(after.c_iflag, shell_modes.c_iflag) << crash.name;
+        EXPECT_EQ(after.c_oflag, shell_modes.c_oflag) << crash.name;
+    }
+}
+
+TEST(TerminalCrash, DisarmedLeavesTheTerminalAloneAndStillDies)
+{
+    for (const Crash& crash : crashes) {
+        Pty pty;
+        ASSERT_GE(pty.slave, 0);
+        termios shell_modes{};
+        ASSERT_EQ(tcgetattr(pty.slave, &shell_modes), 0);
+        crash_in_child(crash, pty, shell_modes, false);
+        EXPECT_EQ(pty.written(), "") << crash.name;
+        termios after{};
+        ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+        EXPECT_FALSE(after.c_lflag & ICANON) << crash.name;  // still raw
+    }
+}
+
+}  // namespace
