@@ -231,12 +231,23 @@ void install_shutdown_handlers()
         SIGSTKFLT,
 #endif
     };
-    for (int sig : named) install_handler(sig, on_shutdown_signal, nullptr);
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (int sig : named) {
+        install_handler(sig, on_shutdown_signal, nullptr);
+        sigaddset(&handled, sig);
+    }
 #ifdef SIGRTMIN
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_handler(sig, on_shutdown_signal, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+        install_handler(sig, on_shutdown_signal, nullptr);
+        sigaddset(&handled, sig);
+    }
 #endif
-    // A data.log FIFO whose reader left: the write fails with EPIPE, and
-    // the calculator carries on.
+    // A mask inherited from whoever started us must not hold them back;
+    // one already pending is taken now and ends the program in order.
+    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+    // A write to a pipe whose reader left fails with EPIPE instead, and the
+    // calculator carries on.
     std::signal(SIGPIPE, SIG_IGN);
 }
 

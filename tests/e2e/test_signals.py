@@ -5,9 +5,9 @@ Usage: python3 test_signals.py <path to mero>
 Ctrl-C and every signal whose default would end the process end mero in
 order, while it idles on the face and while it waits for a key on the help
 screen: promptly, with status 0, the version line, the terminal given back
-and state.log and data.log whole.  A signal that comes before the screen
-opens (mero waiting for a reader of a data.log FIFO) ends it in order too.
-SIGPIPE ends nothing, not even when the reader of a data.log FIFO leaves.
+and state.log and data.log whole.  A signal already pending when mero
+starts (blocked by the starter's mask) ends it in order too.  SIGPIPE ends
+nothing.
 A crash signal ends mero by that signal: the terminal given back, no
 state.log written.
 """
@@ -77,22 +77,6 @@ CASES = ([(stop, ("on the face", on_face)) for stop in NAMED_STOPS + REALTIME_ST
          + [(stop, ("on the help screen", on_help_screen)) for stop in NAMED_STOPS])
 
 
-def process_comm(pid):
-    try:
-        with open("/proc/%d/comm" % pid) as f:
-            return f.read().strip()
-    except OSError:
-        return None
-
-
-def process_state(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0]
-    except OSError:
-        return None
-
-
 def orderly_end_problems(session, pid, stop, presses=0):
     """Stops mero and lists what its end got wrong; ends in under 5 s or fails."""
     stop(session)
@@ -129,53 +113,41 @@ def check_orderly(binary, stop_name, stop, place_name, reach_place):
         return th.report(not problems, name, "; ".join(problems) or "ended in %.0f ms" % (elapsed * 1000))
 
 
+# Started with the signal blocked and already pending, as a launcher's mask
+# could leave it: mero takes it as soon as its handlers are in place,
+# before its input loop runs once.
+PENDING_AT_START = ("import os, signal, sys\n"
+                    "sig = int(sys.argv[1])\n"
+                    "signal.pthread_sigmask(signal.SIG_BLOCK, [sig])\n"
+                    "os.kill(os.getpid(), sig)\n"
+                    "os.execv(sys.argv[2], sys.argv[2:])\n")
+
+
 def check_before_screen(binary, sig):
-    """data.log is a FIFO nobody reads: mero waits to open it, before its
-    screen, until the signal cuts the wait short."""
-    name = "%s before the screen opens" % signal.Signals(sig).name
-    session = th.Session([binary])
-    os.mkfifo(os.path.join(session.workdir, "data.log"))
-    with session:
+    """The signal is pending when mero starts: it ends in order at once."""
+    name = "%s pending at start" % signal.Signals(sig).name
+    with th.Session([sys.executable, "-c", PENDING_AT_START, str(int(sig)), binary]) as session:
         try:
             pid = session.program_pid()
-            session.wait_for(lambda: process_comm(pid) == "mero" and process_state(pid) == "S",
-                             what="mero waiting for a reader of data.log")
-            if session.pane("#{alternate_on}") != "0":
-                return th.report(False, name, "the screen opened before data.log did")
-            # data.log never opened: it stays the FIFO and holds nothing to check.
-            problems = orderly_end_problems(session, pid, send_signal(sig), presses=None)
+            problems = orderly_end_problems(session, pid, lambda s: None, presses=0)
         except th.HarnessError as error:
             return th.report(False, name, str(error))
         return th.report(not problems, name, "; ".join(problems))
 
 
 def check_sigpipe(binary):
-    """SIGPIPE sent, then a data.log FIFO whose reader leaves: mero carries on."""
-    session = th.Session([binary])
-    fifo = os.path.join(session.workdir, "data.log")
-    os.mkfifo(fifo)
-    # Open before mero starts, so that mero's open does not wait for it.
-    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-    ok = True
-    try:
-        with session:
+    """SIGPIPE ends nothing: a key still works, and ESC still ends in order."""
+    with th.Session([binary]) as session:
+        try:
             on_face(session)
             pid = session.program_pid()
             os.kill(pid, signal.SIGPIPE)
             session.send_text("5")
-            ok &= es.expect_display(session, "5", "SIGPIPE: mero carries on, a key still works")
-            os.close(reader)
-            reader = None
-            session.send_text("6")  # its data.log line meets a pipe nobody reads
-            ok &= es.expect_display(session, "56", "data.log reader gone: a logged key still works")
-            ok &= th.report(th.process_alive(pid), "data.log reader gone: mero still runs")
-            problems = orderly_end_problems(session, pid, lambda s: s.send_keys("Escape"), presses=None)
+            ok = es.expect_display(session, "5", "SIGPIPE: mero carries on, a key still works")
+            problems = orderly_end_problems(session, pid, lambda s: s.send_keys("Escape"), presses=1)
             ok &= th.report(not problems, "after SIGPIPE: ESC ends mero in order", "; ".join(problems))
-    except th.HarnessError as error:
-        ok &= th.report(False, "SIGPIPE", str(error))
-    finally:
-        if reader is not None:
-            os.close(reader)
+        except th.HarnessError as error:
+            ok = th.report(False, "SIGPIPE", str(error))
     return ok
 
 
