@@ -19,10 +19,20 @@ struct Span {
     size_t size;
 };
 
+const char CUT_SHORT[] = "cut short";
+const char NO_VALUE[] = "a value does not read";
+const char NO_END_LINE[] = "no END STATE FILE line";
+
 struct Reader {
     const char* pos;
     const char* end;
+    const char* fault;  // the first one met, null while there is none
 };
+
+void note_fault(Reader& r, const char* why)
+{
+    if (!r.fault) r.fault = why;
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
@@ -85,35 +95,54 @@ double beyond_range(const char* first, const char* last)
 // The longest leading part of the word that reads as a decimal number,
 // 0 when there is none.  from_chars never looks at the locale and takes no
 // hexadecimal; it reads "INF", "-INF" and "NAN" as the writer prints them.
-double to_number(Span word)
+double to_number(Span word, bool* readable)
 {
     const char* first = word.text;
     const char* last = first + std::min(word.size, MAX_WORD);
     if (last - first >= 2 && first[0] == '+' && first[1] != '-' && first[1] != '+') ++first;
     double value = 0.0;
     auto [end, error] = std::from_chars(first, last, value);
+    *readable = error != std::errc::invalid_argument;
     if (error == std::errc::result_out_of_range) return beyond_range(first, end);
     return error == std::errc() ? value : 0.0;
 }
 
 // Optional sign and digits, 0 when there are none.  Saturates far
 // outside the rows; the caller clamps.
-int16_t to_row(Span word)
+int16_t to_row(Span word, bool* readable)
 {
     const char* p = word.text;
     const char* end = p + word.size;
     bool negative = p < end && *p == '-';
     if (p < end && (*p == '-' || *p == '+')) ++p;
     int value = 0;
+    *readable = p < end && *p >= '0' && *p <= '9';
     for (; p < end && *p >= '0' && *p <= '9'; ++p) value = std::min(value * 10 + (*p - '0'), 1000);
     return static_cast<int16_t>(negative ? -value : value);
 }
 
-// "X:     1.0000000000E+00": the name is not looked at.
+bool crosses_line_end(const char* from, const char* to) { return std::any_of(from, to, is_line_end); }
+
+// A word the text ends in may have lost its tail: the fault is then the
+// text being cut short, which the end of the reading finds.
+void check_number(Reader& r, bool readable, const char* line, Span word)
+{
+    if (word.text + word.size == r.end) return;
+    if (!readable || crosses_line_end(line, word.text)) note_fault(r, NO_VALUE);
+}
+
+// "X:     1.0000000000E+00": the name is not looked at.  A number that
+// has to be fetched from the next line is taken all the same, but the
+// line it belongs to had none.
 void read_named_value(Reader& r, double* value)
 {
     Span name, number;
-    if (read_word(r, &name) && read_word(r, &number)) *value = to_number(number);
+    if (!read_word(r, &name)) return;
+    const char* after_name = r.pos;
+    if (!read_word(r, &number)) return;
+    bool readable = false;
+    *value = to_number(number, &readable);
+    check_number(r, readable, after_name, number);
 }
 
 // "PROGRAM TITLE: text": the title is the rest of this line only, so an
@@ -133,9 +162,14 @@ void read_title(Reader& r)
 void read_row_number(Reader& r, int16_t* row)
 {
     Span word;
-    for (int i = 0; i < 5; ++i)
+    const char* first = nullptr;
+    for (int i = 0; i < 5; ++i) {
         if (!read_word(r, &word)) return;
-    *row = to_row(word);
+        if (i == 0) first = word.text;
+    }
+    bool readable = false;
+    *row = to_row(word, &readable);
+    check_number(r, readable, first, word);
 }
 
 void copy_pair(char field[3], const char* text)
@@ -168,6 +202,8 @@ bool same_text(Span span, const char* text)
     return span.size == std::strlen(text) && std::memcmp(span.text, text, span.size) == 0;
 }
 
+bool is_closing_line(Span label, Span rest) { return same_text(label, "END") && same_text(rest, "STATE FILE"); }
+
 // "RR- XX YY ZZ": the label is not looked at; rows fill in file order.
 // A hand-typed list may be shorter than 99 rows: its closing line ends
 // the list instead of becoming a row.
@@ -177,14 +213,29 @@ bool read_program_row(Reader& r, int row)
     if (!read_word(r, &label)) return false;
     skip_blanks(r);
     if (!read_rest_of_line(r, &line)) return false;
-    if (same_text(label, "END") && same_text(line, "STATE FILE")) return false;
+    if (is_closing_line(label, line)) return false;
     store_row_fields(row, line);
     return true;
 }
 
+// After row 99 the writer puts the closing line; what follows it is not read.
+void read_closing_line(Reader& r)
+{
+    Span label, rest;
+    if (!read_word(r, &label)) return note_fault(r, CUT_SHORT);
+    skip_blanks(r);
+    if (!read_rest_of_line(r, &rest)) rest = Span{r.pos, 0};
+    if (is_closing_line(label, rest)) return;
+    // The text stops inside the closing line as the writer writes it.
+    const char closing[] = "END STATE FILE";
+    size_t left = static_cast<size_t>(r.end - label.text);
+    bool cut = left < sizeof closing - 1 && std::memcmp(label.text, closing, left) == 0;
+    note_fault(r, cut ? CUT_SHORT : NO_END_LINE);
+}
+
 }  // namespace
 
-void read_state_text(const char* text, size_t size)
+StateTextResult read_state_text(const char* text, size_t size)
 {
     // Rows the file does not reach stay filler rows; the pointer keeps
     // its value until it is read.
@@ -194,7 +245,7 @@ void read_state_text(const char* text, size_t size)
     calc.cur_row = cur_row;
     calc.last_row = last_row;
 
-    Reader r{text, text + size};
+    Reader r{text, text + size, nullptr};
     Span ignored;
     read_line(r, &ignored);  // version and date
     read_line(r, &ignored);  // "STACK REGISTERS VALUES:"
@@ -206,10 +257,17 @@ void read_state_text(const char* text, size_t size)
     read_row_number(r, &calc.last_row);
     read_line(r, &ignored);  // list header
     read_line(r, &ignored);  // row 0, always blank
-    for (int row = 1; row < PROGRAM_ROWS && read_program_row(r, row); ++row) {
-    }
+    int row = 1;
+    while (row < PROGRAM_ROWS && read_program_row(r, row)) ++row;
+    // A text that ends early, or closes its list early, has every value
+    // it reaches and still lacks lines.
+    if (row < PROGRAM_ROWS)
+        note_fault(r, CUT_SHORT);
+    else
+        read_closing_line(r);
     // Whatever the file says, the pointer stays within the rows; it may
     // stand beyond the last row, as after GTO . nn.
     calc.cur_row = clamp_program_row(calc.cur_row);
     calc.last_row = clamp_program_row(calc.last_row);
+    return r.fault ? StateTextResult{false, r.fault} : StateTextResult{true, ""};
 }

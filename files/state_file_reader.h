@@ -2,7 +2,24 @@
 #pragma once
 #include <cstddef>
 
+// Whether the text loaded cleanly.  It did when it holds every line the
+// writer writes, its list of 99 rows closed by END STATE FILE (empty lines
+// and what follows END STATE FILE do not matter), and every line that
+// carries a number (X to LastX, the ten registers, the two program-pointer
+// lines) has one on that line that reads, be it only by its longest
+// leading decimal part ("1.5e3junk", "7,25") or as INF, -INF or NAN.
+// A file the writer wrote is always clean.
+//
+// why is "" for a clean text, otherwise the first fault in file order:
+// "a value does not read", "cut short" (the text ends, even inside a word
+// or the closing line, or closes its list early) or "no END STATE FILE
+// line" (something else stands after row 99).
+struct StateTextResult {
+    bool clean;
+    const char* why;
+};
+
 // Takes what text[0 .. size) holds: a damaged text gives what can be read
 // from it, and whatever cannot be read keeps its value, except that rows
 // of the program the text does not reach become filler rows.
-void read_state_text(const char* text, size_t size);
+StateTextResult read_state_text(const char* text, size_t size);

@@ -8,11 +8,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/calc_state.h"
 #include "engine/program_memory.h"
 #include "files/state_file.h"
+#include "files/state_file_reader.h"
 #include "tests/engine_fixture.h"
 #include "tests/fresh_state.h"
 
@@ -414,6 +417,248 @@ TEST_F(StateFileTest, EveryTruncationKeepsWhatWasNotReached)
         write_file("state.log", bytes.substr(0, size));
         load_state_file();
         expect_within_bounds();
+    }
+}
+
+const char CUT_SHORT[] = "cut short";
+const char NO_VALUE[] = "a value does not read";
+const char NO_END_LINE[] = "no END STATE FILE line";
+
+StateTextResult read_text(const std::string& text) { return read_state_text(text.data(), text.size()); }
+
+std::string join_crlf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    return text;
+}
+
+void expect_result(const char* why, StateTextResult result, const std::string& what)
+{
+    EXPECT_EQ(result.clean, why[0] == '\0') << what;
+    EXPECT_STREQ(result.why, why) << what;
+}
+
+enum class Edit { Replace, Remove, InsertBefore };
+
+TEST_F(StateFileTest, CleanMeansEveryLineIsThereAndEveryNumberReads)
+{
+    set_full_state();
+    ASSERT_TRUE(save());
+    const std::vector<std::string> written = split_crlf(read_file("state.log"));
+    ASSERT_EQ(written.size(), 123u);
+
+    // Lines: 0 header, 2..6 X to LastX, 7 MEMORY, 8..17 registers, 18 title,
+    // 19 and 20 the pointer, 21 list header, 22 row 0, 23..121 rows, 122 END.
+    const struct {
+        Edit edit;
+        size_t line;
+        const char* text;
+        const char* why;
+    } cases[] = {
+        // Read, if only by a leading part; lines without numbers may be anything.
+        {Edit::Replace, 2, "X: 1.5e3junk", ""},
+        {Edit::Replace, 2, "X: 7,25", ""},
+        {Edit::Replace, 2, "X: 0x1A", ""},
+        {Edit::Replace, 2, "X: 1e", ""},
+        {Edit::Replace, 3, "Y: -1e999", ""},
+        {Edit::Replace, 4, "Z:      INF", ""},
+        {Edit::Replace, 5, "T:     -INF", ""},
+        {Edit::Replace, 6, "LastX:  NAN", ""},
+        {Edit::Replace, 6, "LastX: -nan", ""},
+        {Edit::Replace, 8, "0:\t+5", ""},
+        {Edit::Replace, 19, "PROGRAM INDEX AT ROW: 42abc", ""},
+        {Edit::Replace, 19, "PROGRAM INDEX AT ROW: +7", ""},
+        {Edit::Replace, 20, "PROGRAM LAST ROW AT:  -3", ""},
+        {Edit::Replace, 20, "PROGRAM LAST ROW AT:  99999999999999999999", ""},
+        {Edit::Replace, 18, "PROGRAM TITLE: ", ""},
+        {Edit::Replace, 50, "28-", ""},
+        {Edit::InsertBefore, 8, "", ""},
+        {Edit::InsertBefore, 60, "   ", ""},
+
+        // No number that reads on its own line; a missing line shifts the rest.
+        {Edit::Replace, 2, "X: hello", NO_VALUE},
+        {Edit::Replace, 2, "X:", NO_VALUE},
+        {Edit::Replace, 11, "3: ", NO_VALUE},  // the next line's "4:" must not count
+        {Edit::Replace, 2, "X:\r\n-1.5", NO_VALUE},
+        {Edit::Replace, 19, "PROGRAM INDEX AT ROW:\r\n42", NO_VALUE},
+        {Edit::Replace, 6, "LastX: +-5", NO_VALUE},
+        {Edit::Replace, 6, "LastX: -", NO_VALUE},
+        {Edit::Replace, 17, "9: .", NO_VALUE},
+        {Edit::Replace, 2, "X: 1 2", NO_VALUE},
+        {Edit::Replace, 19, "PROGRAM INDEX AT ROW: x", NO_VALUE},
+        {Edit::Replace, 19, "PROGRAM INDEX AT ROW: -", NO_VALUE},
+        {Edit::Replace, 20, "PROGRAM LAST ROW AT:", NO_VALUE},
+        {Edit::Remove, 0, "", NO_VALUE},
+        {Edit::Remove, 7, "", NO_VALUE},
+        {Edit::Remove, 12, "", NO_VALUE},
+        {Edit::Remove, 18, "", NO_VALUE},
+
+        // Fewer lines, or something else where the closing line belongs.
+        {Edit::Remove, 122, "", CUT_SHORT},
+        {Edit::Remove, 70, "", CUT_SHORT},
+        {Edit::Remove, 21, "", CUT_SHORT},
+        {Edit::Remove, 22, "", CUT_SHORT},
+        {Edit::Replace, 90, "END STATE FILE", CUT_SHORT},
+        {Edit::InsertBefore, 122, "99-       36", NO_END_LINE},
+        {Edit::Replace, 122, "END STATE FILES", NO_END_LINE},
+        {Edit::Replace, 122, "end state file", NO_END_LINE},
+        {Edit::Replace, 122, "END", CUT_SHORT},
+        {Edit::Replace, 122, "END STATE", CUT_SHORT},
+        {Edit::Replace, 122, "END\tSTATE", NO_END_LINE},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = written;
+        if (c.edit == Edit::Replace) lines[c.line] = c.text;
+        if (c.edit == Edit::Remove) lines.erase(lines.begin() + static_cast<long>(c.line));
+        if (c.edit == Edit::InsertBefore) lines.insert(lines.begin() + static_cast<long>(c.line), c.text);
+        reset_calc_state();
+        expect_result(c.why, read_text(join_crlf(lines)), "line " + std::to_string(c.line) + ": " + c.text);
+    }
+
+    const std::string full = join_crlf(written);
+    std::string lf = full;
+    for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* why;
+    } texts[] = {
+        {"LF line ends", lf, ""},
+        {"a line end after END STATE FILE", full + "\r\n", ""},
+        {"a line end after END STATE", full.substr(0, full.size() - 5) + "\r\n", NO_END_LINE},
+        {"a word the text ends in", full.substr(0, full.find("Y:")) + "Y: -", CUT_SHORT},
+        {"more text after END STATE FILE", full + "\r\nX: hello\r\n" + full, ""},
+        {"empty", "", CUT_SHORT},
+        {"only line ends", std::string(500, '\n'), CUT_SHORT},
+        {"a short typed list", typed_file("1", "PROGRAM TITLE: t", {"01-       36", "02-    42 31"}), CUT_SHORT},
+        {"a bad typed value", typed_file("one", "PROGRAM TITLE: t", {}), NO_VALUE},
+    };
+    for (const auto& t : texts) {
+        reset_calc_state();
+        expect_result(t.why, read_text(t.text), t.what);
+    }
+}
+
+TEST_F(StateFileTest, TheFirstFaultInFileOrderIsTheReason)
+{
+    set_full_state();
+    ASSERT_TRUE(save());
+    std::vector<std::string> lines = split_crlf(read_file("state.log"));
+    lines.resize(80);
+    std::vector<std::string> bad_last = lines;
+    bad_last[20] = "PROGRAM LAST ROW AT: ?";
+    expect_result(NO_VALUE, read_text(join_crlf(bad_last)), "a bad value, then the text ends");
+
+    lines.resize(123, "01-       36");
+    lines[122] = "END STATE FILE";
+    lines[121] = "END STATE FILE";
+    lines[15] = "7: ";
+    expect_result(NO_VALUE, read_text(join_crlf(lines)), "a bad value, then the list closes early");
+    lines[15] = "7: 1";
+    expect_result(CUT_SHORT, read_text(join_crlf(lines)), "the list closes early");
+}
+
+TEST_F(StateFileTest, AWrittenFileCutAnywhereIsCutShort)
+{
+    set_full_state();
+    calc.x = -INFINITY;  // "-INF" cut to "-I" reads as nothing
+    calc.y = NAN;
+    ASSERT_TRUE(save());
+    const std::string bytes = read_file("state.log");
+    expect_result("", read_text(bytes), "the full text");
+
+    size_t lines = 0;
+    for (size_t size = 0; size < bytes.size(); ++size) {
+        lines += size >= 2 && bytes.compare(size - 2, 2, "\r\n") == 0;
+        reset_calc_state();
+        StateTextResult result = read_text(bytes.substr(0, size));
+        ASSERT_FALSE(result.clean) << "cut at byte " << size << " in line " << lines;
+        ASSERT_STREQ(result.why, CUT_SHORT) << "cut at byte " << size << " in line " << lines;
+    }
+    EXPECT_EQ(lines, 122u);
+}
+
+// Random bit patterns give every kind of double: NaN with payloads, both
+// infinities, subnormals, -0.  Titles and row fields take any byte a
+// loaded line can hold.
+void set_random_state(std::mt19937_64& random)
+{
+    auto number = [&random] {
+        uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    auto byte = [&random] {
+        char c;
+        do c = static_cast<char>(random() % 256);
+        while (c == '\0' || c == '\n');
+        return c;
+    };
+    calc.x = number();
+    calc.y = number();
+    calc.z = number();
+    calc.t = number();
+    calc.last_x = number();
+    for (double& r : calc.reg) r = number();
+    size_t title_size = random() % PROGRAM_TITLE_SIZE;
+    for (size_t i = 0; i < title_size; ++i) calc.program_title[i] = byte();
+    calc.program_title[title_size] = '\0';
+    calc.cur_row = static_cast<int16_t>(random() % PROGRAM_ROWS);
+    calc.last_row = static_cast<int16_t>(random() % PROGRAM_ROWS);
+    for (int row = 1; row < PROGRAM_ROWS; ++row)
+        for (int f = 0; f < 3; ++f) {
+            char field[3] = {byte(), byte(), '\0'};
+            set_program_field(row, f, field + random() % 3);
+        }
+}
+
+TEST_F(StateFileTest, WhatTheWriterWritesIsClean)
+{
+    const struct {
+        const char* what;
+        void (*set)();
+    } states[] = {
+        {"fresh", [] {}},
+        {"full program, long title, extremes", set_full_state},
+        {"infinities, NaN, -0",
+         [] {
+             calc.x = INFINITY;
+             calc.y = -INFINITY;
+             calc.z = NAN;
+             calc.t = -NAN;
+             calc.last_x = -0.0;
+             calc.reg[0] = -0.0;
+             calc.reg[9] = DBL_TRUE_MIN;
+         }},
+        {"empty title, pointer at the end",
+         [] {
+             calc.program_title[0] = '\0';
+             calc.cur_row = 99;
+             calc.last_row = 99;
+         }},
+        {"title of blanks, tabs and CRs",
+         [] { std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", " \t\r  \r"); }},
+    };
+    for (const auto& s : states) {
+        reset_all_state();
+        s.set();
+        ASSERT_TRUE(save());
+        expect_result("", read_text(read_file("state.log")), s.what);
+    }
+
+    std::mt19937_64 random(20261215);
+    for (int i = 0; i < 200; ++i) {
+        reset_all_state();
+        set_random_state(random);
+        ASSERT_TRUE(save());
+        const std::string bytes = read_file("state.log");
+        expect_result("", read_text(bytes), "random state " + std::to_string(i));
+        if (HasFailure()) {
+            ADD_FAILURE() << bytes;
+            break;
+        }
     }
 }
 
