@@ -41,7 +41,8 @@ bool read_file_bytes(const NamedFile& file, std::vector<char>& bytes)
 {
     int fd = open_named_file(file, O_RDONLY);
     if (fd < 0) return false;
-    char chunk[4096];
+    bytes.reserve(std::min(static_cast<size_t>(file.st.st_size), MAX_FILE_BYTES + 1));
+    char chunk[65536];
     while (bytes.size() <= MAX_FILE_BYTES) {
         ssize_t got = file_system.read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
@@ -207,9 +208,12 @@ StateLoad load_state_file()
     }
     bool too_long = bytes.size() > MAX_FILE_BYTES;
     if (too_long) bytes.resize(MAX_FILE_BYTES);
-    read_state_text(bytes.data(), bytes.size());
+    StateTextResult read = read_state_text(bytes.data(), bytes.size());
     out.loaded = true;
-    if (too_long) out.unclean = "is longer than 1 MiB";
+    if (too_long)
+        out.unclean = "longer than 1 MiB";
+    else if (!read.clean)
+        out.unclean = read.why;
     return out;
 }
 
@@ -231,7 +235,7 @@ StateFileStart start_state_file()
     if (!load.problem.empty()) out.notices.push_back(load.problem);
     if (!load.unclean.empty()) {
         session.keep_bad = true;
-        out.notices.push_back(std::string(STATE_FILE) + " " + load.unclean + ": kept as state.log.bad at exit");
+        out.notices.push_back(std::string(STATE_FILE) + ": " + load.unclean + "; kept as state.log.bad at exit");
     }
     remove_leftover_temps(file);
     if (read_only(file)) {

@@ -8,7 +8,7 @@
 
 struct StateLoad {
     bool loaded = false;   // a file was read
-    std::string unclean;   // why the file did not load cleanly, if it did not
+    std::string unclean;   // why the file did not load cleanly ("cut short"...), if it did not
     std::string problem;   // why no file could be read, if one is there
 };
 

@@ -176,15 +176,18 @@ TEST_F(FileFaults, LeftoversOfAnInterruptedSaveGoAtStart)
 
 TEST_F(FileFaults, AReadOnlyStateFileIsNeverReplaced)
 {
-    write_file("state.log", "mine, read-only");
+    calc.x = 5;
+    ASSERT_TRUE(save());
+    const std::string mine = read_file("state.log");
     ASSERT_EQ(chmod("state.log", 0444), 0);
     StateFileStart start = start_state_file();
     ASSERT_EQ(start.notices.size(), 1u);
     EXPECT_EQ(start.notices[0], "state.log is read-only: state not saved");
+    calc.x = 6;
     std::string reason;
     EXPECT_FALSE(save(&reason));  // also as root
     EXPECT_EQ(reason, "state.log is read-only");
-    EXPECT_EQ(read_file("state.log"), "mine, read-only");
+    EXPECT_EQ(read_file("state.log"), mine);
     struct stat st {};
     ASSERT_EQ(stat("state.log", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
@@ -210,7 +213,7 @@ TEST_F(FileFaults, AStateFileThatDidNotLoadCleanlyIsKeptAsBad)
     write_file("state.log", std::string((1 << 20) + 10, 'x'));
     StateFileStart start = start_state_file();
     ASSERT_EQ(start.notices.size(), 1u);
-    EXPECT_EQ(start.notices[0], "state.log is longer than 1 MiB: kept as state.log.bad at exit");
+    EXPECT_EQ(start.notices[0], "state.log: longer than 1 MiB; kept as state.log.bad at exit");
     ASSERT_TRUE(save());
     EXPECT_EQ(read_file("state.log.bad"), std::string((1 << 20) + 10, 'x'));
     EXPECT_EQ(read_file("state.log").substr(0, 5), "MERO ");
