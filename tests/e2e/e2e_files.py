@@ -121,8 +121,10 @@ def entry(path):
 
 
 def snapshot(directory):
-    """Every entry of directory (not below it) as entry() sees it."""
-    return {n: entry(os.path.join(directory, n)) for n in sorted(os.listdir(directory))}
+    """Every entry of directory (not below it) as entry() sees it, and as
+    "." the directory itself, whose times show a file made and removed."""
+    names = ["."] + sorted(os.listdir(directory))
+    return {n: entry(os.path.join(directory, n)) for n in names}
 
 
 def snapshot_difference(before, after):
