@@ -243,7 +243,15 @@ def stop_run(session):
     session.wait_for(lambda: session.screen()[es.STATUS_ROW - 1].rstrip().endswith("RUN"), what="the run to stop")
 
 
+PROGRAM_CYCLE = {b"1": b"+", b"+": b"GTO", b"GTO": b"1"}
+
+
 def counting_gaps(lines):
-    """Where the X of consecutive '+' lines does not go up by exactly 1."""
-    xs = [float(f[2]) for f in lines if f[1] == b"+"]
-    return [(a, b) for a, b in zip(xs, xs[1:]) if b != a + 1]
+    """Where the counting program's lines do not follow one another: a
+    step other than 1, +, GTO in turn, or X not up by exactly 1 from one
+    '+' to the next.  Presses of other buttons (R/S) are passed over."""
+    steps = [f for f in lines if f[1] in PROGRAM_CYCLE]
+    gaps = ["%s after %s" % (b[1].decode(), a[1].decode()) for a, b in zip(steps, steps[1:])
+            if PROGRAM_CYCLE[a[1]] != b[1]]
+    xs = [float(f[2]) for f in steps if f[1] == b"+"]
+    return gaps + ["X %r after %r" % (b, a) for a, b in zip(xs, xs[1:]) if b != a + 1]
