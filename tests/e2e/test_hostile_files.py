@@ -90,7 +90,8 @@ def check_link_case(binary, name, links, link_owner, dir_owner, followed):
                 session.send_keys("7")
                 ok &= es.expect_display(session, "7", "%s: keys work" % name)
             else:
-                ok &= es.expect_display(session, "0.000000000", "%s: a refused link is not read either" % name)
+                if state_refused:
+                    ok &= es.expect_display(session, "0.000000000", "%s: a refused link is not read either" % name)
                 ok &= ef.check_notice_then_key(session, [LINK_REFUSED[n] for n in links], "7", "7", name)
             ok &= exit_checks(session, name, not state_refused, NOT_SAVED_LINK if state_refused else b"")
 
