@@ -179,7 +179,7 @@ def make_device_link(path):
 
 
 # (file, what it is, how to make it, the reason mero gives)
-SPECIAL_CASES = [
+NOT_REGULAR_CASES = [
     ("data.log", "a FIFO", make_fifo, "is a FIFO"),
     ("state.log", "a FIFO", make_fifo, "is a FIFO"),
     ("data.log", "a directory", make_directory, "is a directory"),
@@ -191,9 +191,9 @@ SPECIAL_CASES = [
 CONSEQUENCE = {"state.log": "state not saved", "data.log": "no data log this session"}
 
 
-def check_special(binary, file, what, make, reason):
+def check_not_regular(binary, file, what, make, reason):
     name = "%s as %s" % (file, what)
-    workdir = tempfile.mkdtemp(prefix="mero-e2e-special-")
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-odd-")
     path = os.path.join(workdir, file)
     reader = None
     ok = True
@@ -322,8 +322,8 @@ def main(binary):
     for case in LINK_CASES:
         ok &= check_link_case(binary, *case)
     ok &= check_one_target_two_directories(binary)
-    for case in SPECIAL_CASES:
-        ok &= check_special(binary, *case)
+    for case in NOT_REGULAR_CASES:
+        ok &= check_not_regular(binary, *case)
     ok &= check_read_only(binary)
     for case in BAD_CASES:
         ok &= check_bad_state(binary, *case)
