@@ -21,7 +21,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
-from e2e_files import log_complete, read_bytes, state_complete  # noqa: E402
+from e2e_files import file_bytes, log_complete, state_complete  # noqa: E402
 
 # The terminal modes mero changes: alternate screen, cursor, keypad
 # transmit (cursor keys and keypad), mouse reporting (any kind, SGR).
@@ -92,10 +92,10 @@ def orderly_end_problems(session, pid, stop, presses=0):
         problems.append("screen after exit: %r" % lines)
     if modes != MODES_GIVEN_BACK:
         problems.append("terminal modes %r, want %r" % (modes, MODES_GIVEN_BACK))
-    if not state_complete(read_bytes(session.workdir, "state.log")):
+    if not state_complete(file_bytes(session.workdir, "state.log")):
         problems.append("state.log not whole")
-    if presses is not None and not log_complete(read_bytes(session.workdir, "data.log"), presses):
-        problems.append("data.log not whole: %r" % read_bytes(session.workdir, "data.log"))
+    if presses is not None and not log_complete(file_bytes(session.workdir, "data.log"), presses):
+        problems.append("data.log not whole: %r" % file_bytes(session.workdir, "data.log"))
     return problems
 
 
@@ -173,7 +173,7 @@ def check_crash(binary, sig):
             problems.append("terminal modes %r, want %r" % (modes, MODES_GIVEN_BACK))
         if es.VERSION_LINE in lines:
             problems.append("version line printed")
-        if read_bytes(session.workdir, "state.log") is not None:
+        if file_bytes(session.workdir, "state.log") is not None:
             problems.append("state.log written")
         return th.report(not problems, "%s ends mero by the signal, terminal given back, nothing saved" % name,
                          "; ".join(problems))

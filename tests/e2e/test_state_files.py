@@ -17,7 +17,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
-from e2e_files import log_complete, read_bytes, state_complete  # noqa: E402
+from e2e_files import file_bytes, log_complete, state_complete  # noqa: E402
 
 
 def work(session):
@@ -54,9 +54,9 @@ def check_ending(binary, name, end):
             end(session)
             ok &= th.report(session.wait_exit(timeout=5) == 0, "%s: exit status 0" % name)
             ok &= th.report(any(line == es.VERSION_LINE for line in session.screen()), "%s: version line" % name)
-        ok &= th.report(state_complete(read_bytes(workdir, "state.log")), "%s: state.log complete" % name)
-        ok &= th.report(log_complete(read_bytes(workdir, "data.log"), 7), "%s: data.log complete" % name)
-        state = read_bytes(workdir, "state.log") or b""
+        ok &= th.report(state_complete(file_bytes(workdir, "state.log")), "%s: state.log complete" % name)
+        ok &= th.report(log_complete(file_bytes(workdir, "data.log"), 7), "%s: data.log complete" % name)
+        state = file_bytes(workdir, "state.log") or b""
         ok &= th.report(b"5:  1.2300000000E+02\r\n" in state and b"PROGRAM INDEX AT ROW: 1\r\n" in state
                         and b"01-        7\r\n" in state, "%s: state.log holds R5, pointer and row" % name)
     except th.HarnessError as e:
@@ -119,7 +119,7 @@ def check_failed_save(binary):
             version = [i for i, line in enumerate(screen) if line == es.VERSION_LINE]
             ok &= th.report(len(warn) == 1 and len(version) == 1 and warn[0] < version[0],
                             "failed save: warning, then the version line", "\n".join(screen))
-        ok &= th.report(read_bytes(workdir, "state.log") == old, "failed save: old state.log unchanged")
+        ok &= th.report(file_bytes(workdir, "state.log") == old, "failed save: old state.log unchanged")
         leftovers = [n for n in os.listdir(workdir) if n.startswith("state.log.")]
         ok &= th.report(leftovers == [], "failed save: no temporary file left", repr(leftovers))
     except th.HarnessError as e:
