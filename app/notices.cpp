@@ -1,39 +1,67 @@
 #include "app/notices.h"
 
+#include <deque>
+
 #include "files/data_log.h"
+#include "platform/surface.h"
 #include "screen/display.h"
 
 namespace {
 
-std::string shown;
+const char SEPARATOR[] = " | ";
+
+std::deque<std::string> waiting;  // the first `shown` of them are on the row
+size_t shown = 0;
+
+// As many as fit on the row stand together; the others follow, one key
+// after another, so that none is cut short.
+void show_front()
+{
+    std::string text = waiting.front();
+    shown = 1;
+    while (shown < waiting.size() && text.size() + (sizeof SEPARATOR - 1) + waiting[shown].size() <= SCREEN_COLS)
+        text += SEPARATOR + waiting[shown++];
+    draw_notice_line(text.c_str());
+}
 
 }  // namespace
 
 void show_notices(const std::vector<std::string>& notices)
 {
-    std::string text;
-    for (const std::string& n : notices) text += (text.empty() ? "" : " | ") + n;
-    if (!text.empty()) show_notice(text);
+    for (const std::string& n : notices) show_notice(n);
 }
 
 void show_notice(const std::string& notice)
 {
-    shown = shown.empty() ? notice : shown + " | " + notice;
-    draw_notice_line(shown.c_str());
+    if (notice.empty()) return;
+    waiting.push_back(notice);
+    show_front();
 }
 
 void clear_notice()
 {
-    if (shown.empty()) return;
-    shown.clear();
-    clear_notice_line();
+    if (shown == 0) return;
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<long>(shown));
+    shown = 0;
+    if (waiting.empty())
+        clear_notice_line();
+    else
+        show_front();
+}
+
+void redraw_notices()
+{
+    if (!waiting.empty()) show_front();
 }
 
 void flush_log()
 {
     flush_data_log();
-    std::string stopped = take_data_log_notice();
-    if (!stopped.empty()) show_notice(stopped);
+    show_notice(take_data_log_notice());
 }
 
-void reset_notices() { shown.clear(); }
+void reset_notices()
+{
+    waiting.clear();
+    shown = 0;
+}

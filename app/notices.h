@@ -7,8 +7,10 @@
 
 void show_notices(const std::vector<std::string>& notices);
 void show_notice(const std::string& notice);
-// Clears the row if a notice stands on it.
+// Takes away what the row shows; the next waiting notice takes its place.
 void clear_notice();
+// Draws the waiting notices again, after something drew over their row.
+void redraw_notices();
 // Hands the buffered log lines to the file; a log that stopped says so.
 void flush_log();
 // Forgets a shown notice (tests).

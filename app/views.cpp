@@ -41,7 +41,7 @@ void show_error(CalcError error)
     platform->present();
     wait_for_any_key();
     clear_error_line(message);
-    reset_notices();  // the message took the notice's row
+    redraw_notices();  // the message took their row
 }
 
 void draw_view(View view)
@@ -78,6 +78,7 @@ void draw_whole_face()
     draw_face();
     move_selection(SELECT_STAY);
     request_refresh();
+    redraw_notices();
 }
 
 void show_view(View view)

@@ -2,17 +2,46 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "files/file_system.h"
 
-DirectoryLock lock_working_directory()
+namespace {
+
+// The directories this process holds, by device and inode: a second lock
+// through another name would otherwise find the first one in its way.
+struct Held {
+    dev_t dev;
+    ino_t ino;
+};
+std::vector<Held> held;
+
+bool already_held(const struct stat& st)
+{
+    for (const Held& h : held)
+        if (h.dev == st.st_dev && h.ino == st.st_ino) return true;
+    return false;
+}
+
+}  // namespace
+
+DirectoryLock lock_directory(const std::string& path)
 {
     // The directory itself carries the lock: no lock file to create or leave behind.
-    int fd = file_system.open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    int fd = file_system.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return DirectoryLock::unavailable;
-    if (file_system.flock(fd, LOCK_EX | LOCK_NB) == 0) return DirectoryLock::taken;  // fd stays open
+    struct stat st {};
+    if (file_system.fstat(fd, &st) == 0 && already_held(st)) {
+        file_system.close(fd);
+        return DirectoryLock::taken;
+    }
+    if (file_system.flock(fd, LOCK_EX | LOCK_NB) == 0) {  // fd stays open
+        held.push_back(Held{st.st_dev, st.st_ino});
+        return DirectoryLock::taken;
+    }
     int error = errno;
     file_system.close(fd);
     return error == EWOULDBLOCK ? DirectoryLock::busy : DirectoryLock::unavailable;

@@ -16,6 +16,7 @@
 #include "engine/calc_state.h"
 #include "engine/version.h"
 #include "files/atomic_file.h"
+#include "files/directory_lock.h"
 #include "files/file_system.h"
 #include "files/named_file.h"
 #include "files/state_file_reader.h"
@@ -237,7 +238,9 @@ StateFileStart start_state_file()
         session.keep_bad = true;
         out.notices.push_back(std::string(STATE_FILE) + ": " + load.unclean + "; kept as state.log.bad at exit");
     }
-    remove_leftover_temps(file);
+    // What another calculator keeps beside a file both reach through links
+    // is not a leftover: only the holder of that directory's lock may clean it.
+    if (lock_directory(directory_of(file.path)) == DirectoryLock::taken) remove_leftover_temps(file);
     if (read_only(file)) {
         session.can_save = false;
         session.cannot_save = std::string(STATE_FILE) + " is read-only";

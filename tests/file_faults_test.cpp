@@ -345,12 +345,14 @@ TEST_F(FileFaults, AWriteErrorStopsTheLogWithOneNotice)
     }
 }
 
-TEST_F(FileFaults, OneCalculatorPerDirectory)
+// A second calculator in the directory is an end-to-end test; here: a
+// directory this process locked under one name counts as its own under
+// another, so a state.log link into the working directory is no stranger.
+TEST_F(FileFaults, ADirectoryLockedOnceIsOursUnderAnyName)
 {
-    // A lock is per open directory: a second one in this process stands
-    // for a second calculator.
     EXPECT_EQ(lock_working_directory(), DirectoryLock::taken);
-    EXPECT_EQ(lock_working_directory(), DirectoryLock::busy);
+    EXPECT_EQ(lock_directory(scratch.path()), DirectoryLock::taken);
+    EXPECT_EQ(lock_directory("no such directory"), DirectoryLock::unavailable);
 }
 
 }  // namespace

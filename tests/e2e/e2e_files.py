@@ -71,19 +71,34 @@ def skip(name, reason):
 
 def check_notice_then_key(session, notices, key, display, name):
     """Each of notices must be readable in full on the bottom row while the
-    face is usable; key must clear the row and then act (the display then
-    reads display)."""
-    def shown():
+    face is usable, together with as many of the others as fit on it; each
+    key takes away what the row shows, bringing the next, and acts as
+    usual.  After the last the row is blank and the display reads display,
+    or display(number of keys sent) when it is callable."""
+    remaining = list(notices)
+    ok = True
+    sent = 0
+    while remaining:
+        first = remaining[0]
+        ok &= th.expect(session, lambda: first in session.notice(), "%s: notice on row %d" % (name, NOTICE_ROW),
+                        lambda: "row %d reads %r, want %r" % (NOTICE_ROW, session.notice(), first), timeout=3)
         row = session.notice()
-        return row and all(n in row for n in notices)
-    ok = th.expect(session, shown, "%s: notice on row %d" % (name, NOTICE_ROW),
-                   lambda: "row %d reads %r, want %r" % (NOTICE_ROW, session.notice(), " | ".join(notices)),
-                   timeout=3)
-    session.send_keys(key)  # a tmux key name: "7", "c", "BSpace"
-    ok &= th.expect(session, lambda: session.notice() == "" and es.display(session) == display,
+        shown = 1
+        while shown < len(remaining) and remaining[shown] in row:
+            shown += 1
+        remaining = remaining[shown:]
+        session.send_keys(key)  # a tmux key name: "7", "c", "BSpace"
+        sent += 1
+        if remaining:
+            following = remaining[0]
+            ok &= th.expect(session, lambda: following in session.notice(),
+                            "%s: a key brings the next notice" % name,
+                            lambda: "row %d reads %r, want %r" % (NOTICE_ROW, session.notice(), following), timeout=3)
+    want = display(sent) if callable(display) else display
+    ok &= th.expect(session, lambda: session.notice() == "" and es.display(session) == want,
                     "%s: the next key clears the notice and acts" % name,
                     lambda: "row %d %r, display %r (want %r)" % (NOTICE_ROW, session.notice(), es.display(session),
-                                                                 display), timeout=5)
+                                                                 want), timeout=5)
     return ok
 
 

@@ -92,7 +92,8 @@ def check_link_case(binary, name, links, link_owner, dir_owner, followed):
             else:
                 if state_refused:
                     ok &= es.expect_display(session, "0.000000000", "%s: a refused link is not read either" % name)
-                ok &= ef.check_notice_then_key(session, [LINK_REFUSED[n] for n in links], "7", "7", name)
+                ok &= ef.check_notice_then_key(session, [LINK_REFUSED[n] for n in links], "7",
+                                               lambda keys: "7" * keys, name)
             ok &= exit_checks(session, name, not state_refused, NOT_SAVED_LINK if state_refused else b"")
 
         links_after = {n: ef.entry(os.path.join(shared, n)) for n in links}
@@ -287,7 +288,7 @@ def garbage():
 
 
 BAD_CASES = [
-    ("a state.log over 1 MiB", over_one_mib, "state.log is longer than 1 MiB: kept as state.log.bad at exit"),
+    ("a state.log over 1 MiB", over_one_mib, "state.log: longer than 1 MiB; kept as state.log.bad at exit"),
     ("a state.log of binary garbage", garbage, "kept as state.log.bad at exit"),
 ]
 
