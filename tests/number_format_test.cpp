@@ -42,9 +42,9 @@ const char* form_name(Form form)
 // header promises is enough, so that ASan sees any write past it.
 std::string formatted(Form form, double v, int precision)
 {
-    bool e = is_e_form(form);
-    size_t size = e ? E_TEXT_SIZE : FIXED_TEXT_SIZE;
-    auto out = std::make_unique<char[]>(size);
+    static const std::unique_ptr<char[]> e_block = std::make_unique<char[]>(E_TEXT_SIZE);
+    static const std::unique_ptr<char[]> fixed_block = std::make_unique<char[]>(FIXED_TEXT_SIZE);
+    const std::unique_ptr<char[]>& out = is_e_form(form) ? e_block : fixed_block;
     int n = 0;
     switch (form) {
     case Form::e_blank: n = format_e(out.get(), v, precision, PositiveSign::blank); break;
