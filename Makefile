@@ -88,15 +88,18 @@ fuzz:
 	    -artifact_prefix=$(BUILD_FUZZ)/artifacts/ $(BUILD_FUZZ)/corpus/$$t; \
 	done
 
-# Program execution speed against the bare writing of its data-log lines
-# (Google Benchmark, libbenchmark-dev).  Repetitions run interleaved and
-# the medians are compared, so a busy machine disturbs the ratio less.
+# Program execution speed against the bare writing of its data-log lines,
+# and the number formatter against snprintf (Google Benchmark,
+# libbenchmark-dev).  Repetitions run interleaved and the medians are
+# compared, so a busy machine disturbs the ratios less.
 BUILD_BENCH ?= build-bench
+BENCH_FLAGS := --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+               --benchmark_report_aggregates_only=true
 
 bench: $(BUILD)/mero
 	@[ -e /usr/include/benchmark/benchmark.h ] || { echo "bench needs: apt-get install -y libbenchmark-dev"; exit 1; }
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DMERO_BENCH=ON -DMERO_TESTS=OFF >/dev/null
-	cmake --build $(BUILD_BENCH) -j $(JOBS) --target program_bench
-	./$(BUILD_BENCH)/program_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-	  --benchmark_report_aggregates_only=true
+	cmake --build $(BUILD_BENCH) -j $(JOBS) --target program_bench number_format_bench
+	./$(BUILD_BENCH)/program_bench $(BENCH_FLAGS)
+	./$(BUILD_BENCH)/number_format_bench $(BENCH_FLAGS)
 	python3 bench/terminal_bench.py $(BUILD)/mero

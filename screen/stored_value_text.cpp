@@ -1,7 +1,9 @@
 #include "screen/stored_value_text.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstring>
+
+#include "engine/number_format.h"
 
 namespace {
 
@@ -18,8 +20,11 @@ bool fits_fixed_form(double v)
 
 void format_stored_value(char* out, size_t size, double v, int e_precision)
 {
-    if (fits_fixed_form(v))
-        std::snprintf(out, size, "%0*.*f", FIXED_WIDTH, FIXED_PRECISION, v);
-    else
-        std::snprintf(out, size, "%1.*E", e_precision, v);
+    if (size == 0) return;
+    char text[FIXED_TEXT_SIZE];
+    size_t n = static_cast<size_t>(fits_fixed_form(v) ? format_fixed_zero_padded(text, v, FIXED_WIDTH, FIXED_PRECISION)
+                                                      : format_e(text, v, e_precision, PositiveSign::none));
+    if (n >= size) n = size - 1;
+    std::memcpy(out, text, n);
+    out[n] = '\0';
 }

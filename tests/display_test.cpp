@@ -268,6 +268,12 @@ TEST_F(Display, StackWindowFormats)
         {1e-12, "0000000000.0000000000"},
         {9e-13, "9.000000000E-13"},
         {-1e300, "-1.000000000E+300"},
+        {-INF, "-INF"},
+        {NOT_A_NUMBER, "NAN"},
+        // Exact halves round up, where printf would take the even neighbour.
+        {1.0 / 2048, "0000000000.0004882813"},
+        {-1.0 / 2048, "-000000000.0004882813"},
+        {1000000000500.0, "1.000000001E+12"},
     };
     const char* labels[] = {"     T:", "     Z:", "     Y:", "     X:", "Last X:"};
     for (const auto& c : cases) {
