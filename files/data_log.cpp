@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/buttons.h"
 #include "engine/calc_state.h"
+#include "engine/number_format.h"
 #include "engine/version.h"
 #include "files/file_system.h"
 #include "files/named_file.h"
@@ -19,6 +21,8 @@ namespace {
 const char LOG_NAME[] = "data.log";
 const char END_TEXT[] = "END LOG FILE";
 constexpr size_t FLUSH_AT = 65536;
+constexpr size_t MAX_LINE = 256;  // a press line: keycode, name, five numbers
+constexpr int PRECISION = 10;
 
 struct Log {
     int fd = -1;          // the file, also the standard error stream
@@ -28,17 +32,22 @@ struct Log {
     uint64_t size = 0;    // bytes of the current file, buffered ones included
     bool has_presses = false;
     char date[26] = "";
-    std::string buffer;
     std::string notice;
 } log;
+
+// Lines wait here until the calculator waits or the buffer is full.
+struct Buffer {
+    char bytes[FLUSH_AT + MAX_LINE];
+    size_t used = 0;
+} buffer;
 
 void stop_logging(int error);
 
 void write_out()
 {
     size_t done = 0;
-    while (done < log.buffer.size()) {
-        ssize_t wrote = file_system.write(log.fd, log.buffer.data() + done, log.buffer.size() - done);
+    while (done < buffer.used) {
+        ssize_t wrote = file_system.write(log.fd, buffer.bytes + done, buffer.used - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
             stop_logging(wrote < 0 ? errno : EIO);
@@ -46,14 +55,44 @@ void write_out()
         }
         done += static_cast<size_t>(wrote);
     }
-    log.buffer.clear();
+    buffer.used = 0;
+}
+
+void added(size_t n)
+{
+    buffer.used += n;
+    log.size += n;
+    if (buffer.used >= FLUSH_AT) write_out();
 }
 
 void append(const char* text, size_t n)
 {
-    log.buffer.append(text, n);
-    log.size += n;
-    if (log.buffer.size() >= FLUSH_AT) write_out();
+    while (n > 0) {
+        size_t take = std::min(n, sizeof buffer.bytes - buffer.used);
+        std::memcpy(buffer.bytes + buffer.used, text, take);
+        added(take);
+        if (log.fd < 0) return;
+        text += take;
+        n -= take;
+    }
+}
+
+// The line of one press, straight into the buffer: no printf on the way.
+size_t write_press_line(char* out, int button, bool second)
+{
+    const char* name = second ? second_name(button) : primary_name(button);
+    char* p = std::to_chars(out, out + 8, button_keycode[button]).ptr;
+    *p++ = '\t';
+    size_t n = std::strlen(name);
+    std::memcpy(p, name, n);
+    p += n;
+    for (double v : {calc.x, calc.y, calc.z, calc.t, calc.last_x}) {
+        *p++ = '\t';
+        p += format_e(p, v, PRECISION, PositiveSign::blank);
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    return static_cast<size_t>(p - out);
 }
 
 // The file is CR LF on disk whatever the host's line end is.
@@ -85,7 +124,7 @@ void release_stderr()
 void stop_logging(int error)
 {
     log.notice = std::string(LOG_NAME) + ": " + std::strerror(error) + "; logging stopped";
-    log.buffer.clear();
+    buffer.used = 0;
     // Nothing more can go to the file, and the screen must not get it either.
     int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null_fd >= 0) {
@@ -137,14 +176,7 @@ void start_next_file()
     write_header();
 }
 
-void append_press(const char* line, size_t n)
-{
-    // A file always has room for its closing text; one press line at least.
-    if (log.has_presses && log.size + n + (sizeof END_TEXT - 1) > log.limit) start_next_file();
-    if (log.fd < 0) return;
-    append(line, n);
-    log.has_presses = true;
-}
+
 
 std::string problem(const char* what, int error)
 {
@@ -156,6 +188,7 @@ std::string problem(const char* what, int error)
 std::string open_data_log(const char* date_line, uint64_t limit)
 {
     log = Log{};
+    buffer.used = 0;
     if (limit == 0) return "";
     log.limit = limit;
     std::snprintf(log.date, sizeof log.date, "%s", date_line);
@@ -188,17 +221,21 @@ std::string open_data_log(const char* date_line, uint64_t limit)
 void log_button(int button, bool second)
 {
     if (log.fd < 0 || !is_button(button)) return;
-    const char* name = second ? second_name(button) : primary_name(button);
-    char line[256];
-    int n = std::snprintf(line, sizeof line, "%i\t%s\t% 1.*E\t% 1.*E\t% 1.*E\t% 1.*E\t% 1.*E\r\n",
-                          button_keycode[button], name, 10, calc.x, 10, calc.y, 10, calc.z, 10, calc.t, 10,
-                          calc.last_x);
-    if (n > 0) append_press(line, std::min(static_cast<size_t>(n), sizeof line - 1));
+    char line[MAX_LINE];
+    size_t n = write_press_line(line, button, second);
+    // A file always has room for its closing text; one press line at least.
+    if (log.has_presses && log.size + n + (sizeof END_TEXT - 1) > log.limit) start_next_file();
+    if (log.fd < 0) return;
+    if (buffer.used + n > sizeof buffer.bytes) write_out();
+    if (log.fd < 0) return;
+    std::memcpy(buffer.bytes + buffer.used, line, n);
+    added(n);
+    log.has_presses = true;
 }
 
 void flush_data_log()
 {
-    if (log.fd >= 0 && !log.buffer.empty()) write_out();
+    if (log.fd >= 0 && buffer.used > 0) write_out();
 }
 
 std::string take_data_log_notice()

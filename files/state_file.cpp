@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/calc_state.h"
+#include "engine/number_format.h"
 #include "engine/version.h"
 #include "files/atomic_file.h"
 #include "files/directory_lock.h"
@@ -89,6 +90,19 @@ void restore_numeric(NumericLocale saved)
     freelocale(saved.c_numeric);
 }
 
+struct NumberText {
+    char text[E_TEXT_SIZE];
+};
+
+// Every value as the data log writes it: ten decimals, E form, a blank for
+// the sign of a positive number.
+NumberText number_text(double v)
+{
+    NumberText out;
+    format_e(out.text, v, PRECISION, PositiveSign::blank);
+    return out;
+}
+
 // The file as the formats give it, with "\n" line ends.
 std::string state_text(const char* date_line)
 {
@@ -101,10 +115,10 @@ std::string state_text(const char* date_line)
     append_format(out, "STACK REGISTERS VALUES:\n");
     const char* const names[4] = {"X:", "Y:", "Z:", "T:"};
     const double stack[4] = {calc.x, calc.y, calc.z, calc.t};
-    for (int i = 0; i < 4; ++i) append_format(out, "%s     % 1.*E\n", names[i], PRECISION, stack[i]);
-    append_format(out, "LastX: % 1.*E\n", PRECISION, calc.last_x);
+    for (int i = 0; i < 4; ++i) append_format(out, "%s     %s\n", names[i], number_text(stack[i]).text);
+    append_format(out, "LastX: %s\n", number_text(calc.last_x).text);
     append_format(out, "MEMORY REGISTERS VALUES:\n");
-    for (int i = 0; i < 10; ++i) append_format(out, "%i: % 1.*E\n", i, PRECISION, calc.reg[i]);
+    for (int i = 0; i < 10; ++i) append_format(out, "%i: %s\n", i, number_text(calc.reg[i]).text);
     append_format(out, "PROGRAM TITLE: %.*s\n", PROGRAM_TITLE_SIZE - 1, calc.program_title);
     append_format(out, "PROGRAM INDEX AT ROW: %i\n", calc.cur_row);
     append_format(out, "PROGRAM LAST ROW AT:  %i\n", calc.last_row);

@@ -356,3 +356,36 @@ TEST_F(FileFaults, ADirectoryLockedOnceIsOursUnderAnyName)
 }
 
 }  // namespace
+
+namespace {
+
+// printf settles an exact tie on the even neighbour; both files round it
+// away from zero, as the display does.
+TEST_F(FileFaults, BothFilesRoundExactTiesAwayFromZero)
+{
+    const struct {
+        double v;
+        const char* text;
+    } ties[] = {
+        {-31097599856.5, "-3.1097599857E+10"},
+        {0.00048828125, " 4.8828125000E-04"},  // 2^-11: exact, no tie
+        {1.00000000005, " 1.0000000001E+00"},  // not a tie in binary: above the half
+        {2.5, " 2.5000000000E+00"},
+        {12345678902.5, " 1.2345678903E+10"},
+    };
+    open_data_log(DATE);
+    for (const auto& t : ties) {
+        calc.x = t.v;
+        log_button(1, false);
+    }
+    close_data_log();
+    ASSERT_TRUE(save());
+    std::string log = read_file("data.log");
+    std::string state = read_file("state.log");
+    for (const auto& t : ties) {
+        EXPECT_NE(log.find(std::string("\t") + t.text + "\t"), std::string::npos) << t.text;
+    }
+    EXPECT_NE(state.find(std::string("X:     ") + ties[4].text + "\r\n"), std::string::npos) << state.substr(0, 200);
+}
+
+}  // namespace
