@@ -92,6 +92,18 @@ void fill_pending()
     handle_requests();
 }
 
+// A running program asks after every row whether a key or a click came;
+// the terminal itself is read at most once a millisecond, which a clock
+// read tells far more cheaply than a system call.
+void probe_input()
+{
+    static uint64_t last_probe = 0;
+    uint64_t now = monotonic_ms();
+    if (now == last_probe) return;
+    last_probe = now;
+    fill_pending();
+}
+
 namespace {
 
 // --------------------------------------------------------------- waits
@@ -120,13 +132,17 @@ void poll_terminal(int timeout_ms)
 bool key_available()
 {
     if (shutdown_requested) return true;
-    fill_pending();
+    probe_input();
     return key_waiting();
 }
 
 void wait_input(int timeout_ms)
 {
-    if (key_available() || press_waiting()) return;
+    // Everything curses holds is taken before a wait: poll() sees only
+    // what it has not read yet.
+    if (shutdown_requested) return;
+    fill_pending();
+    if (key_waiting() || press_waiting()) return;
     // Whatever was drawn before a wait is what the user has to see.
     present();
     poll_terminal(timeout_ms);

@@ -28,6 +28,9 @@ extern volatile std::sig_atomic_t suspend_pending;
 // Moves keys from curses into the key queue until at least one code or
 // one press is waiting or curses has nothing more.
 void fill_pending();
+// fill_pending(), at most once a millisecond: for the quick checks between
+// a program's rows.  A wait always reads everything first.
+void probe_input();
 
 // ---- key translation (terminal_keys.cpp)
 

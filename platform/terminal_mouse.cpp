@@ -113,7 +113,7 @@ void mouse_set_threshold() {}
 
 void mouse_read(MouseState* out)
 {
-    fill_pending();
+    probe_input();
     Point p = mouse.at;
     bool down = mouse.held;
     if (mouse.press_count > 0) {
