@@ -79,7 +79,8 @@ def fprintf_ns_per_line(program_bench):
     return median[0]["cpu_time"]  # ns, the benchmark's default unit
 
 
-def run_loop(binary, passes):
+def start(binary, passes):
+    """mero in a pty on a directory holding the loop; returns (pid, fd, workdir)."""
     workdir = tempfile.mkdtemp(prefix="mero-run-bench-")
     with open(os.path.join(workdir, "state.log"), "wb") as f:
         f.write(state_file(passes))
@@ -90,19 +91,19 @@ def run_loop(binary, passes):
         os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
         os.execv(binary, [binary])
     out = read_until(fd, b" M E R O - T A B L E T ", b"")
-    out = read_until(fd, b"RUN ", out)
+    read_until(fd, b"RUN ", out)
     time.sleep(0.3)
     while select.select([fd], [], [], 0.1)[0]:
         os.read(fd, 65536)
+    return pid, fd, workdir
+
+
+def press_run_stop(fd):
     # The marker starts on ENTER; five steps left is R/S.
-    before = cpu_seconds(pid)
-    started = time.monotonic()
     os.write(fd, b"\x1b[D" * 5 + b" ")
-    out = read_until(fd, b"EXEC", b"")
-    out = read_until(fd, b"RUN ", out[out.index(b"EXEC"):])
-    wall = time.monotonic() - started
-    used = cpu_seconds(pid) - before
-    os.write(fd, b"\x1b")
+
+
+def finish(pid, fd, workdir):
     while True:
         try:
             if not os.read(fd, 65536):
@@ -111,7 +112,38 @@ def run_loop(binary, passes):
             break
     os.waitpid(pid, 0)
     subprocess.run(["rm", "-rf", workdir], check=False)
+
+
+def run_loop(binary, passes):
+    pid, fd, workdir = start(binary, passes)
+    before = cpu_seconds(pid)
+    started = time.monotonic()
+    press_run_stop(fd)
+    out = read_until(fd, b"EXEC", b"")
+    read_until(fd, b"RUN ", out[out.index(b"EXEC"):])
+    wall = time.monotonic() - started
+    used = cpu_seconds(pid) - before
+    os.write(fd, b"\x1b")
+    finish(pid, fd, workdir)
     return used, wall
+
+
+def answer_ms(binary):
+    """A key pressed while the loop runs: the time until the run has
+    stopped and the screen says so (R/S), as the user sees it."""
+    pid, fd, workdir = start(binary, 10 ** 12)
+    press_run_stop(fd)
+    read_until(fd, b"EXEC", b"")
+    time.sleep(0.5)
+    while select.select([fd], [], [], 0)[0]:
+        os.read(fd, 65536)
+    sent = time.monotonic()
+    os.write(fd, b" ")  # the marker is still on R/S
+    read_until(fd, b"RUN ", b"")
+    answered = (time.monotonic() - sent) * 1000
+    os.write(fd, b"\x1b")
+    finish(pid, fd, workdir)
+    return answered
 
 
 def main():
@@ -120,6 +152,7 @@ def main():
     passes = int(sys.argv[3]) if len(sys.argv) > 3 else 500000
     line_ns = fprintf_ns_per_line(program_bench)
     used, wall = run_loop(binary, passes)
+    answer = answer_ms(binary)
     rows = passes * ROWS_PER_PASS
     row_ns = used / rows * 1e9
     print("real binary in a pty, counting loop: %d rows in %.2f s of CPU (%.2f s wall)" % (rows, used, wall))
@@ -127,6 +160,7 @@ def main():
     print("fprintf of one data-log line: %.0f ns; a row writes %.2f lines" % (line_ns, LINES_PER_PASS / ROWS_PER_PASS))
     print("CPU per row / fprintf of its log lines: %.2f (target at most 1.00)"
           % (row_ns / (line_ns * LINES_PER_PASS / ROWS_PER_PASS)))
+    print("R/S pressed during a run: stopped and shown after %.1f ms (target at most 50)" % answer)
 
 
 if __name__ == "__main__":
