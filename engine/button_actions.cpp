@@ -56,7 +56,8 @@ bool trig(double (*f)(double))
 
 bool inverse_trig(double (*f)(double), bool check_domain)
 {
-    if (check_domain && (calc.x < -1 || calc.x > 1)) return refuse(ERROR_OUTSIDE_DOMAIN);  // NaN passes
+    // Written so that not a number is refused as well.
+    if (check_domain && !(calc.x >= -1 && calc.x <= 1)) return refuse(ERROR_OUTSIDE_DOMAIN);
     save_last_x();
     calc.x = f(calc.x);
     stack_from_radians(SLOT_X);

@@ -278,12 +278,16 @@ TEST_F(DispatchTest, UnguardedResultsAreCarried)
     EXPECT_TRUE(std::isnan(calc.x));
     EXPECT_EQ(display_text(), " Not a number");
 
-    // Only X < -1 or X > 1 is outside the domain: NaN is carried on.
-    for (const char* inverse : {"f SIN", "f COS"}) {
+    // Not a number is outside the inverse functions' domain too: the error
+    // (closed by SPACE) leaves X and LastX as they were.
+    for (const char* inverse : {"f SIN SPACE", "f COS SPACE"}) {
         press("CLx ENTER div");
+        ASSERT_EQ(calc.last_x, 0) << inverse;
         press(inverse);
         EXPECT_TRUE(std::isnan(calc.x)) << inverse;
-        EXPECT_TRUE(std::isnan(calc.last_x)) << inverse;
+        EXPECT_EQ(calc.last_x, 0) << inverse;
+        EXPECT_FALSE(calc.shift) << inverse;
+        EXPECT_EQ(test_platform::queued(), 0) << inverse << ": the message took the key";
     }
 }
 
