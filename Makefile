@@ -103,3 +103,4 @@ bench: $(BUILD)/mero
 	./$(BUILD_BENCH)/program_bench $(BENCH_FLAGS)
 	./$(BUILD_BENCH)/number_format_bench $(BENCH_FLAGS)
 	python3 bench/terminal_bench.py $(BUILD)/mero
+	python3 bench/program_run_bench.py $(BUILD)/mero $(BUILD_BENCH)/program_bench
