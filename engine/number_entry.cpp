@@ -108,6 +108,24 @@ void start_exponent_entry()
     calc.exponent_entry = 1;
 }
 
+void enter_whole_number(double value)
+{
+    if (calc.exponent_entry) finish_exponent_entry();
+    calc.shift = 0;
+    calc.sto_pending = calc.rcl_pending = 0;
+    calc.sto_op = 0;
+    calc.format_pending = 0;
+    calc.gto_jump_digits = calc.gto_record_digits = 0;
+    if (!calc.replace_x) stack_lift();
+    calc.x = value;
+    calc.entry_digit_count = 0;
+    calc.entry_decimals = 0;
+    calc.entry_has_point = 0;
+    calc.show_as_typed = 0;
+    calc.replace_x = 0;
+    calc.lift_pending = 1;
+}
+
 void change_sign()
 {
     if (calc.exponent_entry) {

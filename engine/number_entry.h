@@ -9,3 +9,9 @@ void finish_exponent_entry();
 void enter_decimal_point();   // "."
 void start_exponent_entry();  // EEX
 void change_sign();           // CHS
+
+// A whole number from outside the keys (a paste, a script): it ends what
+// was being typed and every pending key (STO, RCL, GTO, FIX/SCI/ENG,
+// 2ndF), replaces X after ENTER or CLx and otherwise lifts the stack, and
+// then counts as a finished result, like the result of an operation.
+void enter_whole_number(double value);

@@ -225,3 +225,39 @@ TEST_F(NumberEntryTest, ChsKeepsTypedFormOnlyWhileTyping)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NumberEntryTest, AWholeNumberEndsTypingAndPendingKeys)
+{
+    struct Case {
+        const char* what;
+        void (*before)();
+        double want_y;  // 9 after a lift of the typed or finished X; 5 when X was replaced
+    } cases[] = {
+        {"after ENTER it replaces X", [] { calc.replace_x = 1; }, 5},
+        {"after an operation it lifts", [] { calc.replace_x = 0, calc.lift_pending = 1; }, 9},
+        {"a number being typed is finished first", [] { type_keys("9"); }, 9},
+        {"a pending exponent is completed first", [] { type_keys("9E1"); }, 90},
+        {"pending keys are cancelled", [] { calc.replace_x = 0, calc.sto_pending = 1, calc.shift = 1,
+                                            calc.format_pending = 1, calc.gto_jump_digits = 2; }, 9},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        calc.x = 9;
+        calc.y = 5;
+        c.before();
+        enter_whole_number(-2.5e-3);
+        EXPECT_EQ(calc.x, -2.5e-3) << c.what;
+        EXPECT_EQ(calc.y, c.want_y) << c.what;
+        EXPECT_FALSE(calc.shift || calc.sto_pending || calc.rcl_pending || calc.format_pending || calc.gto_jump_digits ||
+                     calc.exponent_entry || calc.show_as_typed || calc.replace_x)
+            << c.what;
+        EXPECT_TRUE(calc.lift_pending) << c.what << ": a finished result";
+        type_keys("4");
+        EXPECT_EQ(calc.x, 4) << c.what << ": the next digit starts a new number";
+        EXPECT_EQ(calc.y, -2.5e-3) << c.what;
+    }
+}
+
+}  // namespace
