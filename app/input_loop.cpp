@@ -2,6 +2,7 @@
 
 #include "app/notices.h"
 #include "app/shortcuts.h"
+#include "app/undo.h"
 #include "app/views.h"
 #include "engine/calc_state.h"
 #include "engine/dispatch.h"
@@ -58,6 +59,22 @@ void step_program()
         continue_run();
 }
 
+// A run, from R/S to its stop, is one step: what happens inside it is not.
+void remember_step()
+{
+    if (calc.calc_mode != MODE_RUN) remember_for_undo();
+}
+
+void undo()
+{
+    if (calc.calc_mode == MODE_RUN) return;
+    if (!undo_last_step()) {
+        show_notice("Nothing to undo");
+        return;
+    }
+    request_refresh();
+}
+
 void handle_mouse()
 {
     MouseState m{};
@@ -66,6 +83,7 @@ void handle_mouse()
     if (!mouse_was_down) return;
     clear_notice();
     ClickTarget target = mouse_to_button(m.col, m.row);
+    remember_step();
     press_button(target.button, target.shift);
     platform->delay_ms(CLICK_REPEAT_MS);  // a held button repeats twice a second
 }
@@ -73,8 +91,10 @@ void handle_mouse()
 void backspace()
 {
     if (calc.calc_mode == MODE_EXEC) {
+        remember_step();
         dispatch_button(BUTTON_CLX);
     } else if (calc.calc_mode == MODE_PRGM) {
+        remember_step();
         delete_program_row();
         request_refresh();
     }
@@ -96,8 +116,15 @@ bool handle_key(Key key)
     const Shortcut* s = find_shortcut(key);
     if (!s) return true;
     switch (s->action) {
-    case DO_PRESS: press_button(s->button, s->shift); break;
-    case DO_PRESS_SELECTED: dispatch_button(calc.selected_button); break;
+    case DO_PRESS:
+        remember_step();
+        press_button(s->button, s->shift);
+        break;
+    case DO_PRESS_SELECTED:
+        remember_step();
+        dispatch_button(calc.selected_button);
+        break;
+    case DO_UNDO: undo(); break;
     case DO_MOVE_SELECTION: move_selection(s->move); break;
     case DO_BACKSPACE: backspace(); break;
     case DO_QUIT: return false;
@@ -117,6 +144,7 @@ void reset_input_loop()
     last_run_repaint = 0;
     last_run_flush = 0;
     reset_notices();
+    forget_undo_history();
 }
 
 int poll_input()

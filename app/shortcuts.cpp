@@ -60,6 +60,7 @@ const Shortcut shortcuts[] = {
     press("Rr", BUTTON_RCL, SHIFT_CLEAR),
     press("Ss", BUTTON_STO, SHIFT_CLEAR),
     press("Tt", BUTTON_ROLL_DOWN, SHIFT_CLEAR),
+    shows("Uu", DO_UNDO),
 };
 
 bool means(const Shortcut& s, Key key)

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/calc_state.h"
+#include "engine/program_memory.h"
+#include "tests/engine_fixture.h"
+#include "tests/screen_dump.h"
+
+namespace {
+
+class UndoTest : public EngineTest {};
+
+struct Whole {
+    CalcState calc;
+    std::string rows;
+};
+
+Whole whole()
+{
+    Whole w{calc, std::string(reinterpret_cast<const char*>(program_rows), sizeof program_rows)};
+    return w;
+}
+
+// Everything undo must put back; the marker and the stack window stay.
+void expect_same(const Whole& want, const char* what)
+{
+    const CalcState& a = want.calc;
+    EXPECT_TRUE(std::memcmp(&a.x, &calc.x, 5 * sizeof(double)) == 0) << what << ": stack";
+    EXPECT_TRUE(std::memcmp(a.reg, calc.reg, sizeof a.reg) == 0) << what << ": registers";
+    EXPECT_EQ(a.cur_row, calc.cur_row) << what;
+    EXPECT_EQ(a.last_row, calc.last_row) << what;
+    EXPECT_EQ(a.calc_mode, calc.calc_mode) << what;
+    EXPECT_EQ(a.angle_mode, calc.angle_mode) << what;
+    EXPECT_EQ(a.display_format, calc.display_format) << what;
+    EXPECT_EQ(a.display_digits, calc.display_digits) << what;
+    EXPECT_EQ(a.replace_x, calc.replace_x) << what;
+    EXPECT_EQ(a.lift_pending, calc.lift_pending) << what;
+    EXPECT_EQ(a.entry_digit_count, calc.entry_digit_count) << what;
+    EXPECT_EQ(a.shift, calc.shift) << what;
+    EXPECT_EQ(a.sto_pending, calc.sto_pending) << what;
+    EXPECT_EQ(want.rows, whole().rows) << what << ": program";
+}
+
+// Each step undone: the state before it comes back, whatever the step did.
+TEST_F(UndoTest, EachKindOfStepComesBackWhole)
+{
+    const struct {
+        const char* what;
+        const char* before;
+        const char* presses;  // undone one U each
+        int count;
+    } cases[] = {
+        {"CLx", "4 2", "CLx", 1},
+        {"ENTER", "4 ENTER 7", "ENTER", 1},
+        {"an operation", "4 ENTER 7", "*", 1},
+        {"a digit typed", "4 2", "5", 1},
+        {"STO into a register", "9 S", "3", 1},
+        {"statistics", "3 ENTER 2", "S+", 1},
+        {"a mode", "", "f 8", 2},
+        {"2ndF", "5", "F", 1},
+        {"a recorded program row", "P/R 1 +", "sqrt", 1},
+        {"a deleted program row", "P/R 1 + 2 SST", "BS", 1},
+        {"clearing the program", "P/R 1 + 2", "f Rdown", 2},
+        {"clearing the registers", "5 S 1 S 2 3", "f x<->y", 2},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        press(c.before);
+        Whole before = whole();
+        press(c.presses);
+        press(repeated("U", c.count));
+        expect_same(before, c.what);
+    }
+}
+
+TEST_F(UndoTest, StepsGoBackOneByOneAcrossModes)
+{
+    press("1 ENTER 2 +");  // X = 3
+    Whole three = whole();
+    press("P/R 5 P/R 4 *");
+    press("U U U U U");
+    expect_same(three, "five steps back, through PRGM mode");
+    press("U U U U");
+    EXPECT_EQ(calc.x, 0);
+    EXPECT_EQ(calc.y, 0);
+    press("U");
+    EXPECT_EQ(calc.x, 0) << "nothing more to undo";
+    EXPECT_NE(screen_text(25, 1, 80).find("Nothing to undo"), std::string::npos);
+}
+
+TEST_F(UndoTest, ReachesAtLeastAHundredStepsBack)
+{
+    press("1");
+    for (int i = 0; i < 100; ++i) press("+");  // a finished 1, then a hundred +
+    press(repeated("U", 100));
+    EXPECT_EQ(calc.x, 1);
+}
+
+TEST_F(UndoTest, ARunIsOneStepAndUndoWaitsForItsEnd)
+{
+    // 1 + runs twice from row 1, then the filler GTO 00 ends the run.
+    press("P/R 1 + 1 + P/R 5");
+    Whole before_run = whole();
+    press("R/S");
+    ASSERT_EQ(calc.calc_mode, MODE_EXEC);
+    ASSERT_NE(calc.x, 5) << "the program ran";
+    press("U");
+    expect_same(before_run, "the whole run");
+}
+
+TEST_F(UndoTest, UndoIsIgnoredWhileAProgramRuns)
+{
+    press("P/R 1 + G 0 1 P/R");  // counts up forever
+    Whole before_run = whole();
+    queue_sequence("R/S U U R/S");
+    run_loop();
+    ASSERT_EQ(calc.calc_mode, MODE_EXEC);
+    EXPECT_GT(calc.x, 0) << "U did not stop or undo the run";
+    press("U");
+    expect_same(before_run, "the run, undone after its stop");
+}
+
+TEST_F(UndoTest, UndoIsNeitherRecordedNorAButton)
+{
+    press("P/R 7 U");
+    EXPECT_EQ(calc.last_row, 0) << "U undid the recorded 7 and recorded nothing itself";
+    EXPECT_EQ(calc.calc_mode, MODE_PRGM);
+}
+
+}  // namespace
