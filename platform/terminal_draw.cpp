@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/shown_cells.h"
 #include "platform/terminal_internal.h"
 
 namespace terminal {
@@ -20,6 +21,9 @@ Placement placement{0, 0, true};
 
 uint64_t presented_generation = 0;
 bool repaint_needed = true;
+// What curses was last given: only cells that differ from it are given
+// again, so curses compares and writes a few cells, not all 2,000.
+ShownCells shown;
 
 void place_surface()
 {
@@ -28,17 +32,17 @@ void place_surface()
     placement.left = placement.fits ? (COLS - SCREEN_COLS) / 2 : 0;
 }
 
-void draw_cell(int row, int col, Cell cell)
-{
-    cchar_t shown = cell_look(cell);
-    mvwadd_wch(stdscr, row, col, &shown);
-}
-
 void draw_surface()
 {
-    for (int row = 0; row < SCREEN_ROWS; ++row)
-        for (int col = 0; col < SCREEN_COLS; ++col)
-            draw_cell(placement.top + row, placement.left + col, cell_at(row + 1, col + 1));
+    shown.hand_over_changes([](ShownCells::Run run, const Cell* cells) {
+        wmove(stdscr, placement.top + run.row - 1, placement.left + run.col - 1);
+        for (int i = 0; i < run.length; ++i) {
+            cchar_t look = cell_look(cells[i]);
+            // The bottom right cell is set, then the cursor cannot
+            // advance: an error that changes nothing.
+            wadd_wch(stdscr, &look);
+        }
+    });
 }
 
 // One centred line in place of the face while the terminal is too small;
@@ -71,10 +75,12 @@ void present()
     if (!screen_open) return;
     uint64_t generation = surface_generation();
     if (generation == presented_generation && !repaint_needed) return;
-    if (placement.fits)
+    if (placement.fits) {
         draw_surface();
-    else if (repaint_needed)
+    } else if (repaint_needed) {
         draw_size_notice();
+        shown.forget();
+    }
     wrefresh(stdscr);
     presented_generation = generation;
     repaint_needed = false;
@@ -87,6 +93,7 @@ void repaint_whole()
     place_surface();
     werase(stdscr);
     clearok(curscr, TRUE);
+    shown.forget();
     repaint_needed = true;
 }
 
