@@ -29,6 +29,7 @@ namespace {
 
 SCREEN* screen = nullptr;
 FILE* terminal_out = nullptr;
+int resting_text = 7, resting_background = 0;
 int wake_pipe[2] = {-1, -1};
 
 // Set by the SIGWINCH handler, acted on by fill_pending().
@@ -243,7 +244,7 @@ void start_curses()
         std::printf("mero: cannot use this terminal (TERM=%s)\n", term ? term : "");
         std::exit(1);
     }
-    plan_colours();
+    plan_colours(resting_text, resting_background);
     plan_glyphs();
 }
 
@@ -287,4 +288,9 @@ const Platform terminal_ops = {
 
 }  // namespace terminal
 
-void install_terminal_platform() { platform = &terminal::terminal_ops; }
+void install_terminal_platform(int resting_text, int resting_background)
+{
+    terminal::resting_text = resting_text;
+    terminal::resting_background = resting_background;
+    platform = &terminal::terminal_ops;
+}

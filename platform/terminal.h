@@ -2,5 +2,8 @@
 // system clocks for time.
 #pragma once
 
-// Makes `platform` point at the terminal platform.
-void install_terminal_platform();
+// Makes `platform` point at the terminal platform.  Between repaints the
+// terminal rests in one text colour (0-15) on one background (0-7):
+// cells in those colours are drawn without a single colour change, so
+// they should be the colours of what changes at nearly every key.
+void install_terminal_platform(int resting_text, int resting_background);

@@ -45,6 +45,14 @@ void draw_surface()
     });
 }
 
+// Everything blank.  werase() would blank in pair 0, whose colours are
+// the resting ones, not those of an empty screen.
+void blank_terminal()
+{
+    cchar_t blank = cell_look(outside_surface);
+    for (int row = 0; row < LINES; ++row) mvwhline_set(stdscr, row, 0, &blank, COLS);
+}
+
 // One centred line in place of the face while the terminal is too small;
 // a short form when even the line does not fit.
 void draw_size_notice()
@@ -56,7 +64,13 @@ void draw_size_notice()
         std::snprintf(text, sizeof text, "need %dx%d, have %dx%d", SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
     int length = static_cast<int>(std::strlen(text));
     int col = length < COLS ? (COLS - length) / 2 : 0;
-    mvwaddnstr(stdscr, LINES > 1 ? (LINES - 1) / 2 : 0, col, text, COLS - col);
+    wmove(stdscr, LINES > 1 ? (LINES - 1) / 2 : 0, col);
+    Cell letter = outside_surface;
+    for (int i = 0; i < length && col + i < COLS; ++i) {
+        letter.ch = static_cast<uint8_t>(text[i]);
+        cchar_t look = cell_look(letter);
+        wadd_wch(stdscr, &look);
+    }
 }
 
 }  // namespace
@@ -91,7 +105,7 @@ void present()
 void repaint_whole()
 {
     place_surface();
-    werase(stdscr);
+    blank_terminal();
     clearok(curscr, TRUE);
     shown.forget();
     repaint_needed = true;
