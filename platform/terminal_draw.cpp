@@ -89,19 +89,19 @@ void present()
     if (!screen_open) return;
     uint64_t generation = surface_generation();
     if (generation == presented_generation && !repaint_needed) return;
-    if (placement.fits) {
+    if (placement.fits)
         draw_surface();
-    } else if (repaint_needed) {
+    else if (repaint_needed)
         draw_size_notice();
-        shown.forget();
-    }
     wrefresh(stdscr);
     presented_generation = generation;
     repaint_needed = false;
 }
 
 // The terminal's content is unknown (a resize, a return from the shell):
-// everything is drawn again at the next present.
+// everything is drawn again at the next present.  Only here does the
+// surface move or give way to the size notice, so only here is the copy
+// of what curses was given forgotten.
 void repaint_whole()
 {
     place_surface();
