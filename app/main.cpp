@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "screen/face.h"
+#include "screen/palette.h"
 
 static void open_screen()
 {
@@ -42,7 +43,8 @@ int main(int argc, char** argv)
         std::fputs("mero: another MERO is running in this directory\n", stderr);
         return 1;
     }
-    install_terminal_platform();
+    // The display changes at nearly every key.
+    install_terminal_platform(palette[ROLE_DISPLAY].text, palette[ROLE_DISPLAY].background);
     install_views();
 
     // The data log takes over the standard error stream; a failed save must

@@ -1,5 +1,5 @@
-"""The real binary in a pseudo-terminal: start-up time, CPU per keystroke,
-peak memory.
+"""The real binary in a pseudo-terminal: start-up time, CPU and bytes
+written to the terminal per keystroke, peak memory.
 
 Usage: python3 bench/terminal_bench.py <path to mero> [keystrokes]
 
@@ -7,7 +7,9 @@ Start-up is the wall time from fork to the moment the terminal has
 received the whole first face (its title band and the display).  A
 keystroke is measured as the process's own CPU time (user + system, from
 /proc) over many presses of CHS, each of which is read, dispatched,
-logged, drawn and repainted to the terminal.  Peak memory is VmHWM.
+logged, drawn and repainted to the terminal; the bytes the terminal
+receives meanwhile (read from the pty master) are counted over the same
+presses, and once more for a single typed digit.  Peak memory is VmHWM.
 """
 
 import fcntl
@@ -50,11 +52,14 @@ def read_until(fd, needle, buffer, timeout=10):
 
 
 def drain(fd, quiet_for=0.3):
+    """Reads until the terminal has been quiet for quiet_for s; the bytes read."""
+    total = 0
     while select.select([fd], [], [], quiet_for)[0]:
         try:
-            os.read(fd, 65536)
+            total += len(os.read(fd, 65536))
         except OSError:
-            return
+            break
+    return total
 
 
 def main():
@@ -73,14 +78,19 @@ def main():
     startup_ms = (time.monotonic() - start) * 1000
     drain(fd)
 
+    # One digit typed on the start display, alone.
+    os.write(fd, b"5")
+    digit_bytes = drain(fd, 0.5)
+
     before = cpu_seconds(pid)
     sent = 0
+    written = 0
     while sent < presses:
         chunk = min(64, presses - sent)
         os.write(fd, b"c" * chunk)
         sent += chunk
-        drain(fd, 0.0)
-    drain(fd, 1.0)
+        written += drain(fd, 0.0)
+    written += drain(fd, 1.0)
     used = cpu_seconds(pid) - before
     peak = peak_kib(pid)
 
@@ -90,6 +100,8 @@ def main():
     print("start-up to first painted face: %.1f ms" % startup_ms)
     print("CPU per keystroke (read, dispatch, log, draw, repaint): %.1f us over %d presses"
           % (used / presses * 1e6, presses))
+    print("bytes written to the terminal per keystroke: %.1f over %d presses" % (written / presses, presses))
+    print("bytes written to the terminal for one typed digit: %d" % digit_bytes)
     print("peak memory (VmHWM): %d KiB" % peak)
 
 

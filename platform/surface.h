@@ -11,6 +11,7 @@ struct Cell {
     uint8_t ch;  // code page 437 byte; every value is a glyph
     uint8_t fg;  // text colour 0..15
     uint8_t bg;  // background 0..7
+    bool operator==(const Cell&) const = default;
 };
 
 // Rows and columns are 1-based screen positions.

@@ -29,6 +29,7 @@ namespace {
 
 SCREEN* screen = nullptr;
 FILE* terminal_out = nullptr;
+int resting_text = 7, resting_background = 0;
 int wake_pipe[2] = {-1, -1};
 
 // Set by the SIGWINCH handler, acted on by fill_pending().
@@ -300,7 +301,7 @@ void start_curses()
         std::printf("mero: cannot use this terminal (TERM=%s)\n", term ? term : "");
         std::exit(1);
     }
-    plan_colours();
+    plan_colours(resting_text, resting_background);
     plan_glyphs();
     prepare_crash_restore(fileno(terminal_out), have_modes ? &shell_modes : nullptr);
 }
@@ -346,8 +347,10 @@ const Platform terminal_ops = {
 
 }  // namespace terminal
 
-void install_terminal_platform()
+void install_terminal_platform(int resting_text, int resting_background)
 {
+    terminal::resting_text = resting_text;
+    terminal::resting_background = resting_background;
     terminal::make_wake_pipe();
     terminal::install_shutdown_handlers();
     platform = &terminal::terminal_ops;

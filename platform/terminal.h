@@ -5,4 +5,8 @@
 // Makes `platform` point at the terminal platform and takes over the
 // signals: from here on a signal that would end the process, a crash
 // aside, asks the input loop to end in order, and SIGPIPE is ignored.
-void install_terminal_platform();
+// Between repaints the terminal rests in one text colour (0-15) on one
+// background (0-7): cells in those colours are drawn without a single
+// colour change, so they should be the colours of what changes at nearly
+// every key.
+void install_terminal_platform(int resting_text, int resting_background);

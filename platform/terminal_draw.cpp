@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/shown_cells.h"
 #include "platform/terminal_internal.h"
 
 namespace terminal {
@@ -20,6 +21,9 @@ Placement placement{0, 0, true};
 
 uint64_t presented_generation = 0;
 bool repaint_needed = true;
+// What curses was last given: only cells that differ from it are given
+// again, so curses compares and writes a few cells, not all 2,000.
+ShownCells shown;
 
 void place_surface()
 {
@@ -28,17 +32,25 @@ void place_surface()
     placement.left = placement.fits ? (COLS - SCREEN_COLS) / 2 : 0;
 }
 
-void draw_cell(int row, int col, Cell cell)
-{
-    cchar_t shown = cell_look(cell);
-    mvwadd_wch(stdscr, row, col, &shown);
-}
-
 void draw_surface()
 {
-    for (int row = 0; row < SCREEN_ROWS; ++row)
-        for (int col = 0; col < SCREEN_COLS; ++col)
-            draw_cell(placement.top + row, placement.left + col, cell_at(row + 1, col + 1));
+    shown.hand_over_changes([](ShownCells::Run run, const Cell* cells) {
+        wmove(stdscr, placement.top + run.row - 1, placement.left + run.col - 1);
+        for (int i = 0; i < run.length; ++i) {
+            cchar_t look = cell_look(cells[i]);
+            // The bottom right cell is set, then the cursor cannot
+            // advance: an error that changes nothing.
+            wadd_wch(stdscr, &look);
+        }
+    });
+}
+
+// Everything blank.  werase() would blank in pair 0, whose colours are
+// the resting ones, not those of an empty screen.
+void blank_terminal()
+{
+    cchar_t blank = cell_look(outside_surface);
+    for (int row = 0; row < LINES; ++row) mvwhline_set(stdscr, row, 0, &blank, COLS);
 }
 
 // One centred line in place of the face while the terminal is too small;
@@ -52,7 +64,13 @@ void draw_size_notice()
         std::snprintf(text, sizeof text, "need %dx%d, have %dx%d", SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
     int length = static_cast<int>(std::strlen(text));
     int col = length < COLS ? (COLS - length) / 2 : 0;
-    mvwaddnstr(stdscr, LINES > 1 ? (LINES - 1) / 2 : 0, col, text, COLS - col);
+    wmove(stdscr, LINES > 1 ? (LINES - 1) / 2 : 0, col);
+    Cell letter = outside_surface;
+    for (int i = 0; i < length && col + i < COLS; ++i) {
+        letter.ch = static_cast<uint8_t>(text[i]);
+        cchar_t look = cell_look(letter);
+        wadd_wch(stdscr, &look);
+    }
 }
 
 }  // namespace
@@ -81,12 +99,15 @@ void present()
 }
 
 // The terminal's content is unknown (a resize, a return from the shell):
-// everything is drawn again at the next present.
+// everything is drawn again at the next present.  Only here does the
+// surface move or give way to the size notice, so only here is the copy
+// of what curses was given forgotten.
 void repaint_whole()
 {
     place_surface();
-    werase(stdscr);
+    blank_terminal();
     clearok(curscr, TRUE);
+    shown.forget();
     repaint_needed = true;
 }
 

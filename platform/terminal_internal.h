@@ -61,10 +61,14 @@ void take_mouse_events();
 
 // ---- colours and glyphs (terminal_look.cpp)
 
-void plan_colours();
+// resting_text (0-15) on resting_background (0-7) becomes pair 0, the
+// colours curses leaves the terminal in between refreshes.
+void plan_colours(int resting_text, int resting_background);
 void plan_glyphs();
 // One surface cell as curses shows it.
 cchar_t cell_look(Cell cell);
+// Beside the surface and behind the size notice: a reset surface's blank.
+constexpr Cell outside_surface{' ', 7, 0};
 
 // ---- drawing (terminal_draw.cpp)
 

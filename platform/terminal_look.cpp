@@ -30,10 +30,30 @@ constexpr short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 
 short next_pair = 1;
 
+// Curses returns the terminal to pair 0 after every refresh, and a cell
+// in any other pair costs setting its colours and resetting them again:
+// some 30 bytes for one changed character.  Pair 0 therefore has the
+// resting colours, those of the cells that change at nearly every key.
+struct PairColours {
+    short fg = -1, bg = -1;  // -1: pair 0 is curses' own white on black
+};
+PairColours resting_pair;
+
 short new_pair(short fg, short bg)
 {
+    if (fg == resting_pair.fg && bg == resting_pair.bg) return 0;
     init_pair(next_pair, fg, bg);
     return next_pair++;
+}
+
+// Gives pair 0 the curses colours of the resting text colour and
+// background; a terminal that cannot redefine pair 0 keeps curses' own.
+// Not one colour on itself: the eight-colour plan reads pair 0 there as
+// "no such pair".
+void rest_in(short fg, short bg)
+{
+    resting_pair = PairColours{};
+    if (fg != bg && assume_default_colors(fg, bg) == OK) resting_pair = PairColours{fg, bg};
 }
 
 // A text colour that shows on the background, for blank cells' pairs.
@@ -96,15 +116,19 @@ void plan_no_colours()
 
 }  // namespace
 
-void plan_colours()
+void plan_colours(int resting_text, int resting_background)
 {
     next_pair = 1;
+    auto fg = curses_colour[resting_text & 7];
+    auto bg = curses_colour[resting_background & 7];
     if (has_colors() && start_color() == OK) {
         if (COLORS >= 16 && COLOR_PAIRS > 120) {
+            rest_in(static_cast<short>(fg + (resting_text & 8)), bg);
             plan_sixteen_colours();
             return;
         }
         if (COLORS >= 8 && COLOR_PAIRS > 56) {
+            rest_in(fg, bg);  // bright text is bold on top of its pair
             plan_eight_colours();
             return;
         }

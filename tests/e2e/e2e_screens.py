@@ -1,9 +1,9 @@
 """What mero's screens should look like, for the end-to-end scripts.
 
-The golden face, the places on it the scripts read (display, status row,
-selection marker), the version line left behind at exit, and the checks
-that wait for a screen or a display text and report the difference, or
-for ESC to end the program.
+The golden face and its colours as tmux reports them, the places on it
+the scripts read (display, status row, selection marker), the version
+line left behind at exit, and the checks that wait for a screen or a
+display text and report the difference, or for ESC to end the program.
 """
 
 import difflib
@@ -34,11 +34,23 @@ def face_lines():
     return golden_lines("face.txt")[:25]
 
 
-def colour_grids():
-    """The text-colour and background grids of face.dump (hex digits)."""
-    dump = golden_lines("face.dump")
+def colour_grids(dump_name="face.dump"):
+    """The text-colour and background grids of a golden dump (hex digits)."""
+    dump = golden_lines(dump_name)
     first = dump.index("--")
     return dump[first + 1:first + 26], dump[first + 27:first + 52]
+
+
+# DOS palette number -> ANSI colour number (blue and red trade places).
+ANSI_OF_DOS = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+
+
+def want_look(dos_fg, dos_bg, bright_as_bold):
+    """(fg, bg, bold) as tmux reports a cell drawn in DOS colours."""
+    fg = ANSI_OF_DOS[dos_fg]
+    if bright_as_bold:
+        return (fg & 7, ANSI_OF_DOS[dos_bg], dos_fg >= 8)
+    return (fg, ANSI_OF_DOS[dos_bg], False)
 
 
 # ------------------------------------------------------ screen shapes

@@ -21,19 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
 
-# DOS palette number -> ANSI colour number (blue and red trade places).
-ANSI_OF_DOS = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
-
 # (TERM, whether bright colours are shown as bold base colours)
 TERMINALS = [("xterm-256color", False), ("screen", True)]
-
-
-def want_look(dos_fg, dos_bg, bright_as_bold):
-    """(fg, bg, bold) as tmux reports a cell drawn in DOS colours."""
-    fg = ANSI_OF_DOS[dos_fg]
-    if bright_as_bold:
-        return (fg & 7, ANSI_OF_DOS[dos_bg], dos_fg >= 8)
-    return (fg, ANSI_OF_DOS[dos_bg], False)
 
 
 def check_text(session, expected):
@@ -67,7 +56,7 @@ def check_colours(session, expected_text, bright_as_bold):
         for col in range(80):
             if text[col] == " ":
                 continue
-            want = want_look(int(fg_grid[row][col], 16), int(bg_grid[row][col], 16), bright_as_bold)
+            want = es.want_look(int(fg_grid[row][col], 16), int(bg_grid[row][col], 16), bright_as_bold)
             cell = cells[row][col]
             have = (cell.fg, cell.bg, cell.bold)
             checked += 1
