@@ -5,7 +5,7 @@
 
 #include "engine/version.h"
 
-static const char USAGE_LINE[] = "usage: mero [--log-limit SIZE] | --help | --version\n";
+static const char USAGE_LINE[] = "usage: mero [--log-limit SIZE] | -h | --help | --version\n";
 
 static const char USAGE[] =
     "\n"
@@ -58,7 +58,7 @@ static int refuse(const char* what, const char* argument)
 
 int handle_command_line(int argc, char** argv, Options* options)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(USAGE_LINE, stdout);
         std::fputs(USAGE, stdout);
         return 0;
