@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -197,6 +198,32 @@ TEST_F(KeyboardTest, ClxHasAKeyWhileAProgramRuns)
             if (p != "GTO") keyed.push_back(p);
         EXPECT_EQ(keyed, c.presses) << c.key;
     }
+}
+
+std::string source_file(const std::string& path)
+{
+    std::ifstream in(std::string(MERO_GOLDEN_DIR) + "/../../" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The README and the man page show the chart --help prints, not an older one.
+TEST(KeyChart, TheDocumentationShowsTheCurrentChart)
+{
+    const std::string chart = key_chart();
+    EXPECT_NE(source_file("README.md").find("```\n" + chart + "```\n"), std::string::npos) << chart;
+
+    std::string man = source_file("doc/mero.1");
+    for (auto [from, to] : {std::pair{"\\(rs", "\\"}, {"\\-", "-"}, {"\\(ha", "^"}, {"\\(ti", "~"}})
+        man = replaced(man, from, to);
+    EXPECT_NE(man.find(".nf\n" + chart + ".fi\n"), std::string::npos) << chart;
 }
 
 }  // namespace
