@@ -12,41 +12,55 @@ NEEDS := cmake:cmake ninja:ninja-build g++:g++ tmux:tmux python3:python3 \
          /usr/include/ncursesw/curses.h:libncurses-dev \
          /usr/include/gtest/gtest.h:libgtest-dev
 
-.PHONY: all run test unit e2e san bench clean deps install
+.PHONY: all run test unit e2e san bench clean deps fuzz-deps bench-deps install
 
 all: $(BUILD)/mero
 
+# Installs the Debian packages the shell variable `missing` names when run
+# as root; otherwise prints the line that would and fails.
+define install_missing
+if [ -n "$$missing" ]; then \
+  if [ "$$(id -u)" = 0 ]; then \
+    echo "installing:$$missing"; \
+    DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing || exit 1; \
+  else \
+    echo "missing packages; run:"; \
+    echo "  sudo apt-get install -y$$missing"; \
+    exit 1; \
+  fi; \
+fi
+endef
+
+# Sets `missing` to the packages of the probe:package pairs in $(1) whose
+# probe (a command, or an absolute path) is not there.
+define find_missing
+missing=""; \
+for pair in $(1); do \
+  probe=$${pair%%:*}; pkg=$${pair##*:}; \
+  case $$probe in \
+    /*) [ -e "$$probe" ] || missing="$$missing $$pkg";; \
+    *)  command -v $$probe >/dev/null 2>&1 || missing="$$missing $$pkg";; \
+  esac; \
+done
+endef
+
 deps:
-	@missing=""; \
-	for pair in $(NEEDS); do \
-	  probe=$${pair%%:*}; pkg=$${pair##*:}; \
-	  case $$probe in \
-	    /*) [ -e "$$probe" ] || missing="$$missing $$pkg";; \
-	    *)  command -v $$probe >/dev/null 2>&1 || missing="$$missing $$pkg";; \
-	  esac; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "installing:$$missing"; \
-	    DEBIAN_FRONTEND=noninteractive apt-get update -q && \
-	    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing || exit 1; \
-	  else \
-	    echo "missing packages; run:"; \
-	    echo "  sudo apt-get install -y$$missing"; \
-	    exit 1; \
-	  fi; \
-	fi
+	@$(call find_missing,$(NEEDS)); $(install_missing)
 
 $(BUILD)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD) -G Ninja
 
+# The calculator alone: what `make`, `make run` and `make install` need.
 $(BUILD)/mero: deps $(BUILD)/build.ninja FORCE
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target mero
 
 run: $(BUILD)/mero
 	./$(BUILD)/mero
 
-test: $(BUILD)/mero san
+# Everything ctest runs: the calculator, the unit tests and what they use.
+test: deps $(BUILD)/build.ninja san
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit and screen tests once more, built with ASan and UBSan.
@@ -55,7 +69,8 @@ san: deps
 	cmake --build $(BUILD_SAN) -j $(JOBS) --target mero_tests
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./$(BUILD_SAN)/mero_tests --gtest_brief=1
 
-e2e: $(BUILD)/mero
+e2e: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -R '^e2e\.'
 
 install: $(BUILD)/mero
@@ -75,10 +90,18 @@ BUILD_FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := state_file keys
 
+# clang alone does not bring libFuzzer and the sanitizer runtimes; the
+# fuzzer runtime stands for them.  After deps: one apt-get at a time.
+FUZZ_RUNTIME := libclang_rt.fuzzer-$(shell uname -m).a
+fuzz-deps: deps
+	@missing=""; \
+	if ! command -v clang++ >/dev/null 2>&1; then missing=" clang libclang-rt-dev"; \
+	elif [ ! -e "$$(clang++ -print-file-name=$(FUZZ_RUNTIME))" ]; then missing=" libclang-rt-dev"; fi; \
+	$(install_missing)
+
 # Each target runs FUZZ_SECONDS over a scratch copy of its committed corpus.
 .PHONY: fuzz
-fuzz:
-	@command -v clang++ >/dev/null 2>&1 || { echo "fuzz needs clang: apt-get install -y clang"; exit 1; }
+fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DMERO_FUZZ=ON -DMERO_TESTS=OFF >/dev/null
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
 	set -e; for t in $(FUZZ_TARGETS); do \
@@ -96,8 +119,10 @@ BUILD_BENCH ?= build-bench
 BENCH_FLAGS := --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
                --benchmark_report_aggregates_only=true
 
-bench: $(BUILD)/mero
-	@[ -e /usr/include/benchmark/benchmark.h ] || { echo "bench needs: apt-get install -y libbenchmark-dev"; exit 1; }
+bench-deps: deps
+	@$(call find_missing,/usr/include/benchmark/benchmark.h:libbenchmark-dev); $(install_missing)
+
+bench: bench-deps $(BUILD)/mero
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DMERO_BENCH=ON -DMERO_TESTS=OFF >/dev/null
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target program_bench number_format_bench
 	./$(BUILD_BENCH)/program_bench $(BENCH_FLAGS)

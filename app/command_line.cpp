@@ -3,21 +3,30 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/key_chart.h"
 #include "engine/version.h"
 
-static const char USAGE_LINE[] = "usage: mero [--log-limit SIZE] | --help | --version\n";
+static const char USAGE_LINE[] = "usage: mero [--log-limit SIZE] | -h | --help | --version\n";
 
-static const char USAGE[] =
+static const char USAGE_HEAD[] =
     "\n"
     "MERO is a full-screen RPN scientific calculator for an 80x25 terminal.\n"
     "\n"
+    "  -h, --help        this text\n"
+    "  --version         the version line\n"
     "  --log-limit SIZE  largest size of data.log (default 64M; K, M or G;\n"
     "                    0 turns the log off)\n"
     "\n"
-    "Keys: digits . Enter + - * /   Backspace CLx (deletes a row in PRGM mode)\n"
-    "      C CHS   E EEX   F 2ndF   L Lastx   P pi   S STO   R RCL   T roll down\n"
-    "      G GTO   arrows move the marker, Space presses the marked button\n"
-    "      H help  K stack window  M registers  B back side  Esc quit\n"
+    "Keys, laid out like the face: for each button its label strip and the\n"
+    "keys for that second function, then the keys for the button and its key\n"
+    "cap.  F is 2ndF; letters work in either case.\n"
+    "\n";
+
+static const char USAGE_TAIL[] =
+    "\n"
+    "Other keys: Backspace CLx (deletes a row in PRGM mode), arrows move the\n"
+    "      marker, Space presses the marked button, H help, K stack window,\n"
+    "      M registers, B back side, Esc quit.\n"
     "Mouse: click a key cap for its function, the label above it for the\n"
     "      second function.\n"
     "\n"
@@ -58,9 +67,11 @@ static int refuse(const char* what, const char* argument)
 
 int handle_command_line(int argc, char** argv, Options* options)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(USAGE_LINE, stdout);
-        std::fputs(USAGE, stdout);
+        std::fputs(USAGE_HEAD, stdout);
+        std::fputs(key_chart().c_str(), stdout);
+        std::fputs(USAGE_TAIL, stdout);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

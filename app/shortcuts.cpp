@@ -1,6 +1,7 @@
 #include "app/shortcuts.h"
 
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -23,6 +24,11 @@ constexpr Shortcut arrow(KeyName name, SelectionMove move)
     return Shortcut{name, "", DO_MOVE_SELECTION, BUTTON_NONE, SHIFT_KEEP, move};
 }
 
+// Every button has one key, in both cases for a letter; 2ndF's key before
+// it gives the second function.  E, R, S and T clear 2ndF, so the second
+// functions under them (x!, FRC, INT, PRGM) have keys of their own that
+// set it, as L (Lastx) and P (pi) do.  Letters where a name suggests one;
+// SIN, COS and TAN take their second letters, their first being taken.
 const Shortcut shortcuts[] = {
     named(KeyName::backspace, DO_BACKSPACE),
     named(KeyName::enter, DO_PRESS, BUTTON_ENTER),
@@ -60,6 +66,28 @@ const Shortcut shortcuts[] = {
     press("Rr", BUTTON_RCL, SHIFT_CLEAR),
     press("Ss", BUTTON_STO, SHIFT_CLEAR),
     press("Tt", BUTTON_ROLL_DOWN, SHIFT_CLEAR),
+
+    press("Qq", BUTTON_SQRT),         // square root; x^2
+    press("Nn", BUTTON_EXP),          // natural: e^x; LN
+    press("Dd", BUTTON_POW10),        // decimal: 10^x; LOG
+    press("^", BUTTON_Y_POW_X),
+    press("\\", BUTTON_RECIPROCAL),   // the other slash
+    press("%", BUTTON_PERCENT),
+    press("Ii", BUTTON_SIN),
+    press("Oo", BUTTON_COS),
+    press("Aa", BUTTON_TAN),
+    press("=", BUTTON_RUN_STOP),      // run the program
+    press(">", BUTTON_SST),           // one step on
+    press("Xx", BUTTON_SWAP),
+    press("Zz", BUTTON_CLX),          // zero X, in every mode
+    press("?", BUTTON_ON),            // HELP above it
+    press("Ww", BUTTON_PR),           // write a program
+    press("#", BUTTON_SIGMA_PLUS),    // counts a data point
+
+    press("!", BUTTON_EEX, SHIFT_SET),
+    press("~", BUTTON_ROLL_DOWN, SHIFT_SET),  // PRGM: wipes the program
+    press("[", BUTTON_STO, SHIFT_SET),        // INT, the [x] of the books
+    press("]", BUTTON_RCL, SHIFT_SET),        // FRC, what [x] leaves
     shows("Uu", DO_UNDO),
 };
 
@@ -76,4 +104,20 @@ const Shortcut* find_shortcut(Key key)
     for (const Shortcut& s : shortcuts)
         if (means(s, key)) return &s;
     return nullptr;
+}
+
+std::span<const Shortcut> all_shortcuts() { return shortcuts; }
+
+KeyRoute key_route(int16_t button, bool second)
+{
+    if (button == BUTTON_ENTER_LOWER) button = BUTTON_ENTER;
+    const Shortcut* own = nullptr;  // the button's key, 2ndF as it stands
+    for (const Shortcut& s : shortcuts) {
+        if (s.action != DO_PRESS || s.button != button) continue;
+        if (second && s.shift == SHIFT_SET) return KeyRoute{&s, false};
+        if (s.shift != SHIFT_SET && !own) own = &s;
+    }
+    if (!second) return KeyRoute{own, false};
+    if (own && own->shift == SHIFT_KEEP) return KeyRoute{own, true};
+    return KeyRoute{nullptr, false};
 }

@@ -1,6 +1,7 @@
 // The keyboard: which key does what.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "engine/buttons.h"
 #include "engine/selection.h"
@@ -30,3 +31,15 @@ struct Shortcut {
 
 // The entry for a key, or nullptr for a key that does nothing.
 const Shortcut* find_shortcut(Key key);
+
+// Every entry, for the key chart and the tests.
+std::span<const Shortcut> all_shortcuts();
+
+// How the keyboard reaches a function of a button (ENTER's lower half is
+// ENTER): the entry's key, after 2ndF's key when after_2ndf.  key is
+// nullptr when no key reaches it.
+struct KeyRoute {
+    const Shortcut* key;
+    bool after_2ndf;
+};
+KeyRoute key_route(int16_t button, bool second);

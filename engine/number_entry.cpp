@@ -126,6 +126,12 @@ void enter_whole_number(double value)
     calc.lift_pending = 1;
 }
 
+void take_x_as_result()
+{
+    calc.replace_x = 0;
+    calc.lift_pending = 1;
+}
+
 void change_sign()
 {
     if (calc.exponent_entry) {

@@ -9,6 +9,9 @@ void finish_exponent_entry();
 void enter_decimal_point();   // "."
 void start_exponent_entry();  // EEX
 void change_sign();           // CHS
+// X as it stands is a finished result, as after an operation: the next
+// digit lifts the stack and starts a new number.
+void take_x_as_result();
 
 // A whole number from outside the keys (a paste, a script): it ends what
 // was being typed and every pending key (STO, RCL, GTO, FIX/SCI/ENG,

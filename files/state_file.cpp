@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/calc_state.h"
+#include "engine/number_entry.h"
 #include "engine/number_format.h"
 #include "engine/version.h"
 #include "files/atomic_file.h"
@@ -224,6 +225,8 @@ StateLoad load_state_file()
     bool too_long = bytes.size() > MAX_FILE_BYTES;
     if (too_long) bytes.resize(MAX_FILE_BYTES);
     StateTextResult read = read_state_text(bytes.data(), bytes.size());
+    // A restored X was finished long ago: a digit must not extend it.
+    take_x_as_result();
     out.loaded = true;
     if (too_long)
         out.unclean = "longer than 1 MiB";

@@ -12,7 +12,8 @@ struct StateLoad {
     std::string problem;   // why no file could be read, if one is there
 };
 
-// Restores what the file holds.  Without a file the program memory is
+// Restores what the file holds; X then counts as a finished result, so
+// the next digit lifts the stack.  Without a file the program memory is
 // cleared and every other field keeps its value; a damaged file gives
 // what can be read from it, and whatever cannot be read keeps its value.
 StateLoad load_state_file();

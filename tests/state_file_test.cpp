@@ -25,6 +25,7 @@
 #include "files/state_file_reader.h"
 #include "tests/engine_fixture.h"
 #include "tests/fresh_state.h"
+#include "tests/screen_dump.h"
 
 namespace {
 
@@ -350,6 +351,39 @@ TEST_F(StateFileTest, MissingFileClearsTheProgramAndKeepsEverythingElse)
     load_state_file();
     expect_empty_program();
     EXPECT_STREQ(calc.program_title, INITIAL_TITLE);
+}
+
+// The first key after the start treats a restored X as it treats the
+// result of an operation; without a file X is kept as it was.
+TEST_F(StateFileTest, ARestoredXIsAFinishedResult)
+{
+    const struct {
+        const char* file_x;  // nullptr: no state.log; X is 5 then
+        const char* keys;
+        const char* display;
+        double x, y;
+    } cases[] = {
+        {"7", "3", " 3", 3.0, 7.0},
+        {"7", "3 4", " 34", 34.0, 7.0},
+        {"7", ". 5", " 0.5", 0.5, 7.0},
+        {"42", "C", "-42.000000000", -42.0, 2.0},
+        {"42", "C 1", " 1", 1.0, -42.0},
+        {"0", "3", " 3", 3.0, 0.0},
+        {nullptr, "3", " 53", 53.0, 0.0},
+        {nullptr, "C", "-5", -5.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        reset_all_state();
+        std::remove("state.log");
+        if (c.file_x) write_file("state.log", typed_file(c.file_x, "PROGRAM TITLE: t", {}));
+        else calc.x = 5.0;
+        load_state_file();
+        press(c.keys);
+        std::string what = std::string(c.file_x ? c.file_x : "no file") + ", then " + c.keys;
+        EXPECT_EQ(trimmed(display_text()), c.display) << what;
+        EXPECT_EQ(calc.x, c.x) << what;
+        EXPECT_EQ(calc.y, c.y) << what;
+    }
 }
 
 TEST_F(StateFileTest, HandEditedFileLoadsInFileOrder)

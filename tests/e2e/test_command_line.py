@@ -32,8 +32,11 @@ def main():
     rc, out, err, files = run(binary, "--help")
     check(rc == 0 and "usage: mero" in out and "state.log" in out and "Esc quit" in out,
           "--help prints usage, keys and files", repr((rc, out)))
+    long_help = out
+    rc, out, err, files = run(binary, "-h")
+    check(rc == 0 and out == long_help and err == "" and files == [], "-h prints what --help prints", repr((rc, out, err)))
 
-    for args in (["-x"], ["--help", "extra"], ["state.log"]):
+    for args in (["-x"], ["--help", "extra"], ["-h", "extra"], ["-help"], ["state.log"]):
         rc, out, err, files = run(binary, *args)
         check(rc == 2 and out == "" and "usage: mero" in err and files == [],
               "%s is an error with status 2" % " ".join(args), repr((rc, out, err, files)))

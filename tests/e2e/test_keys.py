@@ -66,6 +66,38 @@ def check_arithmetic_keys(session):
     return ok
 
 
+# Letters and signs that reach functions beyond the design's letters, typed
+# one after the other as the terminal sends them: (text, display afterwards).
+FUNCTION_KEYS = [
+    ("9q", "3.000000000"),      # Q: square root
+    ("!", "6.000000000"),       # !: x!, although E clears 2ndF
+    ("2\\", "0.500000000"),     # backslash: 1/x
+    ("x", "6.000000000"),       # X: x<->y
+    ("fQ", "36.000000000"),     # F Q: x^2, capital or not
+    ("Z", "0.000000000"),       # Z: CLx
+    ("2d", "100.000000000"),    # D: 10^x
+    ("fd", "2.000000000"),      # F D: LOG
+    ("7.25]", "0.250000000"),   # ]: FRC, although R clears 2ndF
+    ("7.25[", "7.000000000"),   # [: INT, although S clears 2ndF
+    ("#", "1.000000000"),       # #: Sigma+ counts the point
+    ("0n", "1.000000000"),      # N: e^x
+    ("30i", "0.500000000"),     # I: SIN (DEG)
+]
+
+
+def check_function_keys(session):
+    ok = True
+    for text, expected in FUNCTION_KEYS:
+        session.send_text(text)
+        ok &= es.expect_display(session, expected, "keys %r" % text, timeout=3)
+    session.send_text("f?")  # F ?: HELP, the second function of ON
+    ok &= th.expect(session, lambda: any("RPN calculator" in line for line in session.screen()),
+                    "keys 'f?' open the help screen", lambda: session.screen_text(), timeout=3)
+    session.send_text("1")  # closes it, and only that
+    ok &= es.expect_display(session, "0.500000000", "the help screen's key does nothing else", timeout=3)
+    return ok
+
+
 def marker_places(session):
     places = []
     for row, line in enumerate(session.screen(), start=1):
@@ -111,6 +143,7 @@ def main(binary):
             ok &= check_arithmetic_keys(session)
             ok &= check_ignored_input(session)
             ok &= check_arrows(session)
+            ok &= check_function_keys(session)
             ok &= es.expect_escape_ends(session, "ESC after all that ends mero")
     return ok
 

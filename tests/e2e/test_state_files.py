@@ -17,7 +17,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
-from e2e_files import file_bytes, log_complete, state_complete  # noqa: E402
+from e2e_files import file_bytes, log_complete, state_complete, state_valid_text, write_bytes  # noqa: E402
 
 
 def work(session):
@@ -131,12 +131,46 @@ def check_failed_save(binary):
             shutil.rmtree(bindir, ignore_errors=True)
     return ok
 
+def state_value(data, name):
+    """A stack line's number in state.log (b"Y" for Y:), or None."""
+    for line in (data or b"").split(b"\r\n"):
+        if line.startswith(name + b":"):
+            return float(line[len(name) + 1:])
+    return None
+
+
+def check_restored_x_is_a_result(binary):
+    """A digit after the start begins a new number above the restored X;
+    CHS on a restored X shows it in the display format, not as typed."""
+    ok = True
+    for x, keys, display, want_x, want_y in ((7.0, "3", "3", 3.0, 7.0),
+                                             (42.0, "c", "-42.000000000", -42.0, 0.0)):
+        name = "restored %g, then %s" % (x, keys)
+        workdir = tempfile.mkdtemp(prefix="mero-e2e-state-")
+        try:
+            write_bytes(os.path.join(workdir, "state.log"), state_valid_text(x))
+            with th.Session([binary], workdir=workdir) as session:
+                session.wait_for("%.9f" % x)
+                session.send_text(keys)
+                ok &= es.expect_display(session, display, "%s: the display" % name)
+                session.send_keys("Escape")
+                session.wait_exit(timeout=5)
+            state = file_bytes(workdir, "state.log")
+            got = (state_value(state, b"X"), state_value(state, b"Y"))
+            ok &= th.report(got == (want_x, want_y), "%s: X and Y saved" % name, "X, Y = %r" % (got,))
+        except th.HarnessError as e:
+            ok &= th.report(False, name, str(e))
+        finally:
+            shutil.rmtree(workdir, ignore_errors=True)
+    return ok
+
 
 def main(binary):
     ok = True
     for name, end in ENDINGS:
         ok &= check_ending(binary, name, end)
     ok &= check_restart(binary)
+    ok &= check_restored_x_is_a_result(binary)
     ok &= check_failed_save(binary)
     return ok
 

@@ -1,0 +1,229 @@
+// Every function of the face from the keyboard, typed through the input
+// loop and read back as the names the data log gives the presses.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/key_chart.h"
+#include "app/shortcuts.h"
+#include "engine/buttons.h"
+#include "engine/calc_state.h"
+#include "engine/engine_host.h"
+#include "engine/program_memory.h"
+#include "platform/test_platform.h"
+#include "tests/engine_fixture.h"
+
+namespace {
+
+// The keys of every button, as the user types them: {cap, strip}, row by
+// row like the face.  "F x" is 2ndF's key, then x.
+struct FaceKeys {
+    const char* cap;
+    const char* strip;
+};
+const FaceKeys face_keys[BUTTON_COUNT + 1] = {
+    {"", ""},
+    {"Q", "F Q"}, {"N", "F N"}, {"D", "F D"}, {"^", "F ^"}, {"\\", "F \\"},
+    {"C", "P"}, {"7", "F 7"}, {"8", "F 8"}, {"9", "F 9"}, {"/", "F /"},
+    {"%", "F %"}, {"G", "F G"}, {"I", "F I"}, {"O", "F O"}, {"A", "F A"},
+    {"E", "!"}, {"4", "F 4"}, {"5", "F 5"}, {"6", "F 6"}, {"*", "F *"},
+    {"=", "F ="}, {">", "F >"}, {"T", "~"}, {"X", "F X"}, {"Z", "F Z"},
+    {"Enter", "L"}, {"1", "F 1"}, {"2", "F 2"}, {"3", "F 3"}, {"-", "F -"},
+    {"?", "F ?"}, {"F", "F F"}, {"W", "F W"}, {"S", "["}, {"R", "]"},
+    {"Enter", "L"}, {"0", "F 0"}, {".", "F ."}, {"#", "F #"}, {"+", "F +"},
+};
+
+std::vector<std::string> presses;  // data-log names since the last clear
+const EngineHost* views_host = nullptr;
+EngineHost recording_host;
+
+void record_press(int16_t button, bool second)
+{
+    if (is_button(button)) presses.push_back(second ? second_name(button) : primary_name(button));
+    views_host->pressed(button, second);
+}
+
+// A screen or a message waiting for its key gets one.
+void answer_waits()
+{
+    if (test_platform::queued() == 0) test_platform::push_keys(" ");
+}
+
+class KeyboardTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        views_host = engine_host;
+        recording_host = *engine_host;
+        recording_host.pressed = record_press;
+        set_engine_host(&recording_host);
+        test_platform::set_read_key_hook(answer_waits);
+        presses.clear();
+    }
+    void TearDown() override { test_platform::set_read_key_hook(nullptr); }
+
+    // A fresh calculator in the mode, with a program of blank rows: a run
+    // or a step presses nothing of its own.
+    void start_in(CalcMode mode)
+    {
+        SetUp();
+        for (int row = 1; row < PROGRAM_ROWS; ++row)
+            for (int field = 0; field < 3; ++field) set_program_field(row, field, "  ");
+        calc.calc_mode = mode;
+    }
+};
+
+Key typed_key(const std::string& word)
+{
+    if (word == "Enter") return named_key(KeyName::enter);
+    return char_key(word[0]);
+}
+
+// The keys of a "F Q"-like text, the letters in the case asked for.
+std::vector<Key> keys_of(const std::string& text, bool lower)
+{
+    std::vector<Key> keys;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        Key k = typed_key(word);
+        if (lower && k.name == KeyName::character) k.ch = static_cast<char>(std::tolower(k.ch));
+        keys.push_back(k);
+    }
+    return keys;
+}
+
+bool has_letter(const std::string& text)
+{
+    for (char c : text)
+        if (std::isalpha(static_cast<unsigned char>(c)) && text != "Enter") return true;
+    return false;
+}
+
+TEST_F(KeyboardTest, EveryFunctionOfBothPlanesHasItsKeysInEveryCaseAndMode)
+{
+    for (CalcMode mode : {MODE_EXEC, MODE_PRGM}) {
+        for (int b = 1; b <= BUTTON_COUNT; ++b) {
+            for (bool second : {false, true}) {
+                const char* text = second ? face_keys[b].strip : face_keys[b].cap;
+                const char* name = second ? second_name(b) : primary_name(b);
+                for (bool lower : {false, true}) {
+                    if (lower && !has_letter(text)) continue;
+                    start_in(mode);
+                    for (Key k : keys_of(text, lower)) test_platform::push_key(k);
+                    run_loop();
+                    std::vector<std::string> want;
+                    if (keys_of(text, false).size() == 2) want.push_back("2ndF");
+                    want.push_back(name);
+                    EXPECT_EQ(presses, want) << "button " << b << (second ? " strip" : " cap") << ", keys " << text
+                                             << (lower ? " (lower case)" : "")
+                                             << (mode == MODE_EXEC ? " in EXEC mode" : " in PRGM mode");
+                }
+            }
+        }
+    }
+}
+
+// The chart in --help and the documentation is built from the routes.
+TEST_F(KeyboardTest, TheChartShowsTheKeysThatReachEachFunction)
+{
+    for (int b = 1; b <= BUTTON_COUNT; ++b) {
+        EXPECT_EQ(route_text(key_route(static_cast<int16_t>(b), false)), face_keys[b].cap) << "button " << b;
+        EXPECT_EQ(route_text(key_route(static_cast<int16_t>(b), true)), face_keys[b].strip) << "button " << b;
+    }
+}
+
+TEST_F(KeyboardTest, NoKeyMeansTwoThingsAndLettersWorkInBothCases)
+{
+    std::map<std::string, int> uses;
+    for (const Shortcut& s : all_shortcuts()) {
+        if (s.name != KeyName::character) {
+            ++uses["named " + std::to_string(static_cast<int>(s.name))];
+            continue;
+        }
+        for (const char* c = s.chars; *c; ++c) {
+            ++uses[std::string(1, *c)];
+            if (std::isalpha(static_cast<unsigned char>(*c))) {
+                char other = std::islower(static_cast<unsigned char>(*c)) ? static_cast<char>(std::toupper(*c))
+                                                                           : static_cast<char>(std::tolower(*c));
+                EXPECT_NE(std::string(s.chars).find(other), std::string::npos) << "letter " << *c << " in one case only";
+            }
+        }
+    }
+    for (const auto& [key, count] : uses) EXPECT_EQ(count, 1) << "key " << key << " has " << count << " entries";
+}
+
+// Every key that presses a button is how some function is reached, so
+// the chart shows every one of them.
+TEST_F(KeyboardTest, EveryPressingKeyIsInTheChart)
+{
+    for (const Shortcut& s : all_shortcuts()) {
+        if (s.action != DO_PRESS) continue;
+        bool shown = false;
+        for (int b = 1; b <= BUTTON_COUNT; ++b)
+            for (bool second : {false, true}) shown |= key_route(static_cast<int16_t>(b), second).key == &s;
+        EXPECT_TRUE(shown) << "entry " << s.chars << " for button " << s.button;
+    }
+}
+
+// Backspace stays CLx in EXEC mode only; Z is CLx in every mode, also
+// while a program runs.
+TEST_F(KeyboardTest, ClxHasAKeyWhileAProgramRuns)
+{
+    const struct {
+        const char* key;
+        double x;
+        std::vector<std::string> presses;
+    } cases[] = {
+        {"Z", 0.0, {"R/S", "CLx", "R/S"}},
+        {"z", 0.0, {"R/S", "CLx", "R/S"}},
+        {"BS", 5.0, {"R/S", "R/S"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        press("P/R GTO 0 1 P/R");  // row 1 jumps to itself: a run that never ends
+        calc.x = 5.0;
+        presses.clear();
+        press(std::string("= ") + c.key + " =");
+        EXPECT_EQ(calc.calc_mode, MODE_EXEC) << c.key;
+        EXPECT_EQ(calc.x, c.x) << c.key;
+        std::vector<std::string> keyed;  // the loop's own GTO presses left out
+        for (const std::string& p : presses)
+            if (p != "GTO") keyed.push_back(p);
+        EXPECT_EQ(keyed, c.presses) << c.key;
+    }
+}
+
+std::string source_file(const std::string& path)
+{
+    std::ifstream in(std::string(MERO_GOLDEN_DIR) + "/../../" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The README and the man page show the chart --help prints, not an older one.
+TEST(KeyChart, TheDocumentationShowsTheCurrentChart)
+{
+    const std::string chart = key_chart();
+    EXPECT_NE(source_file("README.md").find("```\n" + chart + "```\n"), std::string::npos) << chart;
+
+    std::string man = source_file("doc/mero.1");
+    for (auto [from, to] : {std::pair{"\\(rs", "\\"}, {"\\-", "-"}, {"\\(ha", "^"}, {"\\(ti", "~"}})
+        man = replaced(man, from, to);
+    EXPECT_NE(man.find(".nf\n" + chart + ".fi\n"), std::string::npos) << chart;
+}
+
+}  // namespace
