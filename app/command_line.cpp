@@ -26,7 +26,7 @@ static const char USAGE_TAIL[] =
     "\n"
     "Other keys: Backspace CLx (deletes a row in PRGM mode), arrows move the\n"
     "      marker, Space presses the marked button, H help, K stack window,\n"
-    "      M registers, B back side, Esc quit.\n"
+    "      M registers, B back side, U undo, Esc quit.\n"
     "Mouse: click a key cap for its function, the label above it for the\n"
     "      second function.\n"
     "\n"
