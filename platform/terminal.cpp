@@ -352,3 +352,5 @@ void install_terminal_platform()
     terminal::install_shutdown_handlers();
     platform = &terminal::terminal_ops;
 }
+
+void install_headless_platform() { platform = &terminal::terminal_ops; }
