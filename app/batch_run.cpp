@@ -184,7 +184,7 @@ std::string where(int token, int row = -1)
 {
     std::string s = " (token " + std::to_string(token);
     if (row >= 0) {
-        char r[8];
+        char r[16];
         std::snprintf(r, sizeof r, "%02d", row);
         s += std::string(", program row ") + r;
     }
