@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/key_chart.h"
@@ -35,6 +37,23 @@ static const char USAGE_TAIL[] =
     "  data.log     every button press with the stack after it\n"
     "  data.log.1   the previous data.log\n";
 
+static const char SCRIPT_USAGE_LINES[] =
+    "       mero -e KEYS|- [--timeout SECONDS] [--no-state] [--save] [--log]\n"
+    "       mero --list | --load-program FILE|-\n";
+
+static const char SCRIPT_USAGE[] =
+    "\n"
+    "Without a screen, for scripts:\n"
+    "  -e KEYS           run the keys (numbers and button names, blank-separated;\n"
+    "                    - reads them from standard input) and print X\n"
+    "  --timeout SECONDS stop a program still running after SECONDS (default 10)\n"
+    "  --no-state        start clean instead of from state.log\n"
+    "  --save            write state.log back afterwards\n"
+    "  --log             write data.log\n"
+    "  --list            print the program of state.log as a listing\n"
+    "  --load-program FILE  make a listing (- for standard input) the program\n"
+    "                    of state.log\n";
+
 bool parse_size(const char* text, uint64_t* out)
 {
     constexpr uint64_t MAX_SIZE = uint64_t{1} << 62;
@@ -62,16 +81,104 @@ static int refuse(const char* what, const char* argument)
 {
     std::fprintf(stderr, "mero: %s '%s'\n", what, argument);
     std::fputs(USAGE_LINE, stderr);
+    std::fputs(SCRIPT_USAGE_LINES, stderr);
     return 2;
+}
+
+// SECONDS: a decimal number above 0, at most a day.
+static bool parse_seconds(const char* text, uint64_t* ms)
+{
+    char* end = nullptr;
+    double seconds = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(seconds > 0) || seconds > 86400) return false;
+    *ms = static_cast<uint64_t>(std::ceil(seconds * 1000));
+    return true;
+}
+
+// The value of an option as "--name VALUE" or "--name=VALUE": the number of
+// arguments taken (0 when argv[i] is not this option), -1 when it is missing.
+static int option_value(int argc, char** argv, int i, const char* name, const char** value)
+{
+    size_t n = std::strlen(name);
+    if (std::strcmp(argv[i], name) == 0) {
+        if (i + 1 >= argc) return -1;
+        *value = argv[i + 1];
+        return 2;
+    }
+    if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=' && name[1] == '-') {
+        *value = argv[i] + n + 1;
+        return 1;
+    }
+    return 0;
+}
+
+// For the option parsers that return -1 after a refusal.
+static int refused(const char* what, const char* argument)
+{
+    refuse(what, argument);
+    return -1;
+}
+
+static int choose_command(ScriptOptions* s, ScriptCommand command, const char* argument)
+{
+    if (s->command != ScriptCommand::none) return refuse("only one of -e, --list and --load-program, not also", argument);
+    s->command = command;
+    return 0;
+}
+
+// The options of the runs without a screen.  Returns the number of
+// arguments taken (0: argv[i] is none of them), or -1 after a refusal.
+static int take_script_option(int argc, char** argv, int i, ScriptOptions* s)
+{
+    const char* arg = argv[i];
+    const char* value = nullptr;
+    int taken = 0;
+    if ((taken = option_value(argc, argv, i, "-e", &value)) != 0) {
+        if (taken < 0) return refused("missing KEYS after", arg);
+        if (choose_command(s, ScriptCommand::keys, arg)) return -1;
+        s->keys = value;
+        return taken;
+    }
+    if ((taken = option_value(argc, argv, i, "--load-program", &value)) != 0) {
+        if (taken < 0) return refused("missing FILE after", arg);
+        if (choose_command(s, ScriptCommand::load_program, arg)) return -1;
+        s->program_file = value;
+        return taken;
+    }
+    if ((taken = option_value(argc, argv, i, "--timeout", &value)) != 0) {
+        if (taken < 0) return refused("missing SECONDS after", arg);
+        if (!parse_seconds(value, &s->timeout_ms)) return refused("not a number of seconds", value);
+        s->timeout_given = true;
+        return taken;
+    }
+    if (std::strcmp(arg, "--list") == 0) return choose_command(s, ScriptCommand::list, arg) ? -1 : 1;
+    bool* flag = std::strcmp(arg, "--save") == 0       ? &s->save
+                 : std::strcmp(arg, "--log") == 0      ? &s->log
+                 : std::strcmp(arg, "--no-state") == 0 ? &s->no_state
+                                                       : nullptr;
+    if (!flag) return 0;
+    *flag = true;
+    return 1;
+}
+
+// -1 when the options go together, else the exit status after saying why not.
+static int check_script_options(const ScriptOptions& s)
+{
+    if (s.command == ScriptCommand::keys) return -1;
+    const char* keys_only = s.timeout_given ? "--timeout" : s.save ? "--save" : s.log ? "--log" : s.no_state ? "--no-state" : nullptr;
+    if (keys_only) return refuse("only with -e:", keys_only);
+    return -1;
 }
 
 int handle_command_line(int argc, char** argv, Options* options)
 {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(USAGE_LINE, stdout);
+        std::fputs(SCRIPT_USAGE_LINES, stdout);
         std::fputs(USAGE_HEAD, stdout);
         std::fputs(key_chart().c_str(), stdout);
         std::fputs(USAGE_TAIL, stdout);
+        std::fputs(SCRIPT_USAGE, stdout);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -79,6 +186,12 @@ int handle_command_line(int argc, char** argv, Options* options)
         return 0;
     }
     for (int i = 1; i < argc; ++i) {
+        int taken = take_script_option(argc, argv, i, &options->script);
+        if (taken < 0) return 2;
+        if (taken > 0) {
+            i += taken - 1;
+            continue;
+        }
         const char* size = nullptr;
         if (std::strcmp(argv[i], "--log-limit") == 0) {
             if (i + 1 >= argc) return refuse("missing SIZE after", argv[i]);
@@ -90,5 +203,5 @@ int handle_command_line(int argc, char** argv, Options* options)
         }
         if (!parse_size(size, &options->log_limit)) return refuse("not a size", size);
     }
-    return -1;
+    return check_script_options(options->script);
 }

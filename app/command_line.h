@@ -1,11 +1,14 @@
-// The calculator's few options: --help, --version and the data log's size.
+// The calculator's few options: --help, --version, the data log's size,
+// and the runs without a screen for scripts.
 #pragma once
 #include <cstdint>
 
+#include "app/script_commands.h"
 #include "files/data_log.h"
 
 struct Options {
     uint64_t log_limit = DEFAULT_LOG_LIMIT;  // bytes of one data.log; 0: no log
+    ScriptOptions script;                    // a run without a screen, if one is asked for
 };
 
 // Returns -1 to go on and start the calculator with *options, else the

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/input_loop.h"
 #include "app/notices.h"
+#include "app/script_commands.h"
 #include "app/views.h"
 #include "engine/version.h"
 #include "files/data_log.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv)
     Options options;
     int status = handle_command_line(argc, argv, &options);
     if (status >= 0) return status;
+    if (options.script.command != ScriptCommand::none) {
+        install_headless_platform();
+        return run_script_command(options.script, options.log_limit);
+    }
 
     // Checked before any file is touched: without a terminal there is no
     // way to give the screen back, and a curses start would fail anyway.

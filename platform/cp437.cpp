@@ -63,3 +63,68 @@ std::string cp437_to_utf8(const std::string& text)
     for (unsigned char byte : text) append_utf8(out, unicode_of[byte]);
     return out;
 }
+
+std::string cp437_text_to_utf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char byte : text) {
+        if (byte >= 0x20 && byte < 0x7F)
+            out += static_cast<char>(byte);
+        else
+            append_utf8(out, unicode_of[byte]);
+    }
+    return out;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at text[i] and its code point; 0 for
+// bytes that are no well-formed sequence (overlong forms and surrogates
+// included).
+size_t decode_utf8(const std::string& text, size_t i, char32_t* cp)
+{
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    char32_t value = n == 1 ? lead : lead & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(i + k) & 0x3F);
+    }
+    constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < least[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    *cp = value;
+    return n;
+}
+
+// The byte whose glyph is cp; -1 when there is none.  NUL ends a C text,
+// so it is none; 00h shares its blank with the space.
+int cp437_byte_of(char32_t cp)
+{
+    if (cp == 0) return -1;
+    if (cp < 0x80) return static_cast<int>(cp);
+    for (int b = 1; b < 256; ++b)
+        if (unicode_of[b] == cp && b != 0x20) return b;
+    return -1;
+}
+
+}  // namespace
+
+bool utf8_to_cp437_text(const std::string& text, std::string* out, std::string* bad)
+{
+    out->clear();
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        size_t n = decode_utf8(text, i, &cp);
+        int b = n > 0 ? cp437_byte_of(cp) : -1;
+        if (b < 0) {
+            if (bad) *bad = text.substr(i, n > 0 ? n : 1);
+            return false;
+        }
+        *out += static_cast<char>(b);
+        i += n;
+    }
+    return true;
+}

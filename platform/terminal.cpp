@@ -355,3 +355,5 @@ void install_terminal_platform(int resting_text, int resting_background)
     terminal::install_shutdown_handlers();
     platform = &terminal::terminal_ops;
 }
+
+void install_headless_platform() { platform = &terminal::terminal_ops; }

@@ -10,3 +10,7 @@
 // colour change, so they should be the colours of what changes at nearly
 // every key.
 void install_terminal_platform(int resting_text, int resting_background);
+
+// The terminal platform's clocks for a run that draws nothing and reads no
+// key: no screen is opened and the signals keep their usual effect.
+void install_headless_platform();

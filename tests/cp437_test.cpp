@@ -92,4 +92,44 @@ TEST(Cp437, TextBecomesUtf8)
     EXPECT_EQ(cp437_to_utf8(std::string(1, '\0')), " ");
 }
 
+// A title travels out as UTF-8 and back: every byte but NUL returns as itself.
+TEST(Cp437, TextGoesToUtf8AndBack)
+{
+    std::string every;
+    for (int byte = 1; byte < 256; ++byte) every += static_cast<char>(byte);
+    std::string utf8 = cp437_text_to_utf8(every);
+    std::string back, bad;
+    ASSERT_TRUE(utf8_to_cp437_text(utf8, &back, &bad)) << bad;
+    EXPECT_EQ(back, every);
+    // Printable ASCII stays itself, control bytes and the rest become glyphs.
+    EXPECT_EQ(cp437_text_to_utf8("a #1"), "a #1");
+    EXPECT_EQ(cp437_text_to_utf8("\t\r\x7F"), "\xE2\x97\x8B\xE2\x99\xAA\xE2\x8C\x82");
+    // Control characters typed as such are taken as the same bytes.
+    ASSERT_TRUE(utf8_to_cp437_text("a\tb", &back, &bad));
+    EXPECT_EQ(back, "a\tb");
+}
+
+TEST(Cp437, Utf8WithoutAPlaceInCodePage437IsRefused)
+{
+    const struct {
+        const char* text;
+        const char* bad;
+    } cases[] = {
+        {"price \xE2\x82\xAC 5", "\xE2\x82\xAC"},      // euro sign: no glyph
+        {"caf\xE9", "\xE9"},                           // Latin-1, not UTF-8
+        {"x\xC3", "\xC3"},                             // cut short
+        {"\xC0\xB1", "\xC0"},                          // overlong '1'
+        {"\xED\xA0\x80", "\xED"},                      // a surrogate
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},      // beyond the basic plane
+    };
+    for (const auto& c : cases) {
+        std::string out, bad;
+        EXPECT_FALSE(utf8_to_cp437_text(c.text, &out, &bad)) << c.text;
+        EXPECT_EQ(bad, c.bad) << c.text;
+    }
+    // NUL would end the title early.
+    std::string out, bad;
+    EXPECT_FALSE(utf8_to_cp437_text(std::string("a\0b", 3), &out, &bad));
+}
+
 }  // namespace

@@ -1,0 +1,282 @@
+#include "app/batch_run.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "engine/buttons.h"
+#include "engine/calc_state.h"
+#include "engine/dispatch.h"
+#include "engine/engine_host.h"
+#include "engine/execution.h"
+#include "engine/number_entry.h"
+#include "files/data_log.h"
+#include "platform/platform.h"
+#include "screen/number_text.h"
+
+namespace {
+
+constexpr int EXPONENT_OFFSET = 17;  // the exponent field from the number's first column
+constexpr int MAX_EXPONENT_DIGITS = 3;
+constexpr int STEPS_PER_CLOCK_LOOK = 1024;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+bool all_digits(const std::string& s, size_t from = 0)
+{
+    if (s.size() <= from) return false;
+    for (size_t i = from; i < s.size(); ++i)
+        if (!is_digit(s[i])) return false;
+    return true;
+}
+
+// Sign, digits with at most one point (one digit at least), then an
+// optional exponent: what a person writes for a number, nothing else
+// (no "inf", no hexadecimal).
+bool looks_like_number(const std::string& t)
+{
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t digits = 0;
+    for (; i < t.size() && is_digit(t[i]); ++i) ++digits;
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && is_digit(t[i]); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (i >= t.size() || !is_digit(t[i])) return false;
+        while (i < t.size() && is_digit(t[i])) ++i;
+    }
+    return i == t.size();
+}
+
+// The display row as the screen has it: the number text, and while an
+// exponent is typed its field further right.
+std::string display_line(const CalcState& state)
+{
+    char text[DISPLAY_TEXT_SIZE];
+    format_display_text(state, text);
+    std::string row = text;
+    if (state.exponent_entry) {
+        char field[16];
+        std::snprintf(field, sizeof field, "E%+04i", static_cast<int>(state.entry_exponent));
+        if (row.size() < EXPONENT_OFFSET) row.resize(EXPONENT_OFFSET, ' ');
+        row.replace(EXPONENT_OFFSET, std::min(row.size() - EXPONENT_OFFSET, std::strlen(field)), field);
+    }
+    size_t first = row.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return row.substr(first, row.find_last_not_of(' ') - first + 1);
+}
+
+// ------------------------------------------------------------ the host
+
+struct Run {
+    std::string display;
+    std::optional<CalcError> error;
+    bool log = false;
+} run;
+
+void batch_refresh() { run.display = display_line(calc); }
+void batch_status() {}
+void batch_error(CalcError error)
+{
+    if (!run.error) run.error = error;
+}
+void batch_screen(InfoScreen) {}
+void batch_pressed(int16_t button, bool second)
+{
+    if (run.log) log_button(button, second);
+}
+// PSE's pause is not waited out here, so its clock does not matter.
+uint32_t batch_clock() { return 0; }
+
+const EngineHost batch_host = {batch_refresh, batch_status, batch_error, batch_screen, batch_pressed, batch_clock};
+
+// ----------------------------------------------------- numbers as keys
+
+void press_digit(char c) { dispatch_button(static_cast<int16_t>(button_of_keycode(c - '0'))); }
+
+struct Waiting {
+    std::string key;
+    int digits;     // exactly this many, or at most this many for an exponent
+    bool exponent;  // EEX: a minus sign may stand before them
+};
+
+// What waits for digits, in the order the digit itself would look.
+std::optional<Waiting> waiting_for_digits()
+{
+    bool prgm = calc.calc_mode == MODE_PRGM;
+    std::string format = display_format_names[std::clamp<int>(calc.display_format, 0, 2)];
+    if (prgm && calc.format_pending) return Waiting{format, 1, false};
+    if (calc.sto_pending) return Waiting{"STO", 1, false};
+    if (calc.rcl_pending) return Waiting{"RCL", 1, false};
+    if (calc.gto_jump_digits > 0) return Waiting{"GTO", calc.gto_jump_digits, false};
+    if (!prgm && calc.exponent_entry) return Waiting{"EEX", MAX_EXPONENT_DIGITS, true};
+    if (!prgm && calc.format_pending) return Waiting{format, 1, false};
+    if (prgm && calc.gto_record_digits > 0) return Waiting{"GTO", calc.gto_record_digits, false};
+    return std::nullopt;
+}
+
+bool key_waited_digits(const Waiting& w, const std::string& t, std::string* why)
+{
+    bool negative = w.exponent && !t.empty() && t[0] == '-';
+    std::string digits = negative ? t.substr(1) : t;
+    int n = static_cast<int>(digits.size());
+    bool fits = all_digits(digits) && (w.exponent ? n <= w.digits : n == w.digits);
+    if (!fits) {
+        if (w.exponent)
+            *why = "EEX takes up to " + std::to_string(w.digits) + " exponent digits, not \"" + t + "\"";
+        else
+            *why = w.key + " takes " + std::to_string(w.digits) + (w.digits == 1 ? " digit" : " digits") +
+                   ", not \"" + t + "\"";
+        return false;
+    }
+    for (char c : digits) press_digit(c);
+    if (negative) dispatch_button(BUTTON_CHS);  // after the digits: -0 keeps no sign
+    return true;
+}
+
+// In PRGM mode a number is recorded as the keys that type it: "-3e-4" is
+// 3 CHS EEX 4 CHS.
+void key_number(const std::string& t)
+{
+    size_t e = t.find_first_of("eE");
+    std::string mantissa = t.substr(0, e);
+    bool negative = !mantissa.empty() && mantissa[0] == '-';
+    for (char c : mantissa) {
+        if (is_digit(c)) press_digit(c);
+        if (c == '.') dispatch_button(BUTTON_POINT);
+    }
+    if (negative) dispatch_button(BUTTON_CHS);
+    if (e == std::string::npos) return;
+    std::string exponent = t.substr(e + 1);
+    dispatch_button(BUTTON_EEX);
+    for (char c : exponent)
+        if (is_digit(c)) press_digit(c);
+    if (!exponent.empty() && exponent[0] == '-') dispatch_button(BUTTON_CHS);
+}
+
+// False (with why) for a number that does not fit what waits for digits.
+bool enter_number(const BatchToken& token, std::string* why)
+{
+    if (std::optional<Waiting> w = waiting_for_digits()) return key_waited_digits(*w, token.text, why);
+    if (calc.calc_mode == MODE_PRGM) {
+        key_number(token.text);
+        return true;
+    }
+    enter_whole_number(token.value);
+    batch_refresh();  // a number from outside the keys shows at once
+    return true;
+}
+
+std::string error_text(CalcError error)
+{
+    std::string text = error_messages[error].text;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string where(int token, int row = -1)
+{
+    std::string s = " (token " + std::to_string(token);
+    if (row >= 0) {
+        char r[16];
+        std::snprintf(r, sizeof r, "%02d", row);
+        s += std::string(", program row ") + r;
+    }
+    return s + ")";
+}
+
+std::string seconds_text(uint64_t ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(ms) / 1000.0);
+    return text;
+}
+
+}  // namespace
+
+bool read_batch_keys(const std::string& keys, std::vector<BatchToken>* out, BatchFault* fault)
+{
+    out->clear();
+    size_t i = 0;
+    while (true) {
+        while (i < keys.size() && is_separator(keys[i])) ++i;
+        if (i >= keys.size()) return true;
+        size_t start = i;
+        while (i < keys.size() && !is_separator(keys[i])) ++i;
+        BatchToken token;
+        token.text = keys.substr(start, i - start);
+        int number = static_cast<int>(out->size()) + 1;
+        if (looks_like_number(token.text)) {
+            const char* first = token.text.c_str() + (token.text[0] == '+' ? 1 : 0);
+            const char* last = token.text.c_str() + token.text.size();
+            auto [end, error] = std::from_chars(first, last, token.value);
+            if (error != std::errc() || end != last) {
+                *fault = BatchFault{number, "number out of range \"" + token.text + "\""};
+                return false;
+            }
+            token.is_number = true;
+        } else if (std::optional<KeyWord> word = find_key_word(token.text)) {
+            token.word = *word;
+        } else {
+            *fault = BatchFault{number, "unknown key \"" + token.text + "\""};
+            return false;
+        }
+        out->push_back(token);
+    }
+}
+
+BatchOutcome run_batch(const std::vector<BatchToken>& tokens, uint64_t timeout_ms, bool log)
+{
+    const EngineHost* saved_host = engine_host;
+    run = Run{};
+    run.log = log;
+    set_engine_host(&batch_host);
+    batch_refresh();
+    uint64_t deadline = platform->monotonic_ms() + timeout_ms;
+
+    BatchOutcome out;
+    auto stop = [&](int status, const std::string& message) {
+        out.status = status;
+        out.message = message;
+    };
+    for (size_t i = 0; i < tokens.size() && out.status == BATCH_DONE; ++i) {
+        int number = static_cast<int>(i) + 1;
+        std::string why;
+        if (!tokens[i].is_number) {
+            press_key_word(tokens[i].word);
+        } else if (!enter_number(tokens[i], &why)) {
+            stop(BATCH_BAD_KEYS, why + where(number));
+            break;
+        }
+        if (run.error) {
+            stop(BATCH_CALC_ERROR, error_text(*run.error) + where(number));
+            break;
+        }
+        for (long steps = 1; calc.calc_mode == MODE_RUN; ++steps) {
+            if (calc.pause_active) {
+                calc.pause_active = 0;  // PSE does not wait here
+                continue;
+            }
+            int row = calc.cur_row == 0 ? 1 : calc.cur_row;
+            continue_run();
+            if (run.error) {
+                stop(BATCH_CALC_ERROR, error_text(*run.error) + where(number, row));
+                break;
+            }
+            if (steps % STEPS_PER_CLOCK_LOOK == 0 && platform->monotonic_ms() >= deadline) {
+                stop(BATCH_TIMEOUT, "the program still ran after " + seconds_text(timeout_ms) +
+                                        " seconds and was stopped" + where(number));
+                break;
+            }
+        }
+    }
+    out.display = run.display;
+    set_engine_host(saved_host);
+    return out;
+}

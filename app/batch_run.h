@@ -1,0 +1,42 @@
+// Keys given as text (mero -e) run through the engine with no screen:
+// numbers and button names separated by blanks or new lines.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/key_words.h"
+
+struct BatchToken {
+    std::string text;
+    bool is_number = false;
+    double value = 0;  // a number's
+    KeyWord word{};    // a name's
+};
+
+struct BatchFault {
+    int token = 0;  // 1-based
+    std::string message;
+};
+
+// Splits and reads every token before anything runs: a number ("12.5",
+// "-3e-4") or a function's name or alias, case ignored.  False at the
+// first token that is neither, or a number no double holds.
+bool read_batch_keys(const std::string& keys, std::vector<BatchToken>* out, BatchFault* fault);
+
+enum BatchStatus { BATCH_DONE = 0, BATCH_CALC_ERROR = 1, BATCH_BAD_KEYS = 2, BATCH_TIMEOUT = 3 };
+
+struct BatchOutcome {
+    int status = BATCH_DONE;
+    std::string display;  // X as the display shows it, without blanks around it
+    std::string message;  // why the run stopped, for a status other than BATCH_DONE
+};
+
+// Runs the tokens on the calculator as it stands.  A number is entered as
+// one whole number, except while STO, RCL, GTO, FIX/SCI/ENG or EEX waits
+// for digits (it is then keyed digit by digit) and in PRGM mode (keyed as
+// the keys that type it).  R/S runs the program to its stop, PSE does not
+// wait.  The first error of the calculator stops the run; so does a run
+// of the keys that lasts beyond timeout_ms.  log: every press goes to the
+// data log.
+BatchOutcome run_batch(const std::vector<BatchToken>& tokens, uint64_t timeout_ms, bool log);

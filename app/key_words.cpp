@@ -1,0 +1,78 @@
+#include "app/key_words.h"
+
+#include <vector>
+
+#include "engine/buttons.h"
+#include "engine/calc_state.h"
+#include "engine/dispatch.h"
+#include "platform/cp437.h"
+
+const KeyAlias key_aliases[] = {
+    {"sqrt", BUTTON_SQRT, false},      {"x^2", BUTTON_SQRT, true},
+    {">h.ms", BUTTON_Y_POW_X, true},   {">h", BUTTON_RECIPROCAL, true},
+    {"pi", BUTTON_CHS, true},          {"/", BUTTON_DIVIDE, false},
+    {"x<=y", BUTTON_DIVIDE, true},     {">r", BUTTON_PERCENT, true},
+    {">p", BUTTON_GTO, true},          {"rdown", BUTTON_ROLL_DOWN, false},
+    {"x<>y", BUTTON_SWAP, false},      {">rad", BUTTON_SUBTRACT, true},
+    {"sigma+", BUTTON_SIGMA_PLUS, false}, {"sigma-", BUTTON_SIGMA_PLUS, true},
+    {">deg", BUTTON_ADD, true},
+};
+const int key_alias_count = static_cast<int>(sizeof key_aliases / sizeof key_aliases[0]);
+
+namespace {
+
+struct NamedWord {
+    std::string name;  // UTF-8, ASCII letters in lower case
+    KeyWord word;
+};
+
+// Only ASCII letters have a case here; the glyphs of the names have none
+// that anyone would type.
+std::string folded(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool is_digit_button(int button) { return button_keycode[button] <= 9; }
+
+const std::vector<NamedWord>& named_words()
+{
+    static const std::vector<NamedWord> words = [] {
+        std::vector<NamedWord> out;
+        for (int plane = 0; plane < 2; ++plane)
+            for (int b = 1; b <= BUTTON_COUNT; ++b) {
+                // The lower half of ENTER has the upper half's names.
+                if (b == BUTTON_ENTER_LOWER || (plane == 0 && is_digit_button(b))) continue;
+                out.push_back({folded(key_word_name(b, plane == 1)), KeyWord{static_cast<int16_t>(b), plane == 1}});
+            }
+        for (int i = 0; i < key_alias_count; ++i)
+            out.push_back({folded(key_aliases[i].alias), KeyWord{key_aliases[i].button, key_aliases[i].second}});
+        return out;
+    }();
+    return words;
+}
+
+}  // namespace
+
+std::optional<KeyWord> find_key_word(const std::string& word)
+{
+    std::string key = folded(word);
+    for (const NamedWord& w : named_words())
+        if (w.name == key) return w.word;
+    return std::nullopt;
+}
+
+std::string key_word_name(int button, bool second)
+{
+    if (!is_button(button)) return "?";
+    return cp437_to_utf8(second ? second_name(button) : primary_name(button));
+}
+
+void press_key_word(KeyWord word)
+{
+    if (word.second && !calc.shift) dispatch_button(BUTTON_2NDF);
+    dispatch_button(word.button);
+}

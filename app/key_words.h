@@ -1,0 +1,32 @@
+// Buttons as words, for keys given as text (mero -e) and program
+// listings: each function by its name as the face and the data log write
+// it, in UTF-8, and every name that is not ASCII also by an ASCII alias.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct KeyWord {
+    int16_t button;  // ButtonId
+    bool second;     // the second function: 2ndF first
+};
+
+// The function a word names, case ignored: "√x" or "sqrt", "LN", "x<>y".
+// Digits are not words here: "7" is a number to whoever reads the text.
+std::optional<KeyWord> find_key_word(const std::string& word);
+
+// The name of a function in UTF-8: "√x", "x↔y", "RAN#".
+std::string key_word_name(int button, bool second);
+
+struct KeyAlias {
+    const char* alias;
+    int16_t button;
+    bool second;
+};
+// The ASCII aliases, one for each name that is not ASCII.
+extern const KeyAlias key_aliases[];
+extern const int key_alias_count;
+
+// Presses the function's button as a key or a click would: a second
+// function sets 2ndF first, unless it is set already.
+void press_key_word(KeyWord word);

@@ -1,0 +1,354 @@
+#include "app/program_text.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "app/key_words.h"
+#include "engine/buttons.h"
+#include "engine/calc_state.h"
+#include "engine/dispatch.h"
+#include "engine/engine_host.h"
+#include "engine/program_memory.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int MAX_ROWS = PROGRAM_ROWS - 1;
+
+std::string trimmed(const char* field)
+{
+    std::string s = field;
+    size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? "" : s.substr(first);
+}
+
+bool all_digits(const std::string& s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string code_name(const std::string& code, bool second)
+{
+    if (!all_digits(code) || code.size() > 2) return "?";
+    int button = button_of_keycode(std::stoi(code));
+    return button == 0 ? "?" : key_word_name(button, second);
+}
+
+bool is_one_of(const std::string& s, std::initializer_list<const char*> options)
+{
+    for (const char* o : options)
+        if (s == o) return true;
+    return false;
+}
+
+// ------------------------------------------------ recording on the side
+
+// Runs presses through the recorder of an empty program in PRGM mode and
+// afterwards puts the calculator, its program and its host back: whether
+// a row is one recording makes is decided by recording it.
+struct ScratchRecording {
+    CalcState saved_calc;
+    char saved_rows[PROGRAM_ROWS][3][3];
+    const EngineHost* saved_host;
+
+    ScratchRecording() : saved_calc(calc), saved_host(engine_host)
+    {
+        std::memcpy(saved_rows, program_rows, sizeof saved_rows);
+        set_engine_host(nullptr);  // MEM and HELP must open nothing, nothing is logged
+        reset_calc_state();
+        clear_program();
+        calc.calc_mode = MODE_PRGM;
+    }
+    ~ScratchRecording()
+    {
+        calc = saved_calc;
+        std::memcpy(program_rows, saved_rows, sizeof saved_rows);
+        set_engine_host(saved_host);
+    }
+    ScratchRecording(const ScratchRecording&) = delete;
+    ScratchRecording& operator=(const ScratchRecording&) = delete;
+
+    int rows() const { return calc.calc_mode == MODE_PRGM ? calc.last_row : 0; }
+};
+
+void press_digits(const std::string& digits)
+{
+    for (char c : digits) dispatch_button(static_cast<int16_t>(button_of_keycode(c - '0')));
+}
+
+bool same_row(const char recorded[3][3], const RowFields& f)
+{
+    for (int i = 0; i < 3; ++i)
+        if (trimmed(recorded[i]) != trimmed(f.field[i])) return false;
+    return true;
+}
+
+// GTO 00 as the memory fills after the last row: recording makes it a step
+// where a row is recorded past the end of the program (after GTO . nn).
+bool is_filler_step(const RowFields& f)
+{
+    return trimmed(f.field[0]).empty() && trimmed(f.field[1]) == "22" && std::strcmp(f.field[2], "00") == 0;
+}
+
+// The fields pressed as a running program presses them, but in PRGM mode;
+// a GTO's target is keyed as its digits.
+bool fields_recordable(const RowFields& f)
+{
+    if (is_filler_step(f)) return true;
+    ScratchRecording scratch;
+    for (int i = 0; i < 2; ++i) {
+        std::string code = trimmed(f.field[i]);
+        if (!code.empty()) dispatch_button(static_cast<int16_t>(button_of_keycode(std::stoi(code))));
+    }
+    std::string key = trimmed(f.field[2]);
+    if (trimmed(f.field[1]) == "22")
+        press_digits(key);
+    else
+        dispatch_button(static_cast<int16_t>(button_of_keycode(std::stoi(key))));
+    return scratch.rows() == 1 && same_row(program_rows[1], f);
+}
+
+// A word of a row's names: a function, or digits keyed one by one.
+struct NameToken {
+    std::string text;
+    std::optional<KeyWord> word;  // empty for digits
+};
+
+bool never_recorded(KeyWord w)
+{
+    struct Never {
+        int16_t button;
+        bool second;
+    };
+    static const Never never[] = {
+        {BUTTON_ON, false},  {BUTTON_ON, true},  {BUTTON_PR, false},       {BUTTON_PR, true},
+        {BUTTON_SST, false}, {BUTTON_SST, true}, {BUTTON_ROLL_DOWN, true}, {BUTTON_CLX, true},
+    };
+    for (const Never& n : never)
+        if (n.button == w.button && n.second == w.second) return true;
+    return false;
+}
+
+std::string joined(const std::vector<NameToken>& names)
+{
+    std::string out;
+    for (const NameToken& n : names) out += (out.empty() ? "" : " ") + n.text;
+    return out;
+}
+
+// The row the names record, or why they record none: every name but the
+// last leaves the row unfinished, and the last one finishes it.
+bool record_names(const std::vector<NameToken>& names, RowFields* row, std::string* why)
+{
+    for (const NameToken& n : names)
+        if (n.word && never_recorded(*n.word)) {
+            *why = n.text + " is never recorded";
+            return false;
+        }
+    ScratchRecording scratch;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].word)
+            press_key_word(*names[i].word);
+        else
+            press_digits(names[i].text);
+        // A GTO's first digit makes a row that its second digit rewrites.
+        bool unfinished = scratch.rows() == 0 || (scratch.rows() == 1 && calc.gto_record_digits == 1);
+        bool last = i + 1 == names.size();
+        if ((!last && !unfinished) || scratch.rows() > 1) {
+            *why = "\"" + joined(names) + "\" records more than one row";
+            return false;
+        }
+    }
+    if (scratch.rows() == 0) {
+        *why = "\"" + joined(names) + "\" records no row";
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) std::snprintf(row->field[i], 3, "%s", program_rows[1][i]);
+    return true;
+}
+
+// ------------------------------------------------------------ one line
+
+std::vector<std::string> words_of(const std::string& line)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '#') break;  // a comment begins with a word
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool is_row_label(const std::string& w)
+{
+    return (w.size() == 2 || (w.size() == 3 && w[2] == '-')) && all_digits(w.substr(0, 2));
+}
+
+bool is_field(const std::string& w) { return w.size() <= 2 && all_digits(w); }
+
+// A name of the names part: a function, or digits (a register, a digit
+// key, a GTO target).
+bool read_names(const std::vector<std::string>& words, size_t from, std::vector<NameToken>* out, std::string* why)
+{
+    for (size_t i = from; i < words.size(); ++i) {
+        NameToken t{words[i], std::nullopt};
+        if (!all_digits(t.text)) {
+            t.word = find_key_word(t.text);
+            if (!t.word) {
+                *why = "unknown name \"" + t.text + "\"";
+                return false;
+            }
+        }
+        out->push_back(t);
+    }
+    return true;
+}
+
+RowFields fields_from(const std::vector<std::string>& words, size_t from, size_t count)
+{
+    RowFields f{{"  ", "  ", "  "}};
+    for (size_t k = 0; k < count; ++k)
+        std::snprintf(f.field[3 - count + k], 3, "%s", words[from + k].c_str());
+    return f;
+}
+
+std::string row_shape(const RowFields& f)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%2.2s %2.2s %2.2s", f.field[0], f.field[1], f.field[2]);
+    return text;
+}
+
+bool read_row(const std::string& line, RowFields* row, bool* is_row, std::string* why)
+{
+    std::vector<std::string> words = words_of(line);
+    *is_row = !words.empty();
+    if (words.empty()) return true;
+    size_t from = is_row_label(words[0]) ? 1 : 0;
+    if (from == words.size()) {
+        *why = "row " + words[0] + " holds nothing";
+        return false;
+    }
+    size_t numbers = 0;
+    if (from == 1)
+        while (numbers < 3 && from + numbers < words.size() && is_field(words[from + numbers])) ++numbers;
+    std::vector<NameToken> names;
+    if (numbers > 0) {
+        // At most one count of them makes a row: the prefixes of the
+        // shapes recording makes never overlap.
+        for (size_t count = numbers; count > 0; --count) {
+            RowFields f = fields_from(words, from, count);
+            if (!fields_recordable(f)) continue;
+            if (!read_names(words, from + count, &names, why)) return false;
+            *row = f;
+            return true;
+        }
+        *why = "fields \"" + row_shape(fields_from(words, from, numbers)) + "\" are no row recording makes";
+        return false;
+    }
+    if (!read_names(words, from, &names, why)) return false;
+    return record_names(names, row, why);
+}
+
+// The title line as state.log keeps it: its leading blanks go there too.
+bool read_title(std::string line, std::string* title, std::string* why)
+{
+    size_t first = line.find_first_not_of(" \t");
+    line = first == std::string::npos ? "" : line.substr(first);
+    std::string bad;
+    if (!utf8_to_cp437_text(line, title, &bad)) {
+        *why = "the title holds \"" + bad + "\", which code page 437 has not";
+        return false;
+    }
+    if (title->size() > PROGRAM_TITLE_SIZE - 1) {
+        *why = "the title is longer than " + std::to_string(PROGRAM_TITLE_SIZE - 1) + " characters";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string program_row_names(const char fields[3][3])
+{
+    std::string xx = trimmed(fields[0]), yy = trimmed(fields[1]), zz = trimmed(fields[2]);
+    bool digit_key = zz.size() == 1 && all_digits(zz);
+    if (xx.empty() && yy.empty() && !zz.empty()) return code_name(zz, false);
+    if (xx.empty() && yy == "42" && !zz.empty()) return code_name(zz, true);
+    if (xx.empty() && (yy == "44" || yy == "45") && digit_key) return (yy == "44" ? "STO " : "RCL ") + zz;
+    if (xx.empty() && yy == "22" && all_digits(zz) && zz.size() <= 2) return "GTO " + std::string(2 - zz.size(), '0') + zz;
+    if (xx == "44" && is_one_of(yy, {"10", "20", "30", "40"}) && digit_key) return "STO " + code_name(yy, false) + " " + zz;
+    if (xx == "42" && is_one_of(yy, {"7", "8", "9"}) && digit_key) return code_name(yy, true) + " " + zz;
+    std::string out;
+    for (const std::string& code : {xx, yy, zz})
+        if (!code.empty()) out += (out.empty() ? "" : " ") + code_name(code, false);
+    return out.empty() ? "?" : out;
+}
+
+std::string program_listing()
+{
+    std::string out = cp437_text_to_utf8(calc.program_title) + "\n";
+    int last = clamp_program_row(calc.last_row);
+    for (int row = 1; row <= last; ++row) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%02d  %2.2s %2.2s %2.2s   ", row, program_rows[row][0], program_rows[row][1],
+                      program_rows[row][2]);
+        out += line + program_row_names(program_rows[row]) + "\n";
+    }
+    return out;
+}
+
+bool read_program_listing(const std::string& text, ProgramText* out, ListingFault* fault)
+{
+    *out = ProgramText{};
+    auto refuse = [&](int line, const std::string& message) {
+        *fault = ListingFault{line, message};
+        return false;
+    };
+    if (text.empty()) return refuse(1, "no title line: the listing is empty");
+    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark is no title
+    int number = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        pos = end + 1;
+        ++number;
+        std::string why;
+        if (number == 1) {
+            if (!read_title(line, &out->title, &why)) return refuse(number, why);
+            continue;
+        }
+        RowFields row{};
+        bool is_row = false;
+        if (!read_row(line, &row, &is_row, &why)) return refuse(number, why);
+        if (!is_row) continue;
+        if (static_cast<int>(out->rows.size()) == MAX_ROWS)
+            return refuse(number, "more than " + std::to_string(MAX_ROWS) + " rows");
+        out->rows.push_back(row);
+    }
+    return true;
+}
+
+void install_program(const ProgramText& program)
+{
+    clear_program();
+    int n = 0;
+    for (const RowFields& row : program.rows) {
+        if (++n > MAX_ROWS) break;
+        for (int f = 0; f < 3; ++f) set_program_field(n, f, row.field[f]);
+    }
+    calc.last_row = static_cast<int16_t>(n);
+    calc.cur_row = 0;
+    std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", program.title.c_str());
+}

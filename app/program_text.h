@@ -1,0 +1,46 @@
+// The stored program as a text to read, mail and load again: the title on
+// the first line, then one line a row with its number, the three fields
+// as state.log holds them and the names of what it does:
+//
+//     05  44 40  2   STO + 2
+//
+// Text is UTF-8; the calculator's title is code page 437.
+#pragma once
+#include <string>
+#include <vector>
+
+// The title and rows 1 to last_row of the program memory.
+std::string program_listing();
+
+// The names of what a row does, in UTF-8 ("STO + 2", "FIX 4", "GTO 05");
+// a code no button has reads "?".
+std::string program_row_names(const char fields[3][3]);
+
+struct RowFields {
+    char field[3][3];  // XX, YY, ZZ as recording writes them
+};
+
+struct ProgramText {
+    std::string title;  // code page 437
+    std::vector<RowFields> rows;
+};
+
+struct ListingFault {
+    int line = 0;  // 1-based
+    std::string message;
+};
+
+// Reads a listing.  The first line is the title, taken whole.  After it,
+// blank lines and comments (from a # that begins a word) are passed over;
+// every other line is a row: an optional row number of two digits (also
+// "05-" as in state.log), then the fields, then the names.  Fields need
+// the row number before them; the numbers after it that make a row are
+// the fields and win over the names, which must still be names.  Without
+// fields the names alone make the row, as recording would make it from
+// those keys.  A row that recording cannot make, an unknown name, or more
+// than 99 rows is refused: false, and *fault says where and why.
+bool read_program_listing(const std::string& text, ProgramText* out, ListingFault* fault);
+
+// Makes it the calculator's program and title: rows 1 to n, filler rows
+// after them, the pointer on row 0.
+void install_program(const ProgramText& program);

@@ -1,0 +1,179 @@
+"""Programs as text: --list and --load-program with the real binary, a
+loaded program run in the terminal against the same keys in batch mode,
+and the lock a running calculator holds.
+
+Usage: python3 test_program_text.py <path to mero>
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness as th  # noqa: E402
+import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
+
+# The keys of a 99-row program recorded in PRGM mode by a batch run: every
+# function either plane records, the prefixes with their digits, and two
+# filler rows that recording past the end makes steps (GTO . 89).
+FULL_PROGRAM = " ".join([
+    "sqrt e^x 10^x y^x 1/x CHS 7 8 9 / % SIN COS TAN EEX 4 5 6 * R/S rdown x<>y CLx ENTER 1 2 3 - 0 . sigma+ +",
+    "GTO 12 GTO 05 STO 3 RCL 5 STO + 1 STO - 2 STO * 3 STO / 4",
+    "x^2 LN LOG >h.ms >h pi FIX 4 SCI 2 ENG 3 x<=y >r >p SIN-1 COS-1 TAN-1 x! DEG RAD GRD x=0 PSE REG Lastx",
+    "x,r y,r L.R. >rad RAN# INT FRC x s sigma- >deg",
+    "GTO 99 GTO 00 STO 0 STO 9 RCL 0 RCL 9 STO + 9 STO - 0 STO * 9 STO / 0 FIX 0 SCI 9 ENG 0",
+    "GTO . 89 SIN x<>y ENTER 1 2 3 4 5 6 7",
+])
+
+TITLE = "\u03a3 x\u00b2 \u2264 #1 \u00bd"
+
+# Root of the sum of the squares of 1..n, n in X; fields and names mixed.
+SQUARES = """Root of 1^2 + ... + n^2
+# n in X; R1 counts down, R2 sums
+01     44  1   STO 1
+0
+STO 2
+04     45  1   RCL 1     # the loop
+x=0
+GTO 13
+x\u00b2
+08  44 40  2   STO + 2
+1
+STO - 1
+PSE
+12     22  4   GTO 04
+RCL 2
+\u221ax
+15  42  7  4   FIX 4
+"""
+
+
+def run(binary, args, cwd, stdin=b""):
+    p = subprocess.run([binary, *args], cwd=cwd, input=stdin, capture_output=True, timeout=30)
+    return p.returncode, p.stdout, p.stderr.decode("utf-8", "replace")
+
+
+def state_lines(directory):
+    return (ef.file_bytes(directory, "state.log") or b"").split(b"\r\n")
+
+
+def round_trip(binary, top):
+    """A full program listed and loaded into another directory comes back
+    with the same title and rows, byte for byte in state.log."""
+    ok = True
+    first, second = os.path.join(top, "first"), os.path.join(top, "second")
+    os.mkdir(first)
+    os.mkdir(second)
+    rc, _, err = run(binary, ["--load-program", "-"], first, (TITLE + "\n").encode())
+    ok &= th.report(rc == 0, "a listing of a title alone loads", err)
+    rc, _, err = run(binary, ["--save", "-e", "P/R " + FULL_PROGRAM + " P/R"], first)
+    lines = state_lines(first)
+    ok &= th.report(rc == 0 and lines[20] == b"PROGRAM LAST ROW AT:  99", "batch keys record 99 rows",
+                    repr((rc, err, lines[20:21])))
+    rc, listing, err = run(binary, ["--list"], first)
+    ok &= th.report(rc == 0 and len(listing.splitlines()) == 100 and listing.decode().startswith(TITLE + "\n"),
+                    "--list prints the title and 99 rows", repr((rc, err, listing[:80])))
+    run(binary, ["--save", "-e", "42 STO 5"], second)
+    rc, _, err = run(binary, ["--load-program", "-"], second, listing)
+    after = state_lines(second)
+    ok &= th.report(rc == 0 and after[18] == lines[18] and after[22:122] == lines[22:122],
+                    "the listing loads back to the same title and rows, byte for byte",
+                    repr((rc, err, [(a, b) for a, b in zip(lines, after) if a != b][:3])))
+    ok &= th.report(after[2] == b"X:      4.2000000000E+01" and after[13] == b"5:  4.2000000000E+01"
+                    and after[19] == b"PROGRAM INDEX AT ROW: 0",
+                    "loading keeps the stack and registers and puts the pointer on row 0", repr(after[2:20]))
+    with open(os.path.join(top, "listing.txt"), "wb") as f:
+        f.write(listing)
+    rc, again, err = run(binary, ["--list"], second)
+    ok &= th.report(again == listing, "listing the loaded program gives the same text", err)
+
+    # A listing that is refused changes nothing.
+    before = ef.snapshot(second)
+    rows = listing.split(b"\n")
+    bad = b"\n".join(rows[:5] + [b"05 frob"] + rows[6:])
+    rc, out, err = run(binary, ["--load-program", os.path.join(top, "bad.txt")], second)
+    ok &= th.report(rc == 1 and err.startswith("mero: cannot read ") and ef.snapshot(second) == before,
+                    "a listing that cannot be read is refused with status 1", err)
+    with open(os.path.join(top, "bad.txt"), "wb") as f:
+        f.write(bad)
+    rc, out, err = run(binary, ["--load-program", os.path.join(top, "bad.txt")], second)
+    ok &= th.report(rc == 2 and err == "mero: %s line 6: unknown name \"frob\"\n" % os.path.join(top, "bad.txt")
+                    and ef.snapshot(second) == before, "a bad row is refused with its line, nothing changes",
+                    repr((rc, err)))
+    rc, out, err = run(binary, ["--load-program", "-"], second, listing + b"SIN\n")
+    ok &= th.report(rc == 2 and err == "mero: standard input line 101: more than 99 rows\n"
+                    and ef.snapshot(second) == before, "a 100th row is refused, nothing changes", err)
+    return ok
+
+
+def terminal_against_batch(binary, top):
+    """A program loaded from text gives the same X in the terminal as in batch mode."""
+    ok = True
+    cases = [
+        ("squares", SQUARES, "3", ["3"]),
+        ("hypotenuse", "Hypotenuse\nx\u00b2\nx\u2194y\nx^2\n+\nsqrt\n", "5 ENTER 12", ["5", "Enter", "1", "2"]),
+    ]
+    for name, listing, keys, terminal_keys in cases:
+        directory = os.path.join(top, name)
+        os.mkdir(directory)
+        rc, _, err = run(binary, ["--load-program", "-"], directory, listing.encode())
+        ok &= th.report(rc == 0, "%s: the listing loads" % name, err)
+        rc, out, err = run(binary, ["-e", keys + " R/S"], directory)
+        batch_x = out.decode().strip()
+        ok &= th.report(rc == 0 and batch_x != "", "%s: batch mode runs it" % name, repr((rc, out, err)))
+        with ef.MeroIn(binary, directory) as session:
+            session.wait_face()
+            session.send_keys(*terminal_keys)
+            # The marker starts on ENTER (26); R/S is five buttons to its left.
+            session.send_keys("Left", "Left", "Left", "Left", "Left", "Space")
+            ok &= es.expect_display(session, batch_x, "%s: the terminal shows the X batch mode printed (%s)"
+                                    % (name, batch_x), timeout=20)
+            ok &= th.report(session.screen()[es.STATUS_ROW - 1].rstrip().endswith("RUN"),
+                            "%s: the run has ended" % name, session.screen()[es.STATUS_ROW - 1])
+            ok &= es.expect_escape_ends(session)
+    return ok
+
+
+def lock_held_by_a_calculator(binary, top):
+    """While a calculator runs in a directory, writing runs are refused
+    with status 4 and change nothing; reading runs go on."""
+    ok = True
+    directory = os.path.join(top, "locked")
+    os.mkdir(directory)
+    run(binary, ["--save", "-e", "7"], directory)
+    with ef.MeroIn(binary, directory) as session:
+        session.wait_face()
+        es.expect_display(session, "7.000000000", "the calculator runs", quiet=True)
+        before = ef.snapshot(directory)
+        for args in (["--save", "-e", "1"], ["--log", "-e", "1"], ["--load-program", "-"]):
+            rc, out, err = run(binary, args, directory, b"title\nSIN\n")
+            ok &= th.report(rc == 4 and out == b"" and err == "mero: another MERO is running in this directory\n",
+                            "%s is refused with status 4 while a calculator runs" % " ".join(args),
+                            repr((rc, out, err)))
+        rc, out, err = run(binary, ["-e", "3 +"], directory)
+        ok &= th.report((rc, out) == (0, b"10.000000000\n"), "a read-only run goes on beside it", repr((rc, out, err)))
+        rc, out, err = run(binary, ["--list"], directory)
+        ok &= th.report(rc == 0 and out.startswith(b"program title"), "--list goes on beside it", repr((rc, err)))
+        ok &= th.report(ef.snapshot(directory) == before, "nothing in the directory changed",
+                        ef.snapshot_difference(before, ef.snapshot(directory)))
+        ok &= es.expect_escape_ends(session)
+    return ok
+
+
+def main(binary):
+    top = tempfile.mkdtemp(prefix="mero-e2e-text-")
+    try:
+        ok = round_trip(binary, top)
+        ok &= terminal_against_batch(binary, top)
+        ok &= lock_held_by_a_calculator(binary, top)
+        return ok
+    finally:
+        shutil.rmtree(top, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    th.run_script(main)
