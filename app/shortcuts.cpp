@@ -27,6 +27,7 @@ const Shortcut shortcuts[] = {
     named(KeyName::backspace, DO_BACKSPACE),
     named(KeyName::enter, DO_PRESS, BUTTON_ENTER),
     named(KeyName::escape, DO_QUIT),
+    named(KeyName::paste, DO_PASTE),
     arrow(KeyName::up, SELECT_UP),
     arrow(KeyName::down, SELECT_DOWN),
     arrow(KeyName::left, SELECT_LEFT),

@@ -16,6 +16,7 @@ enum ShortcutAction : uint8_t {
     DO_HELP,
     DO_STACK_WINDOW,
     DO_REGISTERS,
+    DO_PASTE,
 };
 
 struct Shortcut {
