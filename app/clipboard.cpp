@@ -1,7 +1,10 @@
 #include "app/clipboard.h"
 
+#include <charconv>
+#include <string>
 #include <string_view>
 
+#include "app/notices.h"
 #include "engine/calc_error.h"
 #include "engine/calc_state.h"
 #include "engine/engine_host.h"
@@ -30,4 +33,14 @@ void paste_into_x()
     }
     enter_whole_number(value);
     request_refresh();
+}
+
+void copy_x()
+{
+    // Without a precision to_chars writes the shortest form that reads
+    // back exactly: 0.1 stays 0.1.
+    char text[64];
+    *std::to_chars(text, text + sizeof text - 1, calc.x).ptr = '\0';
+    platform->copy_text(text);
+    show_notice(std::string("X sent to the clipboard: ") + text);
 }

@@ -107,6 +107,7 @@ bool handle_key(Key key)
     case DO_STACK_WINDOW: toggle_stack_window(); break;
     case DO_REGISTERS: show_view(VIEW_REGISTERS); break;
     case DO_PASTE: paste_into_x(); break;
+    case DO_COPY_X: copy_x(); break;
     }
     return true;
 }

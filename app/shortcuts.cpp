@@ -61,6 +61,7 @@ const Shortcut shortcuts[] = {
     press("Rr", BUTTON_RCL, SHIFT_CLEAR),
     press("Ss", BUTTON_STO, SHIFT_CLEAR),
     press("Tt", BUTTON_ROLL_DOWN, SHIFT_CLEAR),
+    shows("Yy", DO_COPY_X),
 };
 
 bool means(const Shortcut& s, Key key)

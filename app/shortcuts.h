@@ -17,6 +17,7 @@ enum ShortcutAction : uint8_t {
     DO_STACK_WINDOW,
     DO_REGISTERS,
     DO_PASTE,
+    DO_COPY_X,
 };
 
 struct Shortcut {

@@ -121,14 +121,14 @@ TEST_F(DataLogTest, KeysThatOnlyMoveOrShowAreNotLogged)
 }
 
 // A paste is no button: the number it brings shows in the next line's
-// stack, the paste itself writes none, nor does a refused one.
-TEST_F(DataLogTest, APasteWritesNoLine)
+// stack, the paste itself writes none, nor does a refused one, nor a copy.
+TEST_F(DataLogTest, APasteOrACopyWritesNoLine)
 {
     test_platform::push_keys("2");
     test_platform::push_paste("42");
     test_platform::push_paste("4,2");
     test_platform::push_keys("7");  // answers the refusal
-    std::string log = log_of("+");
+    std::string log = log_of("Y +");
     const char* lines =
         "2\t2\t 2.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\r\n"
         "40\t+\t 4.4000000000E+01\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 4.2000000000E+01\r\n"

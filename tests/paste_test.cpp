@@ -1,7 +1,8 @@
-// Pasting a number into X, through the input loop.
+// Pasting a number into X and copying X out, through the input loop.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/calc_state.h"
 #include "engine/program_memory.h"
@@ -15,6 +16,14 @@ namespace {
 class PasteTest : public EngineTest {};
 
 std::string status_row() { return screen_text(5, 1, 80); }
+
+// The bottom row's text, blanks around it dropped.
+std::string bottom_row()
+{
+    std::string row = trimmed(screen_text(25, 1, 80));
+    size_t first = row.find_first_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first);
+}
 
 // A message waits for a key: the only read that finds the queue empty.
 // The row is kept and a 5 answers, which must not be typed.
@@ -132,7 +141,7 @@ TEST_F(PasteTest, AnythingElseIsRefusedAndChangesNothing)
         press("3 ENTER 1 2");
         paste_answering_messages(c.text);
         expect_message(c.message, '"' + c.text + '"');
-        EXPECT_EQ(trimmed(screen_text(25, 1, 80)), "") << c.text << ": the message stays";
+        EXPECT_EQ(bottom_row(), "") << c.text << ": the message was not taken away";
         press("4");  // typing goes on where it was
         EXPECT_EQ(calc.x, 124) << c.text;
         EXPECT_EQ(calc.y, 3) << c.text;
@@ -218,6 +227,65 @@ TEST_F(PasteTest, ThrownAwayWhileAScreenOrAMessageWaits)
         EXPECT_EQ(calc.y, 0) << c.before;
         EXPECT_EQ(test_platform::queued(), 0) << c.before;
     }
+}
+
+TEST_F(PasteTest, CopyOffersTheShortestTextThatReadsBackAsX)
+{
+    const struct {
+        const char* keys;
+        const char* paste;  // pasted after the keys when not null
+        const char* text;
+    } cases[] = {
+        {"0 . 1", nullptr, "0.1"},
+        {"2 ENTER 3 div", nullptr, "0.6666666666666666"},
+        {"F 7 2 2 ENTER 3 div", nullptr, "0.6666666666666666"},  // FIX 2 shows less, copies all
+        {"1 0 ENTER 3 div", nullptr, "3.3333333333333335"},
+        {"1 C", nullptr, "-1"},
+        {"0 C", nullptr, "-0"},
+        {"4 2", nullptr, "42"},
+        {"", "1E300", "1e+300"},
+        {"", "-2.5e-3", "-0.0025"},
+        {"", "123456789012345678901234567890", "1.2345678901234568e+29"},
+        {"", "4.9406564584124654e-324", "5e-324"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        press(c.keys);
+        if (c.paste) paste_answering_messages(c.paste);
+        double x = calc.x;
+        press("Y");
+        ASSERT_EQ(test_platform::copied().size(), 1u) << c.keys;
+        EXPECT_EQ(test_platform::copied()[0], c.text) << c.keys;
+        EXPECT_EQ(calc.x, x) << c.keys;
+        EXPECT_EQ(bottom_row(), std::string("X sent to the clipboard: ") + c.text) << c.keys;
+    }
+}
+
+// Y changes nothing: typing goes on, the next key clears the notice and
+// acts as usual, and y is the same key.
+TEST_F(PasteTest, CopyLeavesTypingAndPendingKeysAlone)
+{
+    press("1 2 y 3");
+    EXPECT_EQ(test_platform::copied(), std::vector<std::string>{"12"});
+    EXPECT_EQ(calc.x, 123);
+    EXPECT_EQ(bottom_row(), "");
+
+    SetUp();
+    calc.reg[4] = 8;
+    press("5 R Y 4");  // RCL still waits for its register
+    EXPECT_EQ(test_platform::copied(), std::vector<std::string>{"5"});
+    EXPECT_EQ(calc.x, 8);
+    EXPECT_EQ(calc.y, 5);
+}
+
+TEST_F(PasteTest, CopyIsNotRecordedInAProgram)
+{
+    press("3 P/R 1 + 2 P/R");
+    std::string without[4] = {row_text(1), row_text(2), row_text(3), row_text(4)};
+    SetUp();
+    press("3 P/R 1 Y + Y 2 Y P/R");
+    EXPECT_EQ(test_platform::copied(), (std::vector<std::string>{"3", "3", "3"}));
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(row_text(row), without[row - 1]) << "row " << row;
 }
 
 }  // namespace
