@@ -77,6 +77,8 @@ struct Point {
 };
 // The surface cell under a 0-based terminal cell; false beside the surface.
 bool surface_point(int x, int y, Point* out);
+// False while the terminal is too small to show the surface.
+bool surface_fits();
 void present();
 // The terminal's content is unknown: place the surface again and draw
 // everything at the next present.

@@ -18,6 +18,7 @@ constexpr int ESCAPE_WAIT_MS = 25;
 // No key sequence is longer; past it the bytes are not one after all.
 constexpr int MAX_SEQUENCE_BYTES = 32;
 constexpr int CTRL_C = 3;
+constexpr int CTRL_L = 12;
 constexpr int CTRL_Z = 26;
 // Bracketed paste: the terminal sends the pasted text between these.
 constexpr std::string_view PASTE_START_PARAMETERS = "200";
@@ -41,6 +42,8 @@ Paste last_paste{};
 void push_key(Key key)
 {
     if (pending.count == QUEUE_SIZE) return;  // a flood of keys nobody reads
+    // Typed blind, a key could do anything; only ESC still quits.
+    if (!surface_fits() && key != named_key(KeyName::escape)) return;
     pending.keys[(pending.head + pending.count) % QUEUE_SIZE] = key;
     ++pending.count;
 }
@@ -301,6 +304,9 @@ void translate_char(wint_t ch)
     // and suspend the program.
     case CTRL_C: shutdown_requested = 1; return;
     case CTRL_Z: suspend_pending = 1; return;
+    // Redraws whatever is shown, in every wait, after something else
+    // wrote over the terminal.
+    case CTRL_L: repaint_whole(); return;
     case '\r':
     case '\n': push_key(ENTER); return;
     case 127:
