@@ -18,6 +18,7 @@ static const char USAGE[] =
     "      C CHS   E EEX   F 2ndF   L Lastx   P pi   S STO   R RCL   T roll down\n"
     "      G GTO   arrows move the marker, Space presses the marked button\n"
     "      H help  K stack window  M registers  B back side  Esc quit\n"
+    "      Y copies X to the clipboard, a pasted number enters X, Ctrl-L repaints\n"
     "Mouse: click a key cap for its function, the label above it for the\n"
     "      second function.\n"
     "\n"
