@@ -28,7 +28,7 @@ struct MouseState {
 };
 
 // A paste keeps at most this many bytes; nothing a calculator takes
-// from a paste is longer, and the rest is dropped unread.
+// from a paste is longer.  The rest is read and dropped.
 constexpr int PASTE_MAX_BYTES = 256;
 
 struct Paste {

@@ -48,7 +48,8 @@ GOOD_PASTES = [
 ]
 
 # Texts that are no number; each hides bytes that would act if they were
-# typed: digits, operators, a Ctrl-C.
+# typed: digits, operators, a Ctrl-C, an ESC, the start of the paste's
+# own end mark.
 BAD_PASTES = [
     ("1,5", "Paste: not a number"),
     ("--1", "Paste: not a number"),
@@ -57,6 +58,8 @@ BAD_PASTES = [
     ("1 2", "Paste: not a number"),
     ("5+", "Paste: not a number"),
     ("4\x032", "Paste: not a number"),
+    ("1\x1b2", "Paste: not a number"),
+    ("1\x1b[2012", "Paste: not a number"),
     ("1e999", "Paste: number out of range"),
     ("1" * 300, "Paste: too long"),
 ]
