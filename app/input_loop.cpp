@@ -1,5 +1,6 @@
 #include "app/input_loop.h"
 
+#include "app/clipboard.h"
 #include "app/notices.h"
 #include "app/shortcuts.h"
 #include "app/undo.h"
@@ -132,6 +133,8 @@ bool handle_key(Key key)
     case DO_HELP: show_view(VIEW_HELP); break;
     case DO_STACK_WINDOW: toggle_stack_window(); break;
     case DO_REGISTERS: show_view(VIEW_REGISTERS); break;
+    case DO_PASTE: paste_into_x(); break;
+    case DO_COPY_X: copy_x(); break;
     }
     return true;
 }

@@ -36,6 +36,7 @@ std::string key_text(const Shortcut& s)
     case KeyName::down: return "Down";
     case KeyName::left: return "Left";
     case KeyName::right: return "Right";
+    case KeyName::paste: return "paste";
     }
     return "";
 }

@@ -33,6 +33,7 @@ const Shortcut shortcuts[] = {
     named(KeyName::backspace, DO_BACKSPACE),
     named(KeyName::enter, DO_PRESS, BUTTON_ENTER),
     named(KeyName::escape, DO_QUIT),
+    named(KeyName::paste, DO_PASTE),
     arrow(KeyName::up, SELECT_UP),
     arrow(KeyName::down, SELECT_DOWN),
     arrow(KeyName::left, SELECT_LEFT),
@@ -89,6 +90,7 @@ const Shortcut shortcuts[] = {
     press("[", BUTTON_STO, SHIFT_SET),        // INT, the [x] of the books
     press("]", BUTTON_RCL, SHIFT_SET),        // FRC, what [x] leaves
     shows("Uu", DO_UNDO),
+    shows("Yy", DO_COPY_X),
 };
 
 bool means(const Shortcut& s, Key key)

@@ -18,6 +18,8 @@ enum ShortcutAction : uint8_t {
     DO_STACK_WINDOW,
     DO_REGISTERS,
     DO_UNDO,
+    DO_PASTE,
+    DO_COPY_X,
 };
 
 struct Shortcut {

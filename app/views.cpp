@@ -18,7 +18,9 @@ constexpr int MANTISSA_MS = 3000;
 void wait_for_any_key()
 {
     flush_log();
-    platform->read_key();
+    // A paste answers nothing: it is dropped and the wait goes on.
+    while (platform->read_key().name == KeyName::paste) {
+    }
 }
 
 void show_display()

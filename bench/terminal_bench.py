@@ -9,7 +9,8 @@ keystroke is measured as the process's own CPU time (user + system, from
 /proc) over many presses of CHS, each of which is read, dispatched,
 logged, drawn and repainted to the terminal; the bytes the terminal
 receives meanwhile (read from the pty master) are counted over the same
-presses, and once more for a single typed digit.  Peak memory is VmHWM.
+presses, and once more for a single typed digit and for a digit appended
+to it.  Peak memory is VmHWM.
 """
 
 import fcntl
@@ -78,9 +79,11 @@ def main():
     startup_ms = (time.monotonic() - start) * 1000
     drain(fd)
 
-    # One digit typed on the start display, alone.
+    # One digit typed on the start display, alone, then one appended to it.
     os.write(fd, b"5")
     digit_bytes = drain(fd, 0.5)
+    os.write(fd, b"6")
+    appended_bytes = drain(fd, 0.5)
 
     before = cpu_seconds(pid)
     sent = 0
@@ -102,6 +105,8 @@ def main():
           % (used / presses * 1e6, presses))
     print("bytes written to the terminal per keystroke: %.1f over %d presses" % (written / presses, presses))
     print("bytes written to the terminal for one typed digit: %d" % digit_bytes)
+    print("bytes written to the terminal for a digit appended to the number being typed: %d (target at most 15)"
+          % appended_bytes)
     print("peak memory (VmHWM): %d KiB" % peak)
 
 

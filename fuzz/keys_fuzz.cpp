@@ -2,9 +2,11 @@
 // checked after every pass of the input loop.
 //
 // Input bytes: 0xF0..0xFF followed by two bytes is a click (column, row);
-// 0x00 followed by a byte is a named key (the byte chooses which); any
-// other byte is that character, with CR Enter and BS Backspace.  ESC ends
-// the input, as it ends the calculator.
+// 0x00 followed by a byte is a named key (the byte chooses which); 0x01,
+// a length byte and that many bytes is a paste of them; any other byte is
+// that character, with CR Enter and BS Backspace.  ESC ends the input, as
+// it ends the calculator.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +93,12 @@ size_t queue_events(const uint8_t* data, size_t size)
         } else if (b == 0) {
             if (i >= size) break;
             push_named_key(data[i++]);
+        } else if (b == 1) {
+            if (i >= size) break;
+            size_t length = std::min<size_t>(data[i], size - i - 1);
+            ++i;
+            test_platform::push_paste(std::string(reinterpret_cast<const char*>(data + i), length));
+            i += length;
         } else {
             test_platform::push_keys(std::string(1, static_cast<char>(b)));
         }

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 // One key as the calculator knows it: a named key, or a printable
-// character (ASCII 0x20..0x7E).
-enum class KeyName : uint8_t { character, enter, backspace, escape, up, down, left, right };
+// character (ASCII 0x20..0x7E).  A paste is one key too; its text comes
+// from paste_text.
+enum class KeyName : uint8_t { character, enter, backspace, escape, up, down, left, right, paste };
 
 struct Key {
     KeyName name;
@@ -24,6 +25,16 @@ struct MouseState {
     int16_t row;
     int16_t left;   // 1 while the left button is down
     int16_t right;  // 2 while the right button is down
+};
+
+// A paste keeps at most this many bytes; nothing a calculator takes
+// from a paste is longer.  The rest is read and dropped.
+constexpr int PASTE_MAX_BYTES = 256;
+
+struct Paste {
+    char text[PASTE_MAX_BYTES + 1];  // UTF-8 as pasted, then a NUL
+    int length;                      // bytes in text
+    bool cut_short;                  // more was pasted than text holds
 };
 
 struct Platform {
@@ -57,6 +68,12 @@ struct Platform {
     void (*date_text)(char out[26]);
     // Blocks for ms milliseconds, or less when shutdown is requested.
     void (*delay_ms)(int ms);
+
+    // The text of the paste that read_key returned last.
+    void (*paste_text)(Paste* out);
+    // Offers text to the terminal's clipboard.  Whether the terminal takes
+    // it cannot be known: many refuse, and none answers.
+    void (*copy_text)(const char* text);
 };
 
 extern const Platform* platform;
@@ -64,3 +81,7 @@ extern const Platform* platform;
 // Set from signal handlers (and by a starved test platform); the input loop
 // ends the program in order, and every wait returns at once.
 extern volatile std::sig_atomic_t shutdown_requested;
+
+// Adds one pasted byte; past PASTE_MAX_BYTES it only marks the paste cut
+// short.  Start from a Paste{}.
+void add_to_paste(Paste* paste, char byte);

@@ -17,7 +17,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
+#include "platform/clipboard.h"
 #include "platform/terminal_internal.h"
 
 namespace terminal {
@@ -34,6 +36,26 @@ int wake_pipe[2] = {-1, -1};
 
 // Set by the SIGWINCH handler, acted on by fill_pending().
 volatile std::sig_atomic_t resize_pending = 0;
+
+// Bytes for the terminal itself, beside curses' picture.  Curses has
+// written out everything of its own by the time it returns, so these
+// cannot land inside one of its sequences.
+void send_to_terminal(std::string_view bytes)
+{
+    std::fflush(terminal_out);
+    int fd = fileno(terminal_out);
+    while (!bytes.empty()) {
+        ssize_t wrote = write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;
+        bytes.remove_prefix(static_cast<size_t>(wrote));
+    }
+}
+
+// While the screen is ours the terminal marks pasted text, so that a
+// paste arrives as one paste and not as typed keys; the shell gets its
+// terminal back without.  A terminal that lacks the mode ignores both.
+void paste_marking(bool on) { send_to_terminal(on ? PASTE_MARKING_ON : PASTE_MARKING_OFF); }
 
 // ------------------------------------------------ resize and suspension
 
@@ -58,6 +80,7 @@ void suspend()
 {
     suspend_pending = 0;
     arm_crash_restore(false);  // the shell's terminal meanwhile
+    paste_marking(false);
     endwin();  // also turns mouse reporting off until the next refresh
     struct sigaction ours {};
     set_tstp_handler(SIG_DFL, &ours);
@@ -67,6 +90,7 @@ void suspend()
     forget_button();
     follow_terminal_size();  // the window may have changed meanwhile
     present();
+    paste_marking(true);
     arm_crash_restore(true);
 }
 
@@ -319,6 +343,7 @@ void open_screen()
     curs_set(0);
     leaveok(stdscr, TRUE);
     screen_open = true;
+    paste_marking(true);
     // The size may have changed since curses read it.
     follow_terminal_size();
 }
@@ -330,10 +355,16 @@ void close_screen()
 {
     if (!screen_open) return;
     present();
+    paste_marking(false);
     endwin();
     arm_crash_restore(false);
     screen_open = false;
     forget_keys();
+}
+
+void copy_text(const char* text)
+{
+    if (screen_open) send_to_terminal(clipboard_sequence(text));
 }
 
 const Platform terminal_ops = {
@@ -341,6 +372,7 @@ const Platform terminal_ops = {
     key_available, read_key,    wait_input,
     mouse_reset,  mouse_show,   mouse_hide, mouse_set_threshold, mouse_read,
     clock_seconds, monotonic_ms, date_text, delay_ms,
+    paste_text,   copy_text,
 };
 
 }  // namespace

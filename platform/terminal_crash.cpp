@@ -148,12 +148,12 @@ void arm_crash_restore(bool armed)
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-// What endwin() would undo, in its order: mouse reporting off, plain
-// attributes, the cursor shown, keypad transmit off, the alternate screen
-// left.
+// What closing the screen would undo, in its order: paste marking off,
+// then what endwin() undoes: mouse reporting off, plain attributes, the
+// cursor shown, keypad transmit off, the alternate screen left.
 void prepare_crash_restore(int fd, const termios* shell_modes)
 {
-    std::string bytes = mouse_off();
+    std::string bytes = PASTE_MARKING_OFF + mouse_off();
     for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) bytes += capability(name);
     set_crash_restore(fd, bytes.data(), bytes.size(), shell_modes);
     install_crash_handlers();

@@ -84,6 +84,8 @@ bool surface_point(int x, int y, Point* out)
     return true;
 }
 
+bool surface_fits() { return placement.fits; }
+
 void present()
 {
     if (!screen_open) return;

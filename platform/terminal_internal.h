@@ -42,6 +42,8 @@ bool translate_next_input();
 bool key_waiting();
 Key take_key();  // only when key_waiting()
 void forget_keys();
+// The text of the paste take_key returned last.
+void paste_text(Paste* out);
 
 // ---- mouse (terminal_mouse.cpp)
 
@@ -79,12 +81,19 @@ struct Point {
 };
 // The surface cell under a 0-based terminal cell; false beside the surface.
 bool surface_point(int x, int y, Point* out);
+// False while the terminal is too small to show the surface.
+bool surface_fits();
 void present();
 // The terminal's content is unknown: place the surface again and draw
 // everything at the next present.
 void repaint_whole();
 
 // ---- a crash (terminal_crash.cpp)
+
+// Bracketed paste, which the screen switches on and every way of giving
+// the terminal back switches off.
+constexpr char PASTE_MARKING_ON[] = "\033[?2004h";
+constexpr char PASTE_MARKING_OFF[] = "\033[?2004l";
 
 // Learns from this terminal's description what gives it back after a
 // crash, keeps the modes found before curses changed them (shell_modes,

@@ -3,6 +3,8 @@
 // until read.
 #include <cstring>
 #include <cwchar>
+#include <deque>
+#include <string_view>
 
 #include "platform/terminal_internal.h"
 
@@ -16,9 +18,17 @@ constexpr int ESCAPE_WAIT_MS = 25;
 // No key sequence is longer; past it the bytes are not one after all.
 constexpr int MAX_SEQUENCE_BYTES = 32;
 constexpr int CTRL_C = 3;
+constexpr int CTRL_L = 12;
 constexpr int CTRL_Z = 26;
+// Bracketed paste: the terminal sends the pasted text between these.
+constexpr std::string_view PASTE_START_PARAMETERS = "200";
+constexpr std::string_view PASTE_END = "\033[201~";
+// The bytes of one paste arrive together; a paste whose end does not come
+// within this gap ends here.
+constexpr int PASTE_GAP_MS = 500;
 
-// Keys translated but not yet read.
+// Keys translated but not yet read, and the text of every paste among
+// them, oldest first.
 constexpr int QUEUE_SIZE = 64;
 struct KeyQueue {
     Key keys[QUEUE_SIZE];
@@ -26,12 +36,23 @@ struct KeyQueue {
     int count;
 };
 KeyQueue pending{};
+std::deque<Paste> pending_pastes;
+Paste last_paste{};
 
 void push_key(Key key)
 {
     if (pending.count == QUEUE_SIZE) return;  // a flood of keys nobody reads
+    // Typed blind, a key could do anything; only ESC still quits.
+    if (!surface_fits() && key != named_key(KeyName::escape)) return;
     pending.keys[(pending.head + pending.count) % QUEUE_SIZE] = key;
     ++pending.count;
+}
+
+void push_paste(const Paste& paste)
+{
+    int before = pending.count;
+    push_key(named_key(KeyName::paste));
+    if (pending.count > before) pending_pastes.push_back(paste);
 }
 
 constexpr Key UP = named_key(KeyName::up), DOWN = named_key(KeyName::down);
@@ -128,11 +149,60 @@ void skip_inputs(int count)
         if (!is_char(next_input(ESCAPE_WAIT_MS))) return;
 }
 
+void add_utf8(Paste* paste, wint_t ch)
+{
+    auto add = [paste](wint_t byte) { add_to_paste(paste, static_cast<char>(byte)); };
+    if (ch < 0x80) {
+        add(ch);
+    } else if (ch < 0x800) {
+        add(0xC0 | ch >> 6);
+        add(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        add(0xE0 | ch >> 12);
+        add(0x80 | (ch >> 6 & 0x3F));
+        add(0x80 | (ch & 0x3F));
+    } else {
+        add(0xF0 | ch >> 18);
+        add(0x80 | (ch >> 12 & 0x3F));
+        add(0x80 | (ch >> 6 & 0x3F));
+        add(0x80 | (ch & 0x3F));
+    }
+}
+
+// The text after ESC [ 200 ~ up to ESC [ 201 ~, as one paste key.  Its
+// bytes are text, never keys: a pasted Ctrl-C or ESC does not act.
+void read_paste()
+{
+    Paste paste{};
+    size_t matched = 0;  // the bytes of PASTE_END seen last
+    for (;;) {
+        Input in = next_input(PASTE_GAP_MS);
+        if (in.status == ERR) break;
+        if (is_char(in) && in.value == static_cast<wint_t>(PASTE_END[matched])) {
+            if (++matched == PASTE_END.size()) break;
+            continue;
+        }
+        for (size_t i = 0; i < matched; ++i) add_to_paste(&paste, PASTE_END[i]);
+        matched = 0;
+        if (!is_char(in)) {
+            // A key curses found in the text: its bytes are gone, so
+            // U+FFFD stands in for them.
+            if (in.value == KEY_RESIZE) repaint_whole();
+            else add_utf8(&paste, 0xFFFD);
+        } else if (in.value == 27) {
+            matched = 1;
+        } else {
+            add_utf8(&paste, in.value);
+        }
+    }
+    push_paste(paste);
+}
+
 // Reads the rest of a control sequence after ESC [ : parameter and
-// intermediate bytes up to a final byte.  Only the plain cursor keys mean
-// something; function keys curses does not know, mouse reports in a
-// protocol other than the one curses decodes and the like are swallowed
-// whole so none of their bytes pass for typed keys.
+// intermediate bytes up to a final byte.  Only the plain cursor keys and
+// the start of a paste mean something; function keys curses does not
+// know, mouse reports in a protocol other than the one curses decodes and
+// the like are swallowed whole so none of their bytes pass for typed keys.
 void read_csi()
 {
     Input in = next_input(ESCAPE_WAIT_MS);
@@ -140,12 +210,16 @@ void read_csi()
         skip_inputs(3);
         return;
     }
+    char parameters[MAX_SEQUENCE_BYTES];
     for (int n = 0; n < MAX_SEQUENCE_BYTES && is_char(in); ++n) {
         if (in.value >= 0x40 && in.value <= 0x7E) {
             if (n == 0) push_sequence_key(csi_keys, in.value);
+            if (in.value == '~' && std::string_view(parameters, static_cast<size_t>(n)) == PASTE_START_PARAMETERS)
+                read_paste();
             return;
         }
         if (in.value < 0x20 || in.value > 0x3F) return;  // not a sequence after all
+        parameters[n] = static_cast<char>(in.value);
         in = next_input(ESCAPE_WAIT_MS);
     }
 }
@@ -230,6 +304,9 @@ void translate_char(wint_t ch)
     // and suspend the program.
     case CTRL_C: shutdown_requested = 1; return;
     case CTRL_Z: suspend_pending = 1; return;
+    // Redraws whatever is shown, in every wait, after something else
+    // wrote over the terminal.
+    case CTRL_L: repaint_whole(); return;
     case '\r':
     case '\n': push_key(ENTER); return;
     case 127:
@@ -270,9 +347,19 @@ Key take_key()
     Key key = pending.keys[pending.head];
     pending.head = (pending.head + 1) % QUEUE_SIZE;
     --pending.count;
+    if (key.name == KeyName::paste) {
+        last_paste = pending_pastes.front();
+        pending_pastes.pop_front();
+    }
     return key;
 }
 
-void forget_keys() { pending = KeyQueue{}; }
+void forget_keys()
+{
+    pending = KeyQueue{};
+    pending_pastes.clear();
+}
+
+void paste_text(Paste* out) { *out = last_paste; }
 
 }  // namespace terminal

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -13,6 +15,7 @@ struct Event {
     bool is_key;
     Key key;
     int16_t col, row;
+    std::string paste;  // for KeyName::paste
 };
 
 std::deque<Event> events;
@@ -21,6 +24,8 @@ uint32_t clock_base = 1'000'000'000u;
 uint64_t fake_ms = 0;
 int presents = 0;
 MouseState last_mouse{1, 1, 0, 0};
+Paste last_paste{};
+std::vector<std::string> copies;
 
 void default_starve_handler()
 {
@@ -61,6 +66,10 @@ Key read_key()
         return named_key(KeyName::escape);
     }
     Key k = events.front().key;
+    if (k.name == KeyName::paste) {
+        last_paste = Paste{};
+        for (char byte : events.front().paste) add_to_paste(&last_paste, byte);
+    }
     events.pop_front();
     return k;
 }
@@ -101,11 +110,15 @@ void delay_ms(int ms)
     if (ms > 0) fake_ms += static_cast<uint64_t>(ms);
 }
 
+void paste_text(Paste* out) { *out = last_paste; }
+void copy_text(const char* text) { copies.emplace_back(text); }
+
 const Platform ops = {
     open_screen, close_screen, present,
     key_available, read_key, wait_input,
     mouse_reset, mouse_noop, mouse_noop, mouse_noop, mouse_read,
     clock_seconds, monotonic_ms, date_text, delay_ms,
+    paste_text, copy_text,
 };
 
 }  // namespace
@@ -118,12 +131,16 @@ void install()
     fake_ms = 0;
     presents = 0;
     last_mouse = MouseState{1, 1, 0, 0};
+    last_paste = Paste{};
+    copies.clear();
     shutdown_requested = 0;
     read_key_hook = nullptr;
     platform = &ops;
 }
 
-void push_key(Key key) { events.push_back(Event{true, key, 0, 0}); }
+void push_key(Key key) { events.push_back(Event{true, key, 0, 0, {}}); }
+
+void push_paste(const std::string& text) { events.push_back(Event{true, named_key(KeyName::paste), 0, 0, text}); }
 
 void push_keys(const std::string& text)
 {
@@ -139,7 +156,7 @@ void push_keys(const std::string& text)
 
 void push_click(int col, int row)
 {
-    events.push_back(Event{false, Key{}, static_cast<int16_t>(col), static_cast<int16_t>(row)});
+    events.push_back(Event{false, Key{}, static_cast<int16_t>(col), static_cast<int16_t>(row), {}});
 }
 
 void set_read_key_hook(void (*hook)()) { read_key_hook = hook; }
@@ -149,5 +166,6 @@ void set_starve_handler(void (*handler)()) { starve_handler = handler ? handler 
 void set_clock(uint32_t seconds) { clock_base = seconds; }
 uint64_t now_ms() { return fake_ms; }
 int present_count() { return presents; }
+const std::vector<std::string>& copied() { return copies; }
 
 }  // namespace test_platform

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -20,6 +21,8 @@ void push_key(Key key);
 void push_keys(const std::string& text);
 // The left button down over a cell for one mouse reading, then released.
 void push_click(int col, int row);
+// One paste of text, kept to PASTE_MAX_BYTES as the terminal keeps it.
+void push_paste(const std::string& text);
 
 // Called at the start of every blocking key read, e.g. to look at the
 // screen while a message waits for its key.
@@ -32,5 +35,7 @@ void set_starve_handler(void (*handler)());
 void set_clock(uint32_t seconds);  // wall-clock seconds at fake time 0
 uint64_t now_ms();                 // fake milliseconds since install
 int present_count();
+// Every text given to copy_text since install, oldest first.
+const std::vector<std::string>& copied();
 
 }  // namespace test_platform

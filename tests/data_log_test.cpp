@@ -10,6 +10,7 @@
 
 #include "engine/calc_state.h"
 #include "files/data_log.h"
+#include "platform/test_platform.h"
 #include "tests/engine_fixture.h"
 
 namespace {
@@ -125,6 +126,22 @@ TEST_F(DataLogTest, KeysThatOnlyMoveOrShowAreNotLogged)
     for (size_t p = log.find(HEADER_TAIL) + sizeof HEADER_TAIL - 1; (p = log.find("\r\n", p)) != std::string::npos; p += 2)
         ++lines;
     EXPECT_EQ(lines, 3u) << log;
+}
+
+// A paste is no button: the number it brings shows in the next line's
+// stack, the paste itself writes none, nor does a refused one, nor a copy.
+TEST_F(DataLogTest, APasteOrACopyWritesNoLine)
+{
+    test_platform::push_keys("2");
+    test_platform::push_paste("42");
+    test_platform::push_paste("4,2");
+    test_platform::push_keys("7");  // answers the refusal
+    std::string log = log_of("Y +");
+    const char* lines =
+        "2\t2\t 2.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\r\n"
+        "40\t+\t 4.4000000000E+01\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 4.2000000000E+01\r\n"
+        "END LOG FILE";
+    EXPECT_NE(log.find(std::string(HEADER_TAIL) + lines), std::string::npos) << log;
 }
 
 }  // namespace

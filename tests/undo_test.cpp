@@ -5,6 +5,7 @@
 
 #include "engine/calc_state.h"
 #include "engine/program_memory.h"
+#include "platform/test_platform.h"
 #include "tests/engine_fixture.h"
 #include "tests/screen_dump.h"
 
@@ -120,6 +121,19 @@ TEST_F(UndoTest, UndoIsIgnoredWhileAProgramRuns)
     EXPECT_GT(calc.x, 0) << "U did not stop or undo the run";
     press("U");
     expect_same(before_run, "the run, undone after its stop");
+}
+
+TEST_F(UndoTest, APasteIsOneStepAndARefusedOneNone)
+{
+    press("4 2 ENTER");
+    Whole before = whole();
+    test_platform::push_paste("-2.5e-3");
+    test_platform::push_paste("abc");
+    test_platform::push_keys(" ");  // closes the refusal's message
+    run_loop();
+    ASSERT_EQ(calc.x, -2.5e-3);
+    press("U");
+    expect_same(before, "the paste");
 }
 
 TEST_F(UndoTest, UndoIsNeitherRecordedNorAButton)

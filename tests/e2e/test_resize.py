@@ -4,8 +4,9 @@ Usage: python3 test_resize.py <path to mero>
 
 The tmux window is resized under the running program: larger, the face
 stands whole in the middle and clicks reach the buttons through the
-offset; smaller than 80x25, one centred line says what is needed while
-keys still work; back at 80x25 the face is whole again.  ESC on the too
+offset; smaller than 80x25, one centred line says what is needed, keys
+other than ESC, Ctrl-C, Ctrl-Z and Ctrl-L are ignored and Ctrl-L draws
+the line again; back at 80x25 the face is whole again.  ESC on the too
 small terminal still ends the program in order.
 """
 
@@ -42,11 +43,21 @@ def main(binary):
 
         session.resize(60, 15)
         ok &= es.expect_screen(session, size_notice(60, 15), "60x15: the size line")
-        session.send_text("8")
+        # Typed blind they would act unseen: a digit, ENTER, an operator,
+        # the marker moved and pressed, a paste.
+        session.send_text("8\r+")
+        session.send_keys("Up", "Space")
+        session.paste("5")
+        # Ctrl-L follows them: once it has drawn the line again over what
+        # else wrote there, they have all been read.
+        session.write_to_pane("\033[1;1Hsomething else")
+        session.wait_for("something else")
+        session.send_keys("C-l")
+        ok &= es.expect_screen(session, size_notice(60, 15), "60x15: Ctrl-L draws the size line again")
 
         session.resize(80, 25)
-        ok &= es.expect_screen(session, es.with_display(face, "78"),
-                               "80x25 again: the face, with the key typed meanwhile")
+        ok &= es.expect_screen(session, es.with_display(face, "7"),
+                               "80x25 again: the face as it was, nothing typed meanwhile acted")
 
         session.resize(70, 20)
         ok &= es.expect_screen(session, size_notice(70, 20), "70x20: the size line")

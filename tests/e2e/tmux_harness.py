@@ -129,6 +129,18 @@ class Session:
         """Sends raw bytes, as a terminal would for a key or a mouse report."""
         self.tmux("send-keys", "-t", "e2e", "-H", *("%02x" % b for b in data))
 
+    def paste(self, text):
+        """Pastes text as a user would: marked as a paste when the program
+        asked for bracketed paste, line ends turned into CR."""
+        self.tmux("set-buffer", "-b", "e2e", "--", text)
+        self.tmux("paste-buffer", "-p", "-b", "e2e", "-t", "e2e")
+
+    def write_to_pane(self, text):
+        """Writes to the pane's terminal beside the program, as a stray
+        process or a wall message would."""
+        with open(self.pane("#{pane_tty}"), "w") as tty:
+            tty.write(text)
+
     # ----------------------------------------------------------- output
 
     def screen(self):

@@ -1,0 +1,48 @@
+#include "app/clipboard.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "app/notices.h"
+#include "engine/calc_error.h"
+#include "engine/calc_state.h"
+#include "engine/engine_host.h"
+#include "engine/number_entry.h"
+#include "engine/number_reading.h"
+#include "app/undo.h"
+#include "platform/platform.h"
+
+void paste_into_x()
+{
+    Paste paste{};
+    platform->paste_text(&paste);
+    if (calc.calc_mode != MODE_EXEC) {
+        engine_host->error(ERROR_PASTE_IN_PRGM_OR_RUN);
+        return;
+    }
+    // A number cut short would be another number.
+    if (paste.cut_short) {
+        engine_host->error(ERROR_PASTE_TOO_LONG);
+        return;
+    }
+    double value = 0;
+    switch (read_number(std::string_view(paste.text, static_cast<size_t>(paste.length)), &value)) {
+    case NumberReading::not_a_number: engine_host->error(ERROR_PASTE_NOT_A_NUMBER); return;
+    case NumberReading::out_of_range: engine_host->error(ERROR_PASTE_OUT_OF_RANGE); return;
+    case NumberReading::number: break;
+    }
+    remember_for_undo();
+    enter_whole_number(value);
+    request_refresh();
+}
+
+void copy_x()
+{
+    // Without a precision to_chars writes the shortest form that reads
+    // back exactly: 0.1 stays 0.1.
+    char text[64];
+    *std::to_chars(text, text + sizeof text - 1, calc.x).ptr = '\0';
+    platform->copy_text(text);
+    show_notice(std::string("X sent to the clipboard: ") + text);
+}
