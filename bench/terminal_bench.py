@@ -17,6 +17,8 @@ import fcntl
 import os
 import pty
 import select
+import statistics
+import subprocess
 import struct
 import sys
 import tempfile
@@ -63,6 +65,37 @@ def drain(fd, quiet_for=0.3):
     return total
 
 
+def time_to_face(argv):
+    """ms from fork to the face's title band and display text in the pty."""
+    workdir = tempfile.mkdtemp(prefix="mero-bench-")
+    start = time.monotonic()
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(workdir)
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
+        os.execv(argv[0], argv)
+    out = read_until(fd, " M E R O - T A B L E T ".encode(), b"")
+    read_until(fd, b"0.000000000", out)
+    elapsed = (time.monotonic() - start) * 1000
+    drain(fd, 0.05)
+    os.write(fd, b"\x1b")
+    drain(fd, 0.3)
+    os.waitpid(pid, 0)
+    subprocess.run(["rm", "-rf", workdir], check=False)
+    return elapsed
+
+
+def start_up_figures(binary, runs=15):
+    """mero's start-up and, interleaved in the same run, that of printf
+    writing the same two texts: the cost of fork, exec and this harness."""
+    ours, floor = [], []
+    for _ in range(runs):
+        ours.append(time_to_face([binary]))
+        floor.append(time_to_face(["/usr/bin/printf", " M E R O - T A B L E T  0.000000000"]))
+    return statistics.median(ours), statistics.median(floor)
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     presses = int(sys.argv[2]) if len(sys.argv) > 2 else 4000
@@ -100,7 +133,9 @@ def main():
     os.write(fd, b"\x1b")
     drain(fd, 0.5)
     os.waitpid(pid, 0)
-    print("start-up to first painted face: %.1f ms" % startup_ms)
+    ours, floor = start_up_figures(binary)
+    print("start-up to first painted face: %.1f ms (median of 15; printf of the same texts: %.1f ms; "
+          "mero's own share %.1f ms, target at most 15)" % (ours, floor, ours - floor))
     print("CPU per keystroke (read, dispatch, log, draw, repaint): %.1f us over %d presses"
           % (used / presses * 1e6, presses))
     print("bytes written to the terminal per keystroke: %.1f over %d presses" % (written / presses, presses))
