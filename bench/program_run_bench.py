@@ -29,27 +29,14 @@ import tempfile
 import termios
 import time
 
-HZ = os.sysconf("SC_CLK_TCK")
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from terminal_bench import cpu_seconds, read_until  # noqa: E402
+
+RUN_TIMEOUT = 120  # seconds a measured run may take
 ROWS_PER_PASS = 6
 LINES_PER_PASS = 11
 
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / HZ
-
-
-def read_until(fd, needle, buffer, timeout=120):
-    deadline = time.monotonic() + timeout
-    while needle not in buffer:
-        left = deadline - time.monotonic()
-        if left <= 0:
-            raise RuntimeError("timed out waiting for %r" % needle)
-        ready, _, _ = select.select([fd], [], [], left)
-        if ready:
-            buffer += os.read(fd, 65536)
-    return buffer
 
 
 def state_file(limit):
@@ -119,8 +106,8 @@ def run_loop(binary, passes):
     before = cpu_seconds(pid)
     started = time.monotonic()
     press_run_stop(fd)
-    out = read_until(fd, b"EXEC", b"")
-    read_until(fd, b"RUN ", out[out.index(b"EXEC"):])
+    out = read_until(fd, b"EXEC", b"", RUN_TIMEOUT)
+    read_until(fd, b"RUN ", out[out.index(b"EXEC"):], RUN_TIMEOUT)
     wall = time.monotonic() - started
     used = cpu_seconds(pid) - before
     os.write(fd, b"\x1b")
