@@ -1,7 +1,6 @@
 #include "app/batch_run.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "engine/engine_host.h"
 #include "engine/execution.h"
 #include "engine/number_entry.h"
+#include "engine/number_reading.h"
 #include "files/data_log.h"
 #include "platform/platform.h"
 #include "screen/number_text.h"
@@ -31,27 +31,6 @@ bool all_digits(const std::string& s, size_t from = 0)
     for (size_t i = from; i < s.size(); ++i)
         if (!is_digit(s[i])) return false;
     return true;
-}
-
-// Sign, digits with at most one point (one digit at least), then an
-// optional exponent: what a person writes for a number, nothing else
-// (no "inf", no hexadecimal).
-bool looks_like_number(const std::string& t)
-{
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t digits = 0;
-    for (; i < t.size() && is_digit(t[i]); ++i) ++digits;
-    if (i < t.size() && t[i] == '.')
-        for (++i; i < t.size() && is_digit(t[i]); ++i) ++digits;
-    if (digits == 0) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (i >= t.size() || !is_digit(t[i])) return false;
-        while (i < t.size() && is_digit(t[i])) ++i;
-    }
-    return i == t.size();
 }
 
 // The display row as the screen has it: the number text, and while an
@@ -212,14 +191,13 @@ bool read_batch_keys(const std::string& keys, std::vector<BatchToken>* out, Batc
         BatchToken token;
         token.text = keys.substr(start, i - start);
         int number = static_cast<int>(out->size()) + 1;
-        if (looks_like_number(token.text)) {
-            const char* first = token.text.c_str() + (token.text[0] == '+' ? 1 : 0);
-            const char* last = token.text.c_str() + token.text.size();
-            auto [end, error] = std::from_chars(first, last, token.value);
-            if (error != std::errc() || end != last) {
-                *fault = BatchFault{number, "number out of range \"" + token.text + "\""};
-                return false;
-            }
+        // A number reads as a paste does: what a person writes, nothing else.
+        NumberReading reading = read_number(token.text, &token.value);
+        if (reading == NumberReading::out_of_range) {
+            *fault = BatchFault{number, "number out of range \"" + token.text + "\""};
+            return false;
+        }
+        if (reading == NumberReading::number) {
             token.is_number = true;
         } else if (std::optional<KeyWord> word = find_key_word(token.text)) {
             token.word = *word;
