@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/calc_state.h"
 #include "engine/number_entry.h"
@@ -38,23 +37,24 @@ const size_t RESERVED_BYTES = 16384;
 
 // ------------------------------------------------------------- reading
 
-// Up to one byte past the limit, so that a longer file is known as such.
-// False when the file could not be opened.
-bool read_file_bytes(const NamedFile& file, std::vector<char>& bytes)
+// Up to limit bytes of what resolve_name accepted; 0, or the error number
+// of the open or of a read (what came before it is kept).
+int read_named_file(const NamedFile& file, size_t limit, std::string* out)
 {
     int fd = open_named_file(file, O_RDONLY);
-    if (fd < 0) return false;
-    bytes.reserve(std::min(static_cast<size_t>(file.st.st_size), MAX_FILE_BYTES + 1));
+    if (fd < 0) return errno;
+    out->reserve(std::min(static_cast<size_t>(file.st.st_size), limit));
     char chunk[65536];
-    while (bytes.size() <= MAX_FILE_BYTES) {
+    int error = 0;
+    while (out->size() < limit) {
         ssize_t got = file_system.read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
         if (got <= 0) break;
-        size_t take = std::min(static_cast<size_t>(got), MAX_FILE_BYTES + 1 - bytes.size());
-        bytes.insert(bytes.end(), chunk, chunk + take);
+        out->append(chunk, std::min(static_cast<size_t>(got), limit - out->size()));
     }
     file_system.close(fd);
-    return true;
+    return error;
 }
 
 // ------------------------------------------------------------- writing
@@ -168,23 +168,8 @@ bool read_only(const NamedFile& file)
 // links cannot be made, it is copied.
 bool copy_file(const NamedFile& from, const std::string& to, char* reason, size_t reason_size)
 {
-    int in = open_named_file(from, O_RDONLY);
-    if (in < 0) {
-        std::snprintf(reason, reason_size, "cannot read %s: %s", from.path.c_str(), std::strerror(errno));
-        return false;
-    }
     std::string data;
-    char chunk[65536];
-    int error = 0;
-    for (;;) {
-        ssize_t got = file_system.read(in, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) error = errno;
-        if (got <= 0) break;
-        data.append(chunk, static_cast<size_t>(got));
-    }
-    file_system.close(in);
-    if (error != 0) {
+    if (int error = read_named_file(from, SIZE_MAX, &data)) {
         std::snprintf(reason, reason_size, "cannot read %s: %s", from.path.c_str(), std::strerror(error));
         return false;
     }
@@ -216,10 +201,12 @@ StateLoad load_state_file()
         out.problem = name_problem(file);
         return out;
     }
-    std::vector<char> bytes;
-    if (!file.exists || !read_file_bytes(file, bytes)) {
+    // One byte past the limit tells a longer file.
+    std::string bytes;
+    int error = file.exists ? read_named_file(file, MAX_FILE_BYTES + 1, &bytes) : 0;
+    if (error != 0) out.problem = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(error);
+    if (!file.exists || (error != 0 && bytes.empty())) {
         clear_program();
-        if (file.exists) out.problem = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(errno);
         return out;
     }
     bool too_long = bytes.size() > MAX_FILE_BYTES;
