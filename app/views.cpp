@@ -61,8 +61,7 @@ void open_screen(InfoScreen screen) { show_view(screen == INFO_HELP ? VIEW_HELP 
 void log_press(int16_t button, bool second)
 {
     log_button(button, second);
-    std::string stopped = take_data_log_notice();
-    if (!stopped.empty()) show_notice(stopped);
+    show_notice(take_data_log_notice());  // empty unless logging just stopped
 }
 
 uint32_t clock_seconds() { return platform->clock_seconds(); }

@@ -192,10 +192,11 @@ int reserve_space(const NamedFile& file) { return reserve_replacement(file, RESE
 
 }  // namespace
 
-StateLoad load_state_file()
+namespace {
+
+StateLoad load_named(const NamedFile& file)
 {
     StateLoad out;
-    NamedFile file = resolve_name(STATE_FILE);
     if (!file.usable) {
         clear_program();
         out.problem = name_problem(file);
@@ -222,6 +223,10 @@ StateLoad load_state_file()
     return out;
 }
 
+}  // namespace
+
+StateLoad load_state_file() { return load_named(resolve_name(STATE_FILE)); }
+
 StateFileStart start_state_file()
 {
     StateFileStart out;
@@ -229,8 +234,8 @@ StateFileStart start_state_file()
     session = Session{};
     session.started = true;
 
-    StateLoad load = load_state_file();
     NamedFile file = resolve_name(STATE_FILE);
+    StateLoad load = load_named(file);
     if (!file.usable) {
         session.can_save = false;
         session.cannot_save = name_problem(file);
