@@ -17,21 +17,17 @@ by fprintf to a file, are measured by program_bench's log_lines_only in
 the same invocation of this script.
 """
 
-import fcntl
 import json
 import os
-import pty
 import select
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_bench import cpu_seconds, read_until  # noqa: E402
+from terminal_bench import cpu_seconds, read_until, spawn  # noqa: E402
 
 RUN_TIMEOUT = 120  # seconds a measured run may take
 ROWS_PER_PASS = 6
@@ -71,12 +67,7 @@ def start(binary, passes):
     workdir = tempfile.mkdtemp(prefix="mero-run-bench-")
     with open(os.path.join(workdir, "state.log"), "wb") as f:
         f.write(state_file(passes))
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(workdir)
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
-        os.execv(binary, [binary])
+    pid, fd = spawn([binary], workdir)
     out = read_until(fd, b" M E R O - T A B L E T ", b"")
     read_until(fd, b"RUN ", out)
     time.sleep(0.3)

@@ -65,18 +65,28 @@ def drain(fd, quiet_for=0.3):
     return total
 
 
-def time_to_face(argv):
-    """ms from fork to the face's title band and display text in the pty."""
-    workdir = tempfile.mkdtemp(prefix="mero-bench-")
-    start = time.monotonic()
+def spawn(argv, workdir):
+    """argv in an 80x25 pseudo-terminal, working in workdir: (pid, fd)."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(workdir)
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
         os.execv(argv[0], argv)
+    return pid, fd
+
+
+def wait_for_face(fd):
     out = read_until(fd, " M E R O - T A B L E T ".encode(), b"")
-    read_until(fd, b"0.000000000", out)
+    return read_until(fd, b"0.000000000", out)
+
+
+def time_to_face(argv):
+    """ms from fork to the face's title band and display text in the pty."""
+    workdir = tempfile.mkdtemp(prefix="mero-bench-")
+    start = time.monotonic()
+    pid, fd = spawn(argv, workdir)
+    wait_for_face(fd)
     elapsed = (time.monotonic() - start) * 1000
     drain(fd, 0.05)
     os.write(fd, b"\x1b")
@@ -100,16 +110,8 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     presses = int(sys.argv[2]) if len(sys.argv) > 2 else 4000
     workdir = tempfile.mkdtemp(prefix="mero-bench-")
-    start = time.monotonic()
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(workdir)
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
-        os.execv(binary, [binary])
-    out = read_until(fd, " M E R O - T A B L E T ".encode(), b"")
-    out = read_until(fd, b"0.000000000", out)
-    startup_ms = (time.monotonic() - start) * 1000
+    pid, fd = spawn([binary], workdir)
+    wait_for_face(fd)
     drain(fd)
 
     # One digit typed on the start display, alone, then one appended to it.
