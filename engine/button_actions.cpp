@@ -212,7 +212,10 @@ bool act_pause()
 
 bool act_sst()
 {
-    if (in_exec()) {
+    // A row that leaves the run (R/S) and then steps would execute itself
+    // again from inside its own step, without end: within a row SST is
+    // what it is in a run, nothing.
+    if (in_exec() && !step_executing()) {
         calc.calc_mode = MODE_RUN;
         run_program_step();
         calc.calc_mode = MODE_EXEC;

@@ -27,6 +27,8 @@ int field_number(const char* field)
     return sign * value;
 }
 
+bool step_executing() { return inside_step; }
+
 void run_program_step()
 {
     if (calc.cur_row < 0 || calc.cur_row >= PROGRAM_ROWS) calc.cur_row = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 void run_program_step();
+// Whether a row is being executed: its presses run inside the step.
+bool step_executing();
 // One pass of a run: the row at the pointer; a pointer back on row 0 ends
 // the run.
 void continue_run();

@@ -1,6 +1,8 @@
 // libFuzzer target: any bytes as state.log, then the bounds every other
 // part of the calculator relies on, and the same state as the reader
-// gives for what load_state_file reads of the file.
+// gives for what load_state_file reads of the file.  The loaded program
+// then runs from R/S for a bounded number of steps: no press may nest
+// more than a row's presses in it, and the bounds must still hold.
 //
 // An input that starts with 0xFF stands for its other bytes with their
 // last line repeated until the file is a little over 1 MiB: a state text
@@ -18,10 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/buttons.h"
 #include "engine/calc_state.h"
 #include "engine/program_memory.h"
 #include "files/state_file.h"
 #include "files/state_file_reader.h"
+#include "tests/bounded_run.h"
 #include "tests/fresh_state.h"
 
 namespace {
@@ -141,6 +145,9 @@ void check_invariants()
             "row 0 not blank");
 }
 
+// Every row of the memory twice over, loops and jumps included.
+constexpr int RUN_STEPS = 2 * PROGRAM_ROWS;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -158,6 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reset_all_state();
     read_state_text(reinterpret_cast<const char*>(file.data), std::min(file.size, MAX_FILE_BYTES));
     require(same(loaded(), from_file), "load_state_file differs from reading the file's first MiB");
+
+    BoundedRun run = run_bounded(BUTTON_RUN_STOP, SHIFT_CLEAR, RUN_STEPS);
+    require(!run.too_deep, "a press of the run held more than a row's presses");
+    check_invariants();
 
     if (fchdir(home) != 0) die("cannot return to the working directory");
     close(home);

@@ -251,6 +251,21 @@ TEST_F(ProgramExecutionTest, SstInExecModeRunsOneRow)
     EXPECT_EQ(calc.calc_mode, MODE_EXEC);
 }
 
+// A row can only come from a state file: R/S leaves the run, and SST,
+// pressed by the row itself, must not step the row again.
+TEST_F(ProgramExecutionTest, SstInsideARowThatStoppedTheRunDoesNothing)
+{
+    set_program_field(1, 1, "31");  // R/S
+    set_program_field(1, 2, "32");  // SST
+    calc.last_row = 1;
+    for (const char* start : {"R/S", "SST"}) {
+        press(std::string("CLx 5 G 0 0 ") + start);
+        EXPECT_EQ(calc.cur_row, 2) << start;
+        EXPECT_EQ(calc.calc_mode, MODE_EXEC) << start;
+        EXPECT_EQ(calc.x, 5) << start;
+    }
+}
+
 // Each step ends with a refresh: between steps the screen shows X in the
 // display format, not as the row typed it.
 TEST_F(ProgramExecutionTest, StepLeavesTheDisplayShowingX)
