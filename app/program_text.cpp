@@ -299,11 +299,11 @@ std::string next_line(const std::string& text, size_t* pos)
 // glyphs (U+263A for 01h) are written instead.  TAB separates words.
 bool control_free(const std::string& line, std::string* why)
 {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(line[i]); };
     for (size_t i = 0; i < line.size(); ++i) {
-        unsigned char b = static_cast<unsigned char>(line[i]);
-        bool c1 = b == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0xA0 &&
-                  static_cast<unsigned char>(line[i + 1]) >= 0x80;
-        if ((b < 0x20 && b != '\t') || b == 0x7F || c1) {
+        // U+0080-U+009F in UTF-8: C2h, then 80h-9Fh.
+        bool c1 = byte(i) == 0xC2 && i + 1 < line.size() && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F;
+        if ((byte(i) < 0x20 && byte(i) != '\t') || byte(i) == 0x7F || c1) {
             *why = "holds the control character \"" + quoted_text(line.substr(i, c1 ? 2 : 1)) + "\"";
             return false;
         }
