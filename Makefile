@@ -112,15 +112,16 @@ fuzz: fuzz-deps
 	done
 
 # Program execution speed against the bare writing of its data-log lines,
-# and the number formatter against snprintf (Google Benchmark,
-# libbenchmark-dev).  Repetitions run interleaved and the medians are
+# the number formatter against snprintf (Google Benchmark,
+# libbenchmark-dev), and mero -e against bc on a long sum (GNU time for
+# the peak memory).  Repetitions run interleaved and the medians are
 # compared, so a busy machine disturbs the ratios less.
 BUILD_BENCH ?= build-bench
 BENCH_FLAGS := --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
                --benchmark_report_aggregates_only=true
 
 bench-deps: deps
-	@$(call find_missing,/usr/include/benchmark/benchmark.h:libbenchmark-dev); $(install_missing)
+	@$(call find_missing,/usr/include/benchmark/benchmark.h:libbenchmark-dev /usr/bin/time:time bc:bc); $(install_missing)
 
 bench: bench-deps $(BUILD)/mero
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DMERO_BENCH=ON -DMERO_TESTS=OFF >/dev/null
@@ -129,3 +130,4 @@ bench: bench-deps $(BUILD)/mero
 	./$(BUILD_BENCH)/number_format_bench $(BENCH_FLAGS)
 	python3 bench/terminal_bench.py $(BUILD)/mero
 	python3 bench/program_run_bench.py $(BUILD)/mero $(BUILD_BENCH)/program_bench
+	python3 bench/batch_sum_bench.py $(BUILD)/mero

@@ -13,6 +13,7 @@
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
 #include "files/data_log.h"
+#include "files/quoted_text.h"
 #include "platform/platform.h"
 #include "screen/number_text.h"
 
@@ -25,11 +26,11 @@ constexpr int STEPS_PER_CLOCK_LOOK = 1024;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-bool all_digits(const std::string& s, size_t from = 0)
+bool all_digits(std::string_view s)
 {
-    if (s.size() <= from) return false;
-    for (size_t i = from; i < s.size(); ++i)
-        if (!is_digit(s[i])) return false;
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!is_digit(c)) return false;
     return true;
 }
 
@@ -51,15 +52,25 @@ std::string display_line(const CalcState& state)
     return row.substr(first, row.find_last_not_of(' ') - first + 1);
 }
 
+// A token of the keys, read where it stands in their text.
+struct BatchToken {
+    std::string_view text;
+    bool is_number = false;
+    double value = 0;  // a number's
+    KeyWord word{};    // a name's
+};
+
 // ------------------------------------------------------------ the host
 
+// A refresh keeps the state it would show, one-shot requests included;
+// X is formatted once, from the last one, when the run ends.
 struct Run {
-    std::string display;
+    CalcState shown{};
     std::optional<CalcError> error;
     bool log = false;
 } run;
 
-void batch_refresh() { run.display = display_line(calc); }
+void batch_refresh() { run.shown = calc; }
 void batch_status() {}
 void batch_error(CalcError error)
 {
@@ -100,18 +111,18 @@ std::optional<Waiting> waiting_for_digits()
     return std::nullopt;
 }
 
-bool key_waited_digits(const Waiting& w, const std::string& t, std::string* why)
+bool key_waited_digits(const Waiting& w, std::string_view t, std::string* why)
 {
     bool negative = w.exponent && !t.empty() && t[0] == '-';
-    std::string digits = negative ? t.substr(1) : t;
+    std::string_view digits = negative ? t.substr(1) : t;
     int n = static_cast<int>(digits.size());
     bool fits = all_digits(digits) && (w.exponent ? n <= w.digits : n == w.digits);
     if (!fits) {
         if (w.exponent)
-            *why = "EEX takes up to " + std::to_string(w.digits) + " exponent digits, not \"" + t + "\"";
+            *why = "EEX takes up to " + std::to_string(w.digits) + " exponent digits, not \"" + quoted_text(t) + "\"";
         else
             *why = w.key + " takes " + std::to_string(w.digits) + (w.digits == 1 ? " digit" : " digits") +
-                   ", not \"" + t + "\"";
+                   ", not \"" + quoted_text(t) + "\"";
         return false;
     }
     for (char c : digits) press_digit(c);
@@ -121,10 +132,10 @@ bool key_waited_digits(const Waiting& w, const std::string& t, std::string* why)
 
 // In PRGM mode a number is recorded as the keys that type it: "-3e-4" is
 // 3 CHS EEX 4 CHS.
-void key_number(const std::string& t)
+void key_number(std::string_view t)
 {
     size_t e = t.find_first_of("eE");
-    std::string mantissa = t.substr(0, e);
+    std::string_view mantissa = t.substr(0, e);
     bool negative = !mantissa.empty() && mantissa[0] == '-';
     for (char c : mantissa) {
         if (is_digit(c)) press_digit(c);
@@ -132,7 +143,7 @@ void key_number(const std::string& t)
     }
     if (negative) dispatch_button(BUTTON_CHS);
     if (e == std::string::npos) return;
-    std::string exponent = t.substr(e + 1);
+    std::string_view exponent = t.substr(e + 1);
     dispatch_button(BUTTON_EEX);
     for (char c : exponent)
         if (is_digit(c)) press_digit(c);
@@ -177,39 +188,56 @@ std::string seconds_text(uint64_t ms)
     return text;
 }
 
-}  // namespace
-
-bool read_batch_keys(const std::string& keys, std::vector<BatchToken>* out, BatchFault* fault)
+// The next token from *pos on; false when only separators are left.
+bool next_token(std::string_view keys, size_t* pos, std::string_view* token)
 {
-    out->clear();
-    size_t i = 0;
-    while (true) {
-        while (i < keys.size() && is_separator(keys[i])) ++i;
-        if (i >= keys.size()) return true;
-        size_t start = i;
-        while (i < keys.size() && !is_separator(keys[i])) ++i;
-        BatchToken token;
-        token.text = keys.substr(start, i - start);
-        int number = static_cast<int>(out->size()) + 1;
-        // A number reads as a paste does: what a person writes, nothing else.
-        NumberReading reading = read_number(token.text, &token.value);
-        if (reading == NumberReading::out_of_range) {
-            *fault = BatchFault{number, "number out of range \"" + token.text + "\""};
-            return false;
-        }
-        if (reading == NumberReading::number) {
-            token.is_number = true;
-        } else if (std::optional<KeyWord> word = find_key_word(token.text)) {
-            token.word = *word;
-        } else {
-            *fault = BatchFault{number, "unknown key \"" + token.text + "\""};
-            return false;
-        }
-        out->push_back(token);
-    }
+    size_t i = *pos;
+    while (i < keys.size() && is_separator(keys[i])) ++i;
+    if (i >= keys.size()) return false;
+    size_t start = i;
+    while (i < keys.size() && !is_separator(keys[i])) ++i;
+    *token = keys.substr(start, i - start);
+    *pos = i;
+    return true;
 }
 
-BatchOutcome run_batch(const std::vector<BatchToken>& tokens, uint64_t timeout_ms, bool log)
+// What token->text is: a number read as a paste reads it (what a person
+// writes, nothing else), or a function's name.
+bool read_token(BatchToken* token, std::string* why)
+{
+    NumberReading reading = read_number(token->text, &token->value);
+    token->is_number = reading == NumberReading::number;
+    if (reading == NumberReading::out_of_range) {
+        *why = "number out of range \"" + quoted_text(token->text) + "\"";
+        return false;
+    }
+    if (token->is_number) return true;
+    std::optional<KeyWord> word = find_key_word(token->text);
+    if (!word) {
+        *why = "unknown key \"" + quoted_text(token->text) + "\"";
+        return false;
+    }
+    token->word = *word;
+    return true;
+}
+
+}  // namespace
+
+bool check_batch_keys(std::string_view keys, BatchFault* fault)
+{
+    size_t pos = 0;
+    BatchToken token;
+    for (int number = 1; next_token(keys, &pos, &token.text); ++number) {
+        std::string why;
+        if (!read_token(&token, &why)) {
+            *fault = BatchFault{number, why};
+            return false;
+        }
+    }
+    return true;
+}
+
+BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log)
 {
     const EngineHost* saved_host = engine_host;
     run = Run{};
@@ -223,12 +251,17 @@ BatchOutcome run_batch(const std::vector<BatchToken>& tokens, uint64_t timeout_m
         out.status = status;
         out.message = message;
     };
-    for (size_t i = 0; i < tokens.size() && out.status == BATCH_DONE; ++i) {
-        int number = static_cast<int>(i) + 1;
+    size_t pos = 0;
+    BatchToken token;
+    for (int number = 1; out.status == BATCH_DONE && next_token(keys, &pos, &token.text); ++number) {
         std::string why;
-        if (!tokens[i].is_number) {
-            press_key_word(tokens[i].word);
-        } else if (!enter_number(tokens[i], &why)) {
+        if (!read_token(&token, &why)) {
+            stop(BATCH_BAD_KEYS, why + where(number));
+            break;
+        }
+        if (!token.is_number) {
+            press_key_word(token.word);
+        } else if (!enter_number(token, &why)) {
             stop(BATCH_BAD_KEYS, why + where(number));
             break;
         }
@@ -254,7 +287,7 @@ BatchOutcome run_batch(const std::vector<BatchToken>& tokens, uint64_t timeout_m
             }
         }
     }
-    out.display = run.display;
+    out.display = display_line(run.shown);
     set_engine_host(saved_host);
     return out;
 }

@@ -3,26 +3,20 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "app/key_words.h"
-
-struct BatchToken {
-    std::string text;
-    bool is_number = false;
-    double value = 0;  // a number's
-    KeyWord word{};    // a name's
-};
 
 struct BatchFault {
     int token = 0;  // 1-based
     std::string message;
 };
 
-// Splits and reads every token before anything runs: a number ("12.5",
-// "-3e-4") or a function's name or alias, case ignored.  False at the
-// first token that is neither, or a number no double holds.
-bool read_batch_keys(const std::string& keys, std::vector<BatchToken>* out, BatchFault* fault);
+// Reads every token before anything runs: a number ("12.5", "-3e-4") or
+// a function's name or alias, case ignored.  False at the first token
+// that is neither, or a number no double holds.  Nothing is kept: the run
+// reads the tokens again from the text, which is all a run holds.
+bool check_batch_keys(std::string_view keys, BatchFault* fault);
 
 enum BatchStatus { BATCH_DONE = 0, BATCH_CALC_ERROR = 1, BATCH_BAD_KEYS = 2, BATCH_TIMEOUT = 3 };
 
@@ -32,11 +26,11 @@ struct BatchOutcome {
     std::string message;  // why the run stopped, for a status other than BATCH_DONE
 };
 
-// Runs the tokens on the calculator as it stands.  A number is entered as
+// Runs the keys on the calculator as it stands.  A number is entered as
 // one whole number, except while STO, RCL, GTO, FIX/SCI/ENG or EEX waits
 // for digits (it is then keyed digit by digit) and in PRGM mode (keyed as
 // the keys that type it).  R/S runs the program to its stop, PSE does not
 // wait.  The first error of the calculator stops the run; so does a run
 // of the keys that lasts beyond timeout_ms.  log: every press goes to the
 // data log.
-BatchOutcome run_batch(const std::vector<BatchToken>& tokens, uint64_t timeout_ms, bool log);
+BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log);

@@ -7,6 +7,7 @@
 
 #include "app/key_chart.h"
 #include "engine/version.h"
+#include "files/quoted_text.h"
 
 static const char USAGE_LINE[] = "usage: mero [--log-limit SIZE] | -h | --help | --version\n";
 
@@ -80,7 +81,7 @@ bool parse_size(const char* text, uint64_t* out)
 
 static int refuse(const char* what, const char* argument)
 {
-    std::fprintf(stderr, "mero: %s '%s'\n", what, argument);
+    std::fprintf(stderr, "mero: %s '%s'\n", what, quoted_text(argument).c_str());
     std::fputs(USAGE_LINE, stderr);
     std::fputs(SCRIPT_USAGE_LINES, stderr);
     return 2;

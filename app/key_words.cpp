@@ -28,12 +28,23 @@ struct NamedWord {
 
 // Only ASCII letters have a case here; the glyphs of the names have none
 // that anyone would type.
+char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string folded(const std::string& text)
 {
     std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = folded(c);
     return out;
+}
+
+// A word read for a name already folded; nothing is copied, a token of
+// scripted keys may be megabytes long.
+bool same_folded(const std::string& name, std::string_view word)
+{
+    if (name.size() != word.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] != folded(word[i])) return false;
+    return true;
 }
 
 bool is_digit_button(int button) { return button_keycode[button] <= 9; }
@@ -57,11 +68,10 @@ const std::vector<NamedWord>& named_words()
 
 }  // namespace
 
-std::optional<KeyWord> find_key_word(const std::string& word)
+std::optional<KeyWord> find_key_word(std::string_view word)
 {
-    std::string key = folded(word);
     for (const NamedWord& w : named_words())
-        if (w.name == key) return w.word;
+        if (same_folded(w.name, word)) return w.word;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct KeyWord {
     int16_t button;  // ButtonId
@@ -13,7 +14,7 @@ struct KeyWord {
 
 // The function a word names, case ignored: "√x" or "sqrt", "LN", "x<>y".
 // Digits are not words here: "7" is a number to whoever reads the text.
-std::optional<KeyWord> find_key_word(const std::string& word);
+std::optional<KeyWord> find_key_word(std::string_view word);
 
 // The name of a function in UTF-8: "√x", "x↔y", "RAN#".
 std::string key_word_name(int button, bool second);

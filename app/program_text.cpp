@@ -10,6 +10,7 @@
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
 #include "engine/program_memory.h"
+#include "files/quoted_text.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -36,6 +37,14 @@ std::string code_name(const std::string& code, bool second)
     if (!all_digits(code) || code.size() > 2) return "?";
     int button = button_of_keycode(std::stoi(code));
     return button == 0 ? "?" : key_word_name(button, second);
+}
+
+// A field of state.log as the face shows it, right-aligned in two columns:
+// a byte that is no digit or blank is its glyph, never a control byte.
+std::string field_text(const char* field)
+{
+    size_t n = strnlen(field, 2);
+    return std::string(2 - n, ' ') + cp437_to_utf8(std::string(field, n));
 }
 
 bool is_one_of(const std::string& s, std::initializer_list<const char*> options)
@@ -159,12 +168,12 @@ bool record_names(const std::vector<NameToken>& names, RowFields* row, std::stri
         bool unfinished = scratch.rows() == 0 || (scratch.rows() == 1 && calc.gto_record_digits == 1);
         bool last = i + 1 == names.size();
         if ((!last && !unfinished) || scratch.rows() > 1) {
-            *why = "\"" + joined(names) + "\" records more than one row";
+            *why = "\"" + quoted_text(joined(names)) + "\" records more than one row";
             return false;
         }
     }
     if (scratch.rows() == 0) {
-        *why = "\"" + joined(names) + "\" records no row";
+        *why = "\"" + quoted_text(joined(names)) + "\" records no row";
         return false;
     }
     for (int i = 0; i < 3; ++i) std::snprintf(row->field[i], 3, "%s", program_rows[1][i]);
@@ -204,7 +213,7 @@ bool read_names(const std::vector<std::string>& words, size_t from, std::vector<
         if (!all_digits(t.text)) {
             t.word = find_key_word(t.text);
             if (!t.word) {
-                *why = "unknown name \"" + t.text + "\"";
+                *why = "unknown name \"" + quoted_text(t.text) + "\"";
                 return false;
             }
         }
@@ -266,12 +275,38 @@ bool read_title(std::string line, std::string* title, std::string* why)
     line = first == std::string::npos ? "" : line.substr(first);
     std::string bad;
     if (!utf8_to_cp437_text(line, title, &bad)) {
-        *why = "the title holds \"" + bad + "\", which code page 437 has not";
+        *why = "the title holds \"" + quoted_text(bad) + "\", which code page 437 has not";
         return false;
     }
     if (title->size() > PROGRAM_TITLE_SIZE - 1) {
         *why = "the title is longer than " + std::to_string(PROGRAM_TITLE_SIZE - 1) + " characters";
         return false;
+    }
+    return true;
+}
+
+// CR LF, LF and a lone CR each end a line.
+std::string next_line(const std::string& text, size_t* pos)
+{
+    size_t end = text.find_first_of("\r\n", *pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(*pos, end - *pos);
+    *pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    return line;
+}
+
+// A terminal would act on these, and no name or title holds them; their
+// glyphs (U+263A for 01h) are written instead.  TAB separates words.
+bool control_free(const std::string& line, std::string* why)
+{
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(line[i]); };
+    for (size_t i = 0; i < line.size(); ++i) {
+        // U+0080-U+009F in UTF-8: C2h, then 80h-9Fh.
+        bool c1 = byte(i) == 0xC2 && i + 1 < line.size() && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F;
+        if ((byte(i) < 0x20 && byte(i) != '\t') || byte(i) == 0x7F || c1) {
+            *why = "holds the control character \"" + quoted_text(line.substr(i, c1 ? 2 : 1)) + "\"";
+            return false;
+        }
     }
     return true;
 }
@@ -299,10 +334,11 @@ std::string program_listing()
     std::string out = cp437_text_to_utf8(calc.program_title) + "\n";
     int last = clamp_program_row(calc.last_row);
     for (int row = 1; row <= last; ++row) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%02d  %2.2s %2.2s %2.2s   ", row, program_rows[row][0], program_rows[row][1],
-                      program_rows[row][2]);
-        out += line + program_row_names(program_rows[row]) + "\n";
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d ", row);
+        out += number;
+        for (const char* field : program_rows[row]) out += " " + field_text(field);
+        out += "   " + program_row_names(program_rows[row]) + "\n";
     }
     return out;
 }
@@ -318,13 +354,10 @@ bool read_program_listing(const std::string& text, ProgramText* out, ListingFaul
     size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark is no title
     int number = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        pos = end + 1;
+        std::string line = next_line(text, &pos);
         ++number;
         std::string why;
+        if (!control_free(line, &why)) return refuse(number, why);
         if (number == 1) {
             if (!read_title(line, &out->title, &why)) return refuse(number, why);
             continue;

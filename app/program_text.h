@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// The title and rows 1 to last_row of the program memory.
+// The title and rows 1 to last_row of the program memory; a byte of the
+// title or a field that is not printable ASCII is its code page 437 glyph.
 std::string program_listing();
 
 // The names of what a row does, in UTF-8 ("STO + 2", "FIX 4", "GTO 05");
@@ -30,7 +31,10 @@ struct ListingFault {
     std::string message;
 };
 
-// Reads a listing.  The first line is the title, taken whole.  After it,
+// Reads a listing.  Lines end in CR LF, LF or a lone CR; a control
+// character (C0 but TAB, DEL, C1) is refused wherever it stands, since
+// messages and terminals would act on it.  The first line is the title,
+// taken whole, its bytes below 20h written as their glyphs.  After it,
 // blank lines and comments (from a # that begins a word) are passed over;
 // every other line is a row: an optional row number of two digits (also
 // "05-" as in state.log), then the fields, then the names.  Fields need

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <new>
+#include <string_view>
 
 #include "app/batch_run.h"
 #include "app/program_text.h"
@@ -14,6 +15,7 @@
 #include "engine/program_memory.h"
 #include "files/data_log.h"
 #include "files/directory_lock.h"
+#include "files/quoted_text.h"
 #include "files/state_file.h"
 #include "platform/platform.h"
 
@@ -38,6 +40,12 @@ void say(const std::string& text)
     }
 }
 
+// A file name as messages show it: whole, but nothing a terminal acts on.
+std::string shown_name(const std::string& name)
+{
+    return name == "-" ? "standard input" : quoted_text(name, std::string::npos);
+}
+
 enum class ReadResult { ok, failed, too_long };
 
 ReadResult read_all(int fd, size_t limit, std::string* out)
@@ -58,7 +66,7 @@ ReadResult read_all(int fd, size_t limit, std::string* out)
 int read_input(const std::string& name, size_t limit, std::string* text)
 {
     bool from_stdin = name == "-";
-    std::string shown = from_stdin ? "standard input" : name;
+    std::string shown = shown_name(name);
     int fd = from_stdin ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         say("cannot read " + shown + ": " + std::strerror(errno));
@@ -118,14 +126,12 @@ bool write_stdout(const std::string& text)
 
 int run_keys(const ScriptOptions& o, uint64_t log_limit)
 {
-    std::string keys = o.keys;
-    if (o.keys == "-") {
-        keys.clear();
-        if (int status = read_input("-", MAX_KEYS_BYTES, &keys)) return status;
-    }
-    std::vector<BatchToken> tokens;
+    std::string from_stdin;
+    if (o.keys == "-")
+        if (int status = read_input("-", MAX_KEYS_BYTES, &from_stdin)) return status;
+    std::string_view keys = o.keys == "-" ? from_stdin : o.keys;
     BatchFault fault;
-    if (!read_batch_keys(keys, &tokens, &fault)) {
+    if (!check_batch_keys(keys, &fault)) {
         say(fault.message + " (token " + std::to_string(fault.token) + ")");
         return BATCH_BAD_KEYS;
     }
@@ -150,7 +156,7 @@ int run_keys(const ScriptOptions& o, uint64_t log_limit)
         std::string notice = open_data_log(date, log_limit);
         if (!notice.empty()) say(notice);
     }
-    BatchOutcome outcome = run_batch(tokens, o.timeout_ms, logging);
+    BatchOutcome outcome = run_batch(keys, o.timeout_ms, logging);
     if (logging) {
         close_data_log();
         std::string notice = take_data_log_notice();
@@ -178,8 +184,7 @@ int load_program(const std::string& file)
     ProgramText program;
     ListingFault fault;
     if (!read_program_listing(text, &program, &fault)) {
-        say((file == "-" ? std::string("standard input") : file) + " line " + std::to_string(fault.line) + ": " +
-            fault.message);
+        say(shown_name(file) + " line " + std::to_string(fault.line) + ": " + fault.message);
         return 2;
     }
     if (int status = lock_for_writing()) return status;
@@ -188,9 +193,7 @@ int load_program(const std::string& file)
     return save_state() ? 0 : 1;
 }
 
-}  // namespace
-
-int run_script_command(const ScriptOptions& options, uint64_t log_limit)
+int run_command(const ScriptOptions& options, uint64_t log_limit)
 {
     switch (options.command) {
     case ScriptCommand::keys: return run_keys(options, log_limit);
@@ -199,4 +202,19 @@ int run_script_command(const ScriptOptions& options, uint64_t log_limit)
     case ScriptCommand::none: break;
     }
     return 2;
+}
+
+}  // namespace
+
+int run_script_command(const ScriptOptions& options, uint64_t log_limit)
+{
+    try {
+        return run_command(options, log_limit);
+    } catch (const std::bad_alloc&) {
+        // What was kept so far is given back; a run that failed saves nothing.
+        close_data_log();
+        forget_state_file_session();
+        say("out of memory");
+        return 1;
+    }
 }

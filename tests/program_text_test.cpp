@@ -188,6 +188,75 @@ TEST_F(ProgramTextTest, TitleCommentsBlankLinesAndLineEnds)
     EXPECT_EQ(fault.line, 1);
 }
 
+// A listing from an old Mac ends its lines with CR alone; each way of
+// ending a line counts one line, and a CR LF is one end, not two.
+TEST_F(ProgramTextTest, CrLfLfAndALoneCrEachEndALine)
+{
+    ProgramText p;
+    ListingFault fault;
+    ASSERT_TRUE(read_program_listing("Hyp\rx^2\rx<>y\r\nx^2\n+\r\rsqrt\r", &p, &fault)) << fault.message;
+    EXPECT_EQ(p.title, "Hyp");
+    ASSERT_EQ(p.rows.size(), 5u);
+    EXPECT_EQ(shape(p.rows[1].field), "  |  |34");
+    EXPECT_EQ(shape(p.rows[4].field), "  |  |11");
+
+    EXPECT_FALSE(read_program_listing("t\rSIN\r\nCOS\n\rfrob\r", &p, &fault));
+    EXPECT_EQ(fault.line, 5);
+    EXPECT_EQ(fault.message, "unknown name \"frob\"");
+}
+
+// A terminal acts on control bytes; a listing holds none but TAB and its
+// line ends, wherever they stand, and a refusal shows them escaped.
+TEST_F(ProgramTextTest, ControlBytesAreRefusedWithTheirLine)
+{
+    const struct {
+        std::string text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"\x1b" "c title\nSIN\n", 1, "holds the control character \"\\x1b\""},
+        {"title\nSIN\a\n", 2, "holds the control character \"\\x07\""},
+        {"title\nSIN\n\n" + std::string("COS\0", 4) + "\n", 4, "holds the control character \"\\x00\""},
+        {"title\nSIN   # \x7f\n", 2, "holds the control character \"\\x7f\""},
+        {"title\r\n\xc2\x9b" "2J\r\n", 2, "holds the control character \"\\xc2\\x9b\""},
+        {"title\fwith a form feed\n", 1, "holds the control character \"\\x0c\""},
+        {"title\n\x0b\n", 2, "holds the control character \"\\x0b\""},
+        // not UTF-8: refused as before, but quoted with escapes
+        {"title\nSIN\ncaf\xe9\n", 3, "unknown name \"caf\\xe9\""},
+        {"\x9b" "2J\nSIN\n", 1, "the title holds \"\\x9b\", which code page 437 has not"},
+    };
+    for (const auto& c : cases) {
+        ProgramText p;
+        ListingFault fault;
+        EXPECT_FALSE(read_program_listing(c.text, &p, &fault)) << c.text;
+        EXPECT_EQ(fault.line, c.line) << c.text;
+        EXPECT_EQ(fault.message, c.message) << c.text;
+    }
+    ProgramText p;
+    ListingFault fault;
+    EXPECT_TRUE(read_program_listing("a\ttitle\n\t01\t23\tSIN\t# tabs\n", &p, &fault)) << fault.message;
+    EXPECT_EQ(p.title, "a\ttitle");
+}
+
+// The glyphs of the bytes below 20h are the way to write those bytes in a
+// title: listed as glyphs, loaded back as the bytes.
+TEST_F(ProgramTextTest, TitleGlyphsOfControlBytesRoundTrip)
+{
+    const std::string glyphs =
+        "\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640\u266A\u266B\u263C"
+        "\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190\u221F\u2194\u25B2\u25BC"
+        " \u2302";
+    std::string bytes;
+    for (int b = 1; b < 0x20; ++b) bytes += static_cast<char>(b);
+    bytes += " \x7f";
+    ProgramText p;
+    ListingFault fault;
+    ASSERT_TRUE(read_program_listing(glyphs + "\nSIN\n", &p, &fault)) << fault.message;
+    EXPECT_EQ(p.title, bytes);
+    install_program(p);
+    EXPECT_EQ(program_listing(), glyphs + "\n01        23   SIN\n");
+}
+
 TEST_F(ProgramTextTest, TitlesStateLogCannotHoldAreRefused)
 {
     const std::string longest(PROGRAM_TITLE_SIZE - 1, 'a');
@@ -272,6 +341,21 @@ TEST_F(ProgramTextTest, RowsNoRecordingMakesAreListedAndRefused)
     ListingFault fault;
     EXPECT_FALSE(read_program_listing(program_listing(), &p, &fault));
     EXPECT_EQ(fault.line, 2);
+}
+
+// A hand-edited state.log may put any byte in a field: the listing shows
+// it as the face does, never as a byte the terminal would act on.
+TEST_F(ProgramTextTest, FieldBytesAreListedAsTheirGlyphs)
+{
+    const char* const rows[3][3] = {{"\x1b" "c", "\x07", "\x9b"}, {"  ", "\x1b", "]0"}, {"  ", "  ", "\x7f"}};
+    for (int row = 1; row <= 3; ++row)
+        for (int f = 0; f < 3; ++f) set_program_field(row, f, rows[row - 1][f]);
+    calc.last_row = 3;
+    std::vector<std::string> lines = lines_of(program_listing());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "01  \u2190c  \u2022  \u00A2   ? ? ?");
+    EXPECT_EQ(lines[2], "02      \u2190 ]0   ? ?");
+    EXPECT_EQ(lines[3], "03         \u2302   ?");
 }
 
 // ------------------------------------------------------- the round trip

@@ -10,6 +10,7 @@ needs is put into state.log with --load-program first.
 import fcntl
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -262,8 +263,69 @@ def state_files(binary):
     return ok
 
 
+def hostile_keys(binary):
+    """A key that does not read is quoted with what a terminal would act on
+    escaped, and no longer than a line."""
+    ok = True
+    directory = fresh_dir()
+    try:
+        cases = [
+            (b"1 \x1b]0;owned\x07\x1b[2J +", 'unknown key "\\x1b]0;owned\\x07\\x1b[2J" (token 2)'),
+            (b"1\n\x00\x1bc\n+", 'unknown key "\\x00\\x1bc" (token 2)'),
+            (b"\xc2\x9b2J", 'unknown key "\\xc2\\x9b2J" (token 1)'),
+            (b"x" * (10 << 20), 'unknown key "%s..." (token 1)' % ("x" * 57)),
+            (b"STO " + b"1" * 100, 'STO takes 1 digit, not "%s..." (token 2)' % ("1" * 57)),
+        ]
+        for keys, message in cases:
+            rc, out, err = run(binary, ["-e", "-"], directory, keys)
+            want = "mero: %s\n" % message
+            ok &= th.report((rc, out, err) == (2, "", want), "-e - refuses %r quoted" % keys[:12],
+                            repr((rc, out, err[:200])))
+    finally:
+        shutil.rmtree(directory, ignore_errors=True)
+    return ok
+
+
+def address_space(limit):
+    """For preexec_fn: at most limit bytes of address space, and no core file."""
+    def set_limits():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+    return set_limits
+
+
+def memory(binary):
+    """Keys are held compactly; running out of memory is an error with a
+    message, not an abort."""
+    ok = True
+    directory = fresh_dir()
+    try:
+        # The address space bounds the resident memory too, and unlike the
+        # peak resident size of a child it is the child's own.
+        keys = "\n".join(["0"] + ["%d\n+" % i for i in range(1, 200001)]).encode() + b"\n"
+        budget = 3 * len(keys) + (8 << 20)
+        p = subprocess.run([binary, "--no-state", "-e", "-"], cwd=directory, input=keys, capture_output=True,
+                           preexec_fn=address_space(budget))
+        ok &= th.report((p.returncode, p.stdout) == (0, b"20000100000.000000000\n"),
+                        "the sum 1..200000 as keys runs in 3 times its text and 8 MiB",
+                        "%d bytes of keys in %d bytes: %r" % (len(keys), budget, (p.returncode, p.stdout, p.stderr)))
+
+        # 15 MB of keys where 24 MiB of address space is all there is.
+        small = subprocess.run([binary, "--no-state", "-e", "1 2 +"], cwd=directory, capture_output=True,
+                               preexec_fn=address_space(24 << 20))
+        big = subprocess.run([binary, "--no-state", "-e", "-"], cwd=directory, input=b"1" * 15000000,
+                             capture_output=True, preexec_fn=address_space(24 << 20))
+        ok &= th.report(small.returncode == 0 and (big.returncode, big.stdout, big.stderr) ==
+                        (1, b"", b"mero: out of memory\n"),
+                        "keys beyond the memory there is end with status 1 and a message",
+                        repr((small.returncode, small.stderr, big.returncode, big.stderr[:200])))
+    finally:
+        shutil.rmtree(directory, ignore_errors=True)
+    return ok
+
+
 def main(binary):
-    return table(binary) & other_ways_in(binary) & state_files(binary)
+    return table(binary) & other_ways_in(binary) & state_files(binary) & hostile_keys(binary) & memory(binary)
 
 
 if __name__ == "__main__":

@@ -164,12 +164,86 @@ def lock_held_by_a_calculator(binary, top):
     return ok
 
 
+def terminal_safe(data):
+    """Nothing in data a terminal would act on: UTF-8 without C0 (but LF), DEL or C1."""
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        return False
+    return not any((ord(c) < 0x20 and c != "\n") or 0x7F <= ord(c) <= 0x9F for c in text)
+
+
+def nothing_raw_reaches_the_terminal(binary, top):
+    """Field bytes of state.log are listed as their glyphs; a message that
+    quotes a listing or a file name escapes what a terminal acts on."""
+    ok = True
+    directory = os.path.join(top, "hostile")
+    os.mkdir(directory)
+    # ESC c resets a terminal, ESC ] opens an OSC that swallows what
+    # follows, 9Bh is CSI to a terminal reading C1 bytes.
+    lines = ef.state_valid_text(0.0, title=b"\x1b]0;owned\x07").split(b"\r\n")
+    lines[20] = b"PROGRAM LAST ROW AT:  2"
+    lines[23] = b"01- \x1bc \x1b] 0;"
+    lines[24] = b"02- \x07\x07 \x9b2 \x7fJ"
+    ef.write_bytes(os.path.join(directory, "state.log"), b"\r\n".join(lines))
+    rc, out, err = run(binary, ["--list"], directory)
+    want = ("\u2190]0;owned\u2022\n"
+            "01  \u2190c \u2190] 0;   ? ? ?\n"
+            "02  \u2022\u2022 \u00a22 \u2302J   ? ? ?\n").encode()
+    ok &= th.report(rc == 0 and out == want and terminal_safe(out + err.encode()),
+                    "--list shows field bytes as their glyphs", repr((rc, out, err)))
+
+    # An OSC title, a screen clear, a NUL and a C1 CSI in a listing, and
+    # a name that is no UTF-8.
+    listing_cases = [
+        (b"title\n\x1b]0;owned\x07\x1b[2J\n", 'line 2: holds the control character "\\x1b"'),
+        (b"t\nSIN\n" + b"COS\x00\n", 'line 3: holds the control character "\\x00"'),
+        (b"t\n\xc2\x9b2J\n", 'line 2: holds the control character "\\xc2\\x9b"'),
+        (b"t\nSIN\n\xff\xfe\n", 'line 3: unknown name "\\xff\\xfe"'),
+        (b"t\n" + b"x" * 200 + b"\n", 'line 2: unknown name "%s..."' % ("x" * 57)),
+    ]
+    for listing, message in listing_cases:
+        before = ef.snapshot(directory)
+        rc, out, err = run(binary, ["--load-program", "-"], directory, listing)
+        ok &= th.report(rc == 2 and err == "mero: standard input %s\n" % message and ef.snapshot(directory) == before,
+                        "a listing's refusal quotes %r escaped" % listing[:12], repr((rc, err)))
+    name = "\x1b]0;owned\x07"
+    rc, out, err = run(binary, ["--load-program", name], directory)
+    ok &= th.report(rc == 1 and err == "mero: cannot read \\x1b]0;owned\\x07: No such file or directory\n",
+                    "a file name is shown escaped", repr((rc, err)))
+    rc, out, err = run(binary, ["--frob\x1bc"], directory)
+    ok &= th.report(rc == 2 and err.startswith("mero: unknown argument '--frob\\x1bc'\n"),
+                    "an unknown argument is shown escaped", repr((rc, err)))
+    return ok
+
+
+def lone_cr_line_ends(binary, top):
+    """A listing whose lines end in CR alone loads as the program it is,
+    not as a title holding the whole text."""
+    ok = True
+    directory = os.path.join(top, "mac")
+    os.mkdir(directory)
+    run(binary, ["--load-program", "-"], directory, b"old one\nSIN\n")
+    rc, _, err = run(binary, ["--load-program", "-"], directory, b"Hyp\rx^2\rx<>y\rx^2\r+\rsqrt\r")
+    rc2, listing, _ = run(binary, ["--list"], directory)
+    ok &= th.report(rc == 0 and listing.decode().splitlines()[0] == "Hyp" and len(listing.splitlines()) == 6,
+                    "CR line ends: the title and five rows", repr((rc, err, listing)))
+    rc, out, err = run(binary, ["-e", "3 ENTER 4 R/S"], directory)
+    ok &= th.report((rc, out) == (0, b"5.000000000\n"), "the program loaded from CR lines runs", repr((rc, out, err)))
+    rc, _, err = run(binary, ["--load-program", "-"], directory, b"t\r\nSIN\rCOS\nfrob\r\n")
+    ok &= th.report(rc == 2 and err == 'mero: standard input line 4: unknown name "frob"\n',
+                    "lines are counted with each kind of line end", repr((rc, err)))
+    return ok
+
+
 def main(binary):
     top = tempfile.mkdtemp(prefix="mero-e2e-text-")
     try:
         ok = round_trip(binary, top)
         ok &= terminal_against_batch(binary, top)
         ok &= lock_held_by_a_calculator(binary, top)
+        ok &= nothing_raw_reaches_the_terminal(binary, top)
+        ok &= lone_cr_line_ends(binary, top)
         return ok
     finally:
         shutil.rmtree(top, ignore_errors=True)
