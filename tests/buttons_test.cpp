@@ -13,7 +13,7 @@ TEST(Buttons, EveryKeyCodeLeadsBackToItsButton)
     }
 }
 
-TEST(Buttons, CodesOfNoButtonPressNothing)
+TEST(Buttons, ACodePressesItsButtonOrNothing)
 {
     const struct {
         int keycode;
