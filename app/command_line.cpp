@@ -20,9 +20,10 @@ static const char USAGE_HEAD[] =
     "  --log-limit SIZE  largest size of data.log (default 64M; K, M or G;\n"
     "                    0 turns the log off)\n"
     "\n"
-    "Keys, laid out like the face: for each button its label strip and the\n"
-    "keys for that second function, then the keys for the button and its key\n"
-    "cap.  F is 2ndF; letters work in either case.\n"
+    "Keys, laid out like the face: for each button its second function and\n"
+    "the keys for it, then the keys for its primary function and that one.\n"
+    "The names are also the words -e reads.  F is 2ndF; letters work in\n"
+    "either case.\n"
     "\n";
 
 static const char USAGE_TAIL[] =

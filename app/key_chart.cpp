@@ -7,24 +7,6 @@ namespace {
 constexpr int CELL = 7;
 constexpr const char* INDENT = "  ";
 
-// The face's labels in ASCII, so that the chart reads the same in every
-// terminal, man page and README.
-struct AsciiLabel {
-    const char* cap;
-    const char* strip;
-};
-const AsciiLabel labels[BUTTON_COUNT + 1] = {
-    {"", ""},
-    {"sqrt", "x^2"}, {"e^x", "LN"}, {"10^x", "LOG"}, {"y^x", "->H.MS"}, {"1/x", "->H"},
-    {"CHS", "pi"}, {"7", "FIX"}, {"8", "SCI"}, {"9", "ENG"}, {"/", "x<=y"},
-    {"%", "->R"}, {"GTO", "->P"}, {"SIN", "SIN-1"}, {"COS", "COS-1"}, {"TAN", "TAN-1"},
-    {"EEX", "x!"}, {"4", "DEG"}, {"5", "RAD"}, {"6", "GRD"}, {"*", "x=0"},
-    {"R/S", "PSE"}, {"SST", "BST"}, {"Rdown", "PRGM"}, {"x<>y", "REG"}, {"CLx", "PREFX"},
-    {"ENTER", "LASTx"}, {"1", "x,r"}, {"2", "y,r"}, {"3", "L.R."}, {"-", "->RAD"},
-    {"ON", "HELP"}, {"f", "RAN#"}, {"P/R", "MEM"}, {"STO", "INT"}, {"RCL", "FRC"},
-    {"ENTER", ""}, {"0", "mean"}, {".", "s"}, {"Sum+", "Sum-"}, {"+", "->DEG"},
-};
-
 std::string key_text(const Shortcut& s)
 {
     switch (s.name) {
@@ -74,10 +56,10 @@ std::string key_chart()
             int16_t b = button_at(row, col);
             // The lower half of ENTER has no strip of its own.
             bool has_strip = b != BUTTON_ENTER_LOWER;
-            add_cell(strip, labels[b].strip);
+            add_cell(strip, has_strip ? button_catalogue[b].second.ascii : "");
             add_cell(strip_keys, has_strip ? route_text(key_route(b, true)) : "");
             add_cell(cap_keys, route_text(key_route(b, false)));
-            add_cell(cap, labels[b].cap);
+            add_cell(cap, button_catalogue[b].primary.ascii);
         }
         add_line(out, strip);
         add_line(out, strip_keys);

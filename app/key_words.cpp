@@ -8,14 +8,11 @@
 #include "platform/cp437.h"
 
 const KeyAlias key_aliases[] = {
-    {"sqrt", BUTTON_SQRT, false},      {"x^2", BUTTON_SQRT, true},
-    {">h.ms", BUTTON_Y_POW_X, true},   {">h", BUTTON_RECIPROCAL, true},
-    {"pi", BUTTON_CHS, true},          {"/", BUTTON_DIVIDE, false},
-    {"x<=y", BUTTON_DIVIDE, true},     {">r", BUTTON_PERCENT, true},
-    {">p", BUTTON_GTO, true},          {"rdown", BUTTON_ROLL_DOWN, false},
-    {"x<>y", BUTTON_SWAP, false},      {">rad", BUTTON_SUBTRACT, true},
     {"sigma+", BUTTON_SIGMA_PLUS, false}, {"sigma-", BUTTON_SIGMA_PLUS, true},
-    {">deg", BUTTON_ADD, true},
+    // as earlier charts of --help wrote them
+    {"->H.MS", BUTTON_Y_POW_X, true}, {"->H", BUTTON_RECIPROCAL, true}, {"->R", BUTTON_PERCENT, true},
+    {"->P", BUTTON_GTO, true},        {"->RAD", BUTTON_SUBTRACT, true}, {"->DEG", BUTTON_ADD, true},
+    {"f", BUTTON_2NDF, false},
 };
 const int key_alias_count = static_cast<int>(sizeof key_aliases / sizeof key_aliases[0]);
 
@@ -49,6 +46,11 @@ bool same_folded(const std::string& name, std::string_view word)
 
 bool is_digit_button(int button) { return button_keycode[button] <= 9; }
 
+void add_word(std::vector<NamedWord>& words, const std::string& name, int button, bool second)
+{
+    words.push_back({folded(name), KeyWord{static_cast<int16_t>(button), second}});
+}
+
 const std::vector<NamedWord>& named_words()
 {
     static const std::vector<NamedWord> words = [] {
@@ -57,10 +59,10 @@ const std::vector<NamedWord>& named_words()
             for (int b = 1; b <= BUTTON_COUNT; ++b) {
                 // The lower half of ENTER has the upper half's names.
                 if (b == BUTTON_ENTER_LOWER || (plane == 0 && is_digit_button(b))) continue;
-                out.push_back({folded(key_word_name(b, plane == 1)), KeyWord{static_cast<int16_t>(b), plane == 1}});
+                add_word(out, key_word_name(b, plane == 1), b, plane == 1);
+                add_word(out, button_plane(b, plane == 1).ascii, b, plane == 1);
             }
-        for (int i = 0; i < key_alias_count; ++i)
-            out.push_back({folded(key_aliases[i].alias), KeyWord{key_aliases[i].button, key_aliases[i].second}});
+        for (int i = 0; i < key_alias_count; ++i) add_word(out, key_aliases[i].alias, key_aliases[i].button, key_aliases[i].second);
         return out;
     }();
     return words;
@@ -78,7 +80,7 @@ std::optional<KeyWord> find_key_word(std::string_view word)
 std::string key_word_name(int button, bool second)
 {
     if (!is_button(button)) return "?";
-    return cp437_to_utf8(second ? second_name(button) : primary_name(button));
+    return cp437_to_utf8(button_plane(button, second).name);
 }
 
 void press_key_word(KeyWord word)

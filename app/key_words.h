@@ -1,6 +1,7 @@
 // Buttons as words, for keys given as text (mero -e) and program
-// listings: each function by its name as the face and the data log write
-// it, in UTF-8, and every name that is not ASCII also by an ASCII alias.
+// listings: each function by its name as the data log writes it, in
+// UTF-8, by its ASCII name from the chart of --help, and by the other
+// ASCII spellings that scripts have used.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,8 @@ struct KeyWord {
     bool second;     // the second function: 2ndF first
 };
 
-// The function a word names, case ignored: "√x" or "sqrt", "LN", "x<>y".
+// The function a word names, case ignored: "√x" or "sqrt", "LN", "x<>y",
+// "sigma+".
 // Digits are not words here: "7" is a number to whoever reads the text.
 std::optional<KeyWord> find_key_word(std::string_view word);
 
@@ -24,7 +26,8 @@ struct KeyAlias {
     int16_t button;
     bool second;
 };
-// The ASCII aliases, one for each name that is not ASCII.
+// Spellings beside the names and the ASCII names, kept so that no script
+// or habit breaks.
 extern const KeyAlias key_aliases[];
 extern const int key_alias_count;
 

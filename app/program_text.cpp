@@ -47,10 +47,13 @@ std::string field_text(const char* field)
     return std::string(2 - n, ' ') + cp437_to_utf8(std::string(field, n));
 }
 
-bool is_one_of(const std::string& s, std::initializer_list<const char*> options)
+// A button's KeyCode as a field of a program row holds it.
+std::string code_of(ButtonId button) { return std::to_string(button_keycode[button]); }
+
+bool is_code_of_one(const std::string& code, std::initializer_list<ButtonId> buttons)
 {
-    for (const char* o : options)
-        if (s == o) return true;
+    for (ButtonId b : buttons)
+        if (code == code_of(b)) return true;
     return false;
 }
 
@@ -100,7 +103,7 @@ bool same_row(const char recorded[3][3], const RowFields& f)
 // where a row is recorded past the end of the program (after GTO . nn).
 bool is_filler_step(const RowFields& f)
 {
-    return trimmed(f.field[0]).empty() && trimmed(f.field[1]) == "22" && std::strcmp(f.field[2], "00") == 0;
+    return trimmed(f.field[0]).empty() && trimmed(f.field[1]) == code_of(BUTTON_GTO) && std::strcmp(f.field[2], "00") == 0;
 }
 
 // The fields pressed as a running program presses them, but in PRGM mode;
@@ -114,7 +117,7 @@ bool fields_recordable(const RowFields& f)
         if (!code.empty()) dispatch_button(static_cast<int16_t>(button_of_keycode(std::stoi(code))));
     }
     std::string key = trimmed(f.field[2]);
-    if (trimmed(f.field[1]) == "22")
+    if (trimmed(f.field[1]) == code_of(BUTTON_GTO))
         press_digits(key);
     else
         dispatch_button(static_cast<int16_t>(button_of_keycode(std::stoi(key))));
@@ -317,12 +320,15 @@ std::string program_row_names(const char fields[3][3])
 {
     std::string xx = trimmed(fields[0]), yy = trimmed(fields[1]), zz = trimmed(fields[2]);
     bool digit_key = zz.size() == 1 && all_digits(zz);
+    const std::string shift = code_of(BUTTON_2NDF), sto = code_of(BUTTON_STO), gto = code_of(BUTTON_GTO);
     if (xx.empty() && yy.empty() && !zz.empty()) return code_name(zz, false);
-    if (xx.empty() && yy == "42" && !zz.empty()) return code_name(zz, true);
-    if (xx.empty() && (yy == "44" || yy == "45") && digit_key) return (yy == "44" ? "STO " : "RCL ") + zz;
-    if (xx.empty() && yy == "22" && all_digits(zz) && zz.size() <= 2) return "GTO " + std::string(2 - zz.size(), '0') + zz;
-    if (xx == "44" && is_one_of(yy, {"10", "20", "30", "40"}) && digit_key) return "STO " + code_name(yy, false) + " " + zz;
-    if (xx == "42" && is_one_of(yy, {"7", "8", "9"}) && digit_key) return code_name(yy, true) + " " + zz;
+    if (xx.empty() && yy == shift && !zz.empty()) return code_name(zz, true);
+    if (xx.empty() && is_code_of_one(yy, {BUTTON_STO, BUTTON_RCL}) && digit_key) return code_name(yy, false) + " " + zz;
+    if (xx.empty() && yy == gto && all_digits(zz) && zz.size() <= 2)
+        return code_name(gto, false) + " " + std::string(2 - zz.size(), '0') + zz;
+    if (xx == sto && is_code_of_one(yy, {BUTTON_DIVIDE, BUTTON_MULTIPLY, BUTTON_SUBTRACT, BUTTON_ADD}) && digit_key)
+        return code_name(sto, false) + " " + code_name(yy, false) + " " + zz;
+    if (xx == shift && is_code_of_one(yy, {BUTTON_7, BUTTON_8, BUTTON_9}) && digit_key) return code_name(yy, true) + " " + zz;
     std::string out;
     for (const std::string& code : {xx, yy, zz})
         if (!code.empty()) out += (out.empty() ? "" : " ") + code_name(code, false);

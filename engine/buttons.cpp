@@ -1,41 +1,318 @@
 #include "engine/buttons.h"
 
-// Code page 437 bytes: FB sqrt, FD superscript 2, F6 divide, 19 down arrow,
-// 1D left-right arrow, E4 sigma, AF guillemet, E3 pi, F3 less-or-equal.
-const char* const button_names[2 * BUTTON_COUNT] = {
-    "\xFBx", "e^x", "10^x", "y^x", "1/x", "CHS", "7", "8", "9", "\xF6",
-    "%", "GTO", "SIN", "COS", "TAN", "EEX", "4", "5", "6", "*",
-    "R/S", "SST", "R\x19", "x\x1Dy", "CLx", "ENTER", "1", "2", "3", "-",
-    "ON", "2ndF", "P/R", "STO", "RCL", "ENTER", "0", ".", "\xE4+", "+",
+#include "engine/button_actions.h"
+#include "engine/prgm_actions.h"
 
-    "x\xFD", "LN", "LOG", "\xAFH.MS", "\xAFH", "\xE3", "FIX", "SCI", "ENG", "x\xF3y",
-    "\xAFR", "\xAFP", "SIN-1", "COS-1", "TAN-1", "x!", "DEG", "RAD", "GRD", "x=0",
-    "PSE", "BST", "PRGM", "REG", "PREFX", "Lastx", "x,r", "y,r", "L.R.", "\xAFRAD",
-    "HELP", "RAN#", "MEM", "INT", "FRC", "Lastx", "x", "s", "\xE4-", "\257DEG",  // octal: a hex escape would take in the D
+namespace {
+
+constexpr Cancels NO = CANCEL_NONE, BOTH = CANCEL_BOTH, RCL = CANCEL_RCL;
+
+// A recorded function that acts in EXEC and RUN modes.
+constexpr ButtonFunction fn(Cancels c, Recording rec, Then prgm_then, Action act, Then then,
+                            bool exp = true, bool exp_always = false)
+{
+    return ButtonFunction{c, exp, exp_always, 1, rec, prgm_then, act, then, nullptr, 0};
+}
+// Same, but the exponent is completed before the mode is looked at.
+constexpr ButtonFunction fx(Cancels c, Recording rec, Then prgm_then, Action act, Then then)
+{
+    return fn(c, rec, prgm_then, act, then, true, true);
+}
+// An arithmetic key: with STO pending it chooses the STO arithmetic.
+constexpr ButtonFunction arith(Action act, int16_t op)
+{
+    return ButtonFunction{RCL, 1, 0, 1, REC_OP, THEN_KEEP, act, THEN_NEW, nullptr, op};
+}
+constexpr ButtonFunction digit()
+{
+    return ButtonFunction{NO, 0, 0, 1, REC_DIGIT, THEN_KEEP, nullptr, THEN_KEEP, nullptr, 0};
+}
+// Not recorded: prgm does what PRGM mode does.
+constexpr ButtonFunction own(Cancels c, bool exp, bool refresh, Action act, void (*prgm)(),
+                             bool exp_always = false)
+{
+    return ButtonFunction{c, exp, exp_always, refresh, REC_NONE, THEN_KEEP, act, THEN_KEEP, prgm, 0};
+}
+// The press only logs: what the function shows, it shows itself.
+constexpr ButtonFunction unrefreshed(ButtonFunction f)
+{
+    f.refresh = 0;
+    return f;
+}
+
+// ENTER's two halves are one key: the same row under two ids.  The face
+// prints the cap's letters down the tall key.
+constexpr ButtonRow ENTER_ROW =
+    {.id = BUTTON_ENTER, .keycode = 36,
+     .primary = {.name = "ENTER", .ascii = "ENTER", .face = "ENTER",
+                 .function = fn(BOTH, REC_ENTER, THEN_KEEP, act_enter, THEN_ENTER)},
+     .second = {.name = "Lastx", .ascii = "LASTx", .face = "LASTx",
+                .function = fn(BOTH, REC_F, THEN_LIFT, act_last_x, THEN_NEW)}};
+
+constexpr ButtonPlane NOTHING = {.name = "", .ascii = "", .face = "", .function = {}};
+
+constexpr ButtonRow lower_half_of(ButtonRow upper)
+{
+    upper.id = BUTTON_ENTER_LOWER;
+    return upper;
+}
+
+}  // namespace
+
+// Code page 437: FB square root, FD superscript 2, F6 divide, F3
+// less-or-equal, E3 pi, E4 sigma, 19 down arrow, 1D left-right arrow; the
+// names write AF (guillemet) for a conversion, the face 1A (right arrow).
+constexpr ButtonRow button_catalogue[BUTTON_COUNT + 1] = {
+    {.id = BUTTON_NONE, .keycode = 0, .primary = NOTHING, .second = NOTHING},
+    {.id = BUTTON_SQRT, .keycode = 11,
+     .primary = {.name = "\xFBx", .ascii = "sqrt", .face = " \xFBx",
+                 .function = fx(BOTH, REC, THEN_KEEP, act_sqrt, THEN_NEW)},
+     .second = {.name = "x\xFD", .ascii = "x^2", .face = " x\xFD",
+                .function = fx(BOTH, REC_F, THEN_NEW, act_square, THEN_NEW)}},
+    {.id = BUTTON_EXP, .keycode = 12,
+     .primary = {.name = "e^x", .ascii = "e^x", .face = " e^x",
+                 .function = fx(BOTH, REC, THEN_NEW, act_exp, THEN_NEW)},
+     .second = {.name = "LN", .ascii = "LN", .face = " LN",
+                .function = fx(BOTH, REC_F, THEN_KEEP, act_ln, THEN_NEW)}},
+    {.id = BUTTON_POW10, .keycode = 13,
+     .primary = {.name = "10^x", .ascii = "10^x", .face = " 10^x",
+                 .function = fx(BOTH, REC, THEN_NEW, act_pow10, THEN_NEW)},
+     .second = {.name = "LOG", .ascii = "LOG", .face = " LOG",
+                .function = fx(BOTH, REC_F, THEN_KEEP, act_log, THEN_NEW)}},
+    {.id = BUTTON_Y_POW_X, .keycode = 14,
+     .primary = {.name = "y^x", .ascii = "y^x", .face = " y^x",
+                 .function = fx(BOTH, REC, THEN_NEW, act_y_pow_x, THEN_NEW)},
+     .second = {.name = "\xAFH.MS", .ascii = ">H.MS", .face = "\x1AH.MS",
+                .function = fx(BOTH, REC_F, THEN_NEW, act_to_hms, THEN_NEW)}},
+    {.id = BUTTON_RECIPROCAL, .keycode = 15,
+     .primary = {.name = "1/x", .ascii = "1/x", .face = " 1/x",
+                 .function = fx(BOTH, REC, THEN_NEW, act_reciprocal, THEN_NEW)},
+     .second = {.name = "\xAFH", .ascii = ">H", .face = " \x1AH",
+                .function = fx(BOTH, REC_F, THEN_NEW, act_to_hours, THEN_NEW)}},
+    {.id = BUTTON_CHS, .keycode = 16,
+     .primary = {.name = "CHS", .ascii = "CHS", .face = " CHS",
+                 .function = own(BOTH, false, true, act_chs, prgm_chs)},
+     .second = {.name = "\xE3", .ascii = "pi", .face = "  \xE3",
+                .function = fn(BOTH, REC_F, THEN_NEW, act_pi, THEN_NEW)}},
+    {.id = BUTTON_7, .keycode = 7,
+     .primary = {.name = "7", .ascii = "7", .face = "  7", .function = digit()},
+     .second = {.name = "FIX", .ascii = "FIX", .face = " FIX", .function = own(NO, false, true, act_fix, prgm_fix)}},
+    {.id = BUTTON_8, .keycode = 8,
+     .primary = {.name = "8", .ascii = "8", .face = "  8", .function = digit()},
+     .second = {.name = "SCI", .ascii = "SCI", .face = " SCI", .function = own(NO, false, true, act_sci, prgm_sci)}},
+    {.id = BUTTON_9, .keycode = 9,
+     .primary = {.name = "9", .ascii = "9", .face = "  9", .function = digit()},
+     .second = {.name = "ENG", .ascii = "ENG", .face = " ENG", .function = own(NO, false, true, act_eng, prgm_eng)}},
+    {.id = BUTTON_DIVIDE, .keycode = 10,
+     .primary = {.name = "\xF6", .ascii = "/", .face = "  \xF6", .function = arith(act_divide, 4)},
+     .second = {.name = "x\xF3y", .ascii = "x<=y", .face = " x\xF3y",
+                .function = fn(BOTH, REC_F, THEN_KEEP, act_test_x_le_y, THEN_RUN_LIFT)}},
+
+    {.id = BUTTON_PERCENT, .keycode = 21,
+     .primary = {.name = "%", .ascii = "%", .face = "  %",
+                 .function = fn(BOTH, REC, THEN_LIFT, act_percent, THEN_NEW)},
+     .second = {.name = "\xAFR", .ascii = ">R", .face = " \x1AR",
+                .function = fn(BOTH, REC_F, THEN_LIFT, act_to_rectangular, THEN_NEW)}},
+    {.id = BUTTON_GTO, .keycode = 22,
+     .primary = {.name = "GTO", .ascii = "GTO", .face = " GTO",
+                 .function = own(BOTH, false, false, act_gto, prgm_gto)},
+     .second = {.name = "\xAFP", .ascii = ">P", .face = " \x1AP",
+                .function = fn(BOTH, REC_F, THEN_LIFT, act_to_polar, THEN_NEW)}},
+    {.id = BUTTON_SIN, .keycode = 23,
+     .primary = {.name = "SIN", .ascii = "SIN", .face = " SIN",
+                 .function = fx(BOTH, REC, THEN_NEW, act_sin, THEN_NEW)},
+     .second = {.name = "SIN-1", .ascii = "SIN-1", .face = "SIN-1",
+                .function = fx(BOTH, REC_F, THEN_KEEP, act_asin, THEN_NEW)}},
+    {.id = BUTTON_COS, .keycode = 24,
+     .primary = {.name = "COS", .ascii = "COS", .face = " COS",
+                 .function = fx(BOTH, REC, THEN_NEW, act_cos, THEN_NEW)},
+     .second = {.name = "COS-1", .ascii = "COS-1", .face = "COS-1",
+                .function = fx(BOTH, REC_F, THEN_KEEP, act_acos, THEN_NEW)}},
+    {.id = BUTTON_TAN, .keycode = 25,
+     .primary = {.name = "TAN", .ascii = "TAN", .face = " TAN",
+                 .function = fx(BOTH, REC, THEN_NEW, act_tan, THEN_NEW)},
+     .second = {.name = "TAN-1", .ascii = "TAN-1", .face = "TAN-1",
+                .function = fx(BOTH, REC_F, THEN_NEW, act_atan, THEN_NEW)}},
+    {.id = BUTTON_EEX, .keycode = 26,
+     .primary = {.name = "EEX", .ascii = "EEX", .face = " EEX",
+                 .function = fn(BOTH, REC, THEN_KEEP, act_eex, THEN_KEEP, false)},
+     .second = {.name = "x!", .ascii = "x!", .face = " x!",
+                .function = fn(BOTH, REC_F, THEN_KEEP, act_factorial, THEN_NEW)}},
+    {.id = BUTTON_4, .keycode = 4,
+     .primary = {.name = "4", .ascii = "4", .face = "  4", .function = digit()},
+     .second = {.name = "DEG", .ascii = "DEG", .face = " DEG",
+                .function = fn(NO, REC_F, THEN_KEEP, act_deg, THEN_KEEP, false)}},
+    {.id = BUTTON_5, .keycode = 5,
+     .primary = {.name = "5", .ascii = "5", .face = "  5", .function = digit()},
+     .second = {.name = "RAD", .ascii = "RAD", .face = " RAD",
+                .function = fn(NO, REC_F, THEN_KEEP, act_rad, THEN_KEEP, false)}},
+    {.id = BUTTON_6, .keycode = 6,
+     .primary = {.name = "6", .ascii = "6", .face = "  6", .function = digit()},
+     .second = {.name = "GRD", .ascii = "GRD", .face = " GRD",
+                .function = fn(NO, REC_F, THEN_KEEP, act_grd, THEN_KEEP, false)}},
+    {.id = BUTTON_MULTIPLY, .keycode = 20,
+     .primary = {.name = "*", .ascii = "*", .face = "  *", .function = arith(act_multiply, 3)},
+     .second = {.name = "x=0", .ascii = "x=0", .face = " x=0",
+                .function = fn(BOTH, REC_F, THEN_KEEP, act_test_x_eq_0, THEN_RUN_LIFT)}},
+
+    {.id = BUTTON_RUN_STOP, .keycode = 31,
+     .primary = {.name = "R/S", .ascii = "R/S", .face = " R/S",
+                 .function = fx(BOTH, REC, THEN_KEEP, act_run_stop, THEN_KEEP)},
+     .second = {.name = "PSE", .ascii = "PSE", .face = " PSE",
+                .function = unrefreshed(fx(BOTH, REC_F, THEN_KEEP, act_pause, THEN_KEEP))}},
+    {.id = BUTTON_SST, .keycode = 32,
+     .primary = {.name = "SST", .ascii = "SST", .face = " SST",
+                 .function = own(BOTH, true, true, act_sst, prgm_sst, true)},
+     .second = {.name = "BST", .ascii = "BST", .face = " BST",
+                .function = own(BOTH, true, true, act_bst, prgm_bst, true)}},
+    {.id = BUTTON_ROLL_DOWN, .keycode = 33,
+     .primary = {.name = "R\x19", .ascii = "Rdown", .face = " R\x19",
+                 .function = fn(BOTH, REC, THEN_KEEP, act_roll_down, THEN_KEEP)},
+     .second = {.name = "PRGM", .ascii = "PRGM", .face = " PRGM",
+                .function = own(BOTH, false, true, act_clear_pointer, prgm_clear)}},
+    {.id = BUTTON_SWAP, .keycode = 34,
+     .primary = {.name = "x\x1Dy", .ascii = "x<>y", .face = " x\x1Dy",
+                 .function = fn(BOTH, REC, THEN_KEEP, act_swap, THEN_KEEP)},
+     .second = {.name = "REG", .ascii = "REG", .face = " REG",
+                .function = fn(BOTH, REC_F, THEN_KEEP, act_clear_registers, THEN_KEEP)}},
+    {.id = BUTTON_CLX, .keycode = 35,
+     .primary = {.name = "CLx", .ascii = "CLx", .face = " CLx",
+                 .function = fn(BOTH, REC, THEN_KEEP, act_clx, THEN_ENTER)},
+     .second = {.name = "PREFX", .ascii = "PREFX", .face = "PREFX",
+                .function = own(BOTH, false, true, act_prefix_clear, prgm_prefix_clear)}},
+    ENTER_ROW,
+    {.id = BUTTON_1, .keycode = 1,
+     .primary = {.name = "1", .ascii = "1", .face = "  1", .function = digit()},
+     .second = {.name = "x,r", .ascii = "x,r", .face = " x,r",
+                .function = fn(NO, REC_F, THEN_KEEP, act_estimate_x, THEN_ENTER)}},
+    {.id = BUTTON_2, .keycode = 2,
+     .primary = {.name = "2", .ascii = "2", .face = "  2", .function = digit()},
+     .second = {.name = "y,r", .ascii = "y,r", .face = " y,r",
+                .function = fn(NO, REC_F, THEN_KEEP, act_estimate_y, THEN_ENTER)}},
+    {.id = BUTTON_3, .keycode = 3,
+     .primary = {.name = "3", .ascii = "3", .face = "  3", .function = digit()},
+     .second = {.name = "L.R.", .ascii = "L.R.", .face = " L.R.",
+                .function = fn(NO, REC_F, THEN_KEEP, act_regression, THEN_ENTER)}},
+    {.id = BUTTON_SUBTRACT, .keycode = 30,
+     .primary = {.name = "-", .ascii = "-", .face = "  -", .function = arith(act_subtract, 2)},
+     .second = {.name = "\xAFRAD", .ascii = ">RAD", .face = " \x1ARAD",
+                .function = fn(NO, REC_F, THEN_LIFT, act_to_radians, THEN_NEW)}},
+
+    {.id = BUTTON_ON, .keycode = 41,
+     .primary = {.name = "ON", .ascii = "ON", .face = " ON",
+                 .function = own(NO, false, false, act_nothing, prgm_nothing)},
+     .second = {.name = "HELP", .ascii = "HELP", .face = " HELP",
+                .function = own(NO, false, false, act_help, prgm_nothing)}},
+    {.id = BUTTON_2NDF, .keycode = 42,
+     .primary = {.name = "2ndF", .ascii = "2ndF", .face = "  f",
+                 .function = own(BOTH, false, true, act_nothing, prgm_nothing)},
+     .second = {.name = "RAN#", .ascii = "RAN#", .face = " RAN#",
+                .function = fn(BOTH, REC_F, THEN_NEW, act_random, THEN_NEW)}},
+    {.id = BUTTON_PR, .keycode = 43,
+     .primary = {.name = "P/R", .ascii = "P/R", .face = " P/R",
+                 .function = own(NO, false, true, act_program_mode, prgm_leave)},
+     .second = {.name = "MEM", .ascii = "MEM", .face = " MEM",
+                .function = own(NO, false, true, act_listing, prgm_listing)}},
+    {.id = BUTTON_STO, .keycode = 44,
+     .primary = {.name = "STO", .ascii = "STO", .face = " STO",
+                 .function = own(NO, true, false, act_nothing, prgm_nothing, true)},
+     .second = {.name = "INT", .ascii = "INT", .face = " INT",
+                .function = fn(NO, REC_F, THEN_LIFT, act_integer, THEN_NEW)}},
+    {.id = BUTTON_RCL, .keycode = 45,
+     .primary = {.name = "RCL", .ascii = "RCL", .face = " RCL",
+                 .function = own(NO, true, false, act_nothing, prgm_nothing, true)},
+     .second = {.name = "FRC", .ascii = "FRC", .face = " FRC",
+                .function = fn(NO, REC_F, THEN_LIFT, act_fraction, THEN_NEW)}},
+    lower_half_of(ENTER_ROW),
+    {.id = BUTTON_0, .keycode = 0,
+     .primary = {.name = "0", .ascii = "0", .face = "  0", .function = digit()},
+     .second = {.name = "x", .ascii = "mean", .face = "  x",
+                .function = fn(NO, REC_F, THEN_KEEP, act_mean, THEN_ENTER)}},
+    {.id = BUTTON_POINT, .keycode = 48,
+     .primary = {.name = ".", .ascii = ".", .face = "  .", .function = own(BOTH, false, true, act_point, prgm_point)},
+     .second = {.name = "s", .ascii = "s", .face = "  s",
+                .function = fn(BOTH, REC_F, THEN_KEEP, act_std_dev, THEN_ENTER)}},
+    {.id = BUTTON_SIGMA_PLUS, .keycode = 49,
+     .primary = {.name = "\xE4+", .ascii = "Sum+", .face = " \xE4+",
+                 .function = fn(BOTH, REC, THEN_ENTER, act_sigma_plus, THEN_ENTER)},
+     .second = {.name = "\xE4-", .ascii = "Sum-", .face = " \xE4-",
+                .function = fn(BOTH, REC_F, THEN_ENTER, act_sigma_minus, THEN_ENTER)}},
+    {.id = BUTTON_ADD, .keycode = 40,
+     .primary = {.name = "+", .ascii = "+", .face = "  +", .function = arith(act_add, 1)},
+     .second = {.name = "\xAF" "DEG", .ascii = ">DEG", .face = " \x1A" "DEG",
+                .function = fn(RCL, REC_F, THEN_LIFT, act_to_degrees, THEN_NEW)}},
 };
 
-const int16_t button_keycode[BUTTON_COUNT + 1] = {
-    0,
-    11, 12, 13, 14, 15, 16, 7, 8, 9, 10,
-    21, 22, 23, 24, 25, 26, 4, 5, 6, 20,
-    31, 32, 33, 34, 35, 36, 1, 2, 3, 30,
-    41, 42, 43, 44, 45, 36, 0, 48, 49, 40,
-};
+namespace {
 
-const int16_t keycode_button[KEYCODE_COUNT] = {
-    37, 27, 28, 29, 17, 18, 19, 7, 8, 9,   // 0..9
-    10, 1, 2, 3, 4, 5, 6, 0, 0, 0,         // 10..19
-    20, 11, 12, 13, 14, 15, 16, 0, 0, 0,   // 20..29
-    30, 21, 22, 23, 24, 25, 26, 0, 0, 0,   // 30..39
-    40, 31, 32, 33, 34, 35, 36, 0, 38, 39, // 40..49
-    0, 0, 0, 0, 0, 0, 0, 0,                // 50..57
-};
+constexpr bool rows_in_place()
+{
+    for (int b = 0; b <= BUTTON_COUNT; ++b)
+        if (button_catalogue[b].id != b) return false;
+    return true;
+}
+static_assert(rows_in_place(), "row b of the catalogue is button b");
 
-const char* primary_name(int button) { return button_names[button - 1]; }
-const char* second_name(int button) { return button_names[BUTTON_COUNT + button - 1]; }
+// A digit button has its digit; ENTER, both halves, the upper half's code;
+// any other button 10 x face row + face column, the tenth column as 0.
+constexpr int keycode_rule(int b)
+{
+    const char* name = button_catalogue[b].primary.name;
+    if (name[0] >= '0' && name[0] <= '9' && name[1] == 0) return name[0] - '0';
+    if (b == BUTTON_ENTER_LOWER) b = BUTTON_ENTER;
+    return 10 * button_face_row(b) + button_face_col(b) % 10;
+}
+
+constexpr bool keycodes_follow_the_rule()
+{
+    for (int b = 1; b <= BUTTON_COUNT; ++b)
+        if (button_catalogue[b].keycode != keycode_rule(b) || button_catalogue[b].keycode >= KEYCODE_COUNT) return false;
+    return true;
+}
+static_assert(keycodes_follow_the_rule());
+static_assert(button_catalogue[BUTTON_2NDF].keycode == KEYCODE_2NDF);
+static_assert(button_catalogue[BUTTON_GTO].keycode == KEYCODE_GTO);
+static_assert(button_catalogue[BUTTON_STO].keycode == KEYCODE_STO);
+static_assert(button_catalogue[BUTTON_RCL].keycode == KEYCODE_RCL);
+
+// Short enough for a cell of the --help chart, and one word of a script.
+constexpr bool fits_as_ascii_name(const char* text)
+{
+    int n = 0;
+    for (; text[n]; ++n)
+        if (text[n] <= ' ' || text[n] > '~') return false;
+    return n >= 1 && n <= 5;
+}
+
+constexpr bool ascii_names_fit()
+{
+    for (int b = 1; b <= BUTTON_COUNT; ++b)
+        if (!fits_as_ascii_name(button_catalogue[b].primary.ascii) || !fits_as_ascii_name(button_catalogue[b].second.ascii))
+            return false;
+    return true;
+}
+static_assert(ascii_names_fit());
+
+// The lower half of ENTER also answers to the code of its own place (46).
+constexpr int KEYCODE_ENTER_LOWER_PLACE = 10 * button_face_row(BUTTON_ENTER_LOWER) + button_face_col(BUTTON_ENTER_LOWER);
+
+constexpr std::array<int16_t, KEYCODE_COUNT> keycode_buttons = [] {
+    std::array<int16_t, KEYCODE_COUNT> out{};
+    for (int b = BUTTON_COUNT; b >= 1; --b) out[button_catalogue[b].keycode] = static_cast<int16_t>(b);  // lowest id wins
+    out[KEYCODE_ENTER_LOWER_PLACE] = BUTTON_ENTER_LOWER;
+    return out;
+}();
+
+}  // namespace
+
+constexpr std::array<int16_t, BUTTON_COUNT + 1> button_keycode = [] {
+    std::array<int16_t, BUTTON_COUNT + 1> out{};
+    for (int b = 0; b <= BUTTON_COUNT; ++b) out[b] = button_catalogue[b].keycode;
+    return out;
+}();
 
 int button_of_keycode(int keycode)
 {
     if (keycode < 0 || keycode >= KEYCODE_COUNT) return 0;
-    return keycode_button[keycode];
+    return keycode_buttons[keycode];
 }

@@ -1,6 +1,10 @@
-// The 40 buttons: their ids, names (code page 437) and KeyCodes.
+// The 40 buttons: their ids and the catalogue that says everything else
+// about each one (KeyCode, labels, names, functions).
 #pragma once
+#include <array>
 #include <cstdint>
+
+#include "engine/button_function.h"
 
 constexpr int BUTTON_COUNT = 40;
 constexpr int KEYCODE_COUNT = 58;
@@ -18,16 +22,31 @@ enum ButtonId : int16_t {
     BUTTON_ENTER_LOWER, BUTTON_0, BUTTON_POINT, BUTTON_SIGMA_PLUS, BUTTON_ADD,
 };
 
-// KeyCodes a program row holds beside the buttons' own: the 2ndF prefix.
+// KeyCodes that program rows hold as prefixes, for code that needs them
+// as constants; the catalogue is checked to agree.
 constexpr int16_t KEYCODE_2NDF = 42;
 constexpr int16_t KEYCODE_GTO = 22;
 constexpr int16_t KEYCODE_STO = 44;
 constexpr int16_t KEYCODE_RCL = 45;
 
-// Primary names of buttons 1..40 at [b - 1], second-function names at [40 + b - 1].
-extern const char* const button_names[2 * BUTTON_COUNT];
-extern const int16_t button_keycode[BUTTON_COUNT + 1];
-extern const int16_t keycode_button[KEYCODE_COUNT];
+// One function of a button: the key cap's (primary) or the label strip's
+// (second, after 2ndF).
+struct ButtonPlane {
+    const char* name;   // code page 437, as the data log writes it: "\xFBx" (square root)
+    const char* ascii;  // at most 5 printable ASCII characters: "sqrt", ">H.MS"
+    const char* face;   // code page 437, as the face prints it, blanks included
+    ButtonFunction function;
+};
+
+struct ButtonRow {
+    ButtonId id;
+    int16_t keycode;  // the code of the button in a program row
+    ButtonPlane primary;
+    ButtonPlane second;
+};
+
+// Row b describes button b; row 0 (no button) is empty.
+extern const ButtonRow button_catalogue[BUTTON_COUNT + 1];
 
 constexpr bool is_button(int id) { return id >= 1 && id <= BUTTON_COUNT; }
 // Face rows 1..4 and columns 1..10 of a button, and the button at a place.
@@ -35,8 +54,16 @@ constexpr int button_face_row(int id) { return (id - 1) / 10 + 1; }
 constexpr int button_face_col(int id) { return (id - 1) % 10 + 1; }
 constexpr int16_t button_at(int face_row, int face_col) { return static_cast<int16_t>((face_row - 1) * 10 + face_col); }
 
-const char* primary_name(int button);
-const char* second_name(int button);
+inline const ButtonPlane& button_plane(int button, bool second)
+{
+    return second ? button_catalogue[button].second : button_catalogue[button].primary;
+}
+
+// The catalogue's KeyCodes by ButtonId; entry 0 is 0.
+extern const std::array<int16_t, BUTTON_COUNT + 1> button_keycode;
+
+inline const char* primary_name(int button) { return button_catalogue[button].primary.name; }
+inline const char* second_name(int button) { return button_catalogue[button].second.name; }
 // 0 for a code that belongs to no button, also outside 0..57.
 int button_of_keycode(int keycode);
 

@@ -3,7 +3,6 @@
 #include "engine/buttons.h"
 #include "engine/calc_state.h"
 #include "engine/engine_host.h"
-#include "engine/function_table.h"
 #include "engine/number_entry.h"
 #include "engine/program_editing.h"
 #include "engine/stack.h"
@@ -104,7 +103,7 @@ bool run_function(int16_t button)
         return false;
     }
 
-    const ButtonFunction& f = function_table[button][plane];
+    const ButtonFunction& f = button_plane(button, plane == 1).function;
     if (f.cancels == CANCEL_BOTH) calc.sto_pending = calc.rcl_pending = 0;
     if (f.cancels == CANCEL_RCL) calc.rcl_pending = 0;
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "engine/buttons.h"
 #include "engine/calc_state.h"
 
 char program_rows[PROGRAM_ROWS][3][3];
@@ -15,7 +17,12 @@ static void set_row(int row, const char* xx, const char* yy, const char* zz)
     set_program_field(row, 2, zz);
 }
 
-void set_filler_row(int row) { set_row(row, "  ", "22", "00"); }
+// GTO 00.
+void set_filler_row(int row)
+{
+    static const std::string gto = std::to_string(KEYCODE_GTO);
+    set_row(row, "  ", gto.c_str(), "00");
+}
 
 void clear_program()
 {

@@ -2,7 +2,6 @@
 
 #include "engine/buttons.h"
 #include "platform/surface.h"
-#include "screen/face_labels.h"
 #include "screen/palette.h"
 
 void clear_screen()
@@ -65,22 +64,23 @@ void draw_2ndf_button()
 {
     int row = button_face_row(BUTTON_2NDF);
     int col = button_col(button_face_col(BUTTON_2NDF));
-    draw_strip(strip_row(row), col, face_labels[BUTTON_2NDF].strip);
-    draw_cap(cap_row(row), cap_row(row) + 1, col, ROLE_SHIFT_CAP, face_labels[BUTTON_2NDF].cap);
+    draw_strip(strip_row(row), col, button_catalogue[BUTTON_2NDF].second.face);
+    draw_cap(cap_row(row), cap_row(row) + 1, col, ROLE_SHIFT_CAP, button_catalogue[BUTTON_2NDF].primary.face);
 }
 
-// The tall cap spans the upper half's row and the lower half's.
+// The tall cap spans the upper half's row and the lower half's, its
+// label down the middle column, a letter a row.
 void draw_enter_button()
 {
     int upper = button_face_row(BUTTON_ENTER);
     int lower = button_face_row(BUTTON_ENTER_LOWER);
     int col = button_col(button_face_col(BUTTON_ENTER));
-    draw_strip(strip_row(upper), col, face_labels[BUTTON_ENTER].strip);
+    draw_strip(strip_row(upper), col, button_catalogue[BUTTON_ENTER].second.face);
     draw_cap(cap_row(upper), cap_row(lower) + 1, col, ROLE_CAP, "");
-    static const char* const letters[] = {"  E", "  N", "  T", "  E", "  R"};
-    for (int i = 0; i < 5; ++i) {
-        set_position(i + 1, 1);
-        write_text(letters[i]);
+    const char* label = button_catalogue[BUTTON_ENTER].primary.face;
+    for (int i = 0; label[i]; ++i) {
+        set_position(i + 1, 3);
+        write_char(static_cast<uint8_t>(label[i]));
     }
 }
 
@@ -103,6 +103,7 @@ void draw_face()
         else if (id == BUTTON_2NDF)
             draw_2ndf_button();
         else
-            draw_button(button_face_row(id), button_face_col(id), face_labels[id].strip, face_labels[id].cap);
+            draw_button(button_face_row(id), button_face_col(id), button_catalogue[id].second.face,
+                        button_catalogue[id].primary.face);
     }
 }

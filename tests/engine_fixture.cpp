@@ -30,12 +30,12 @@ const NamedKey named_keys[] = {
     {"LEFT", named_key(KeyName::left)},   {"RIGHT", named_key(KeyName::right)},
 };
 
-// Readable spellings of the primary names that hold code page 437 glyphs.
+// Spellings of the tests' own, beside the names and ASCII names.
 const struct {
     const char* spelling;
-    int button;
+    ButtonId button;
 } aliases[] = {
-    {"sqrt", 1}, {"div", 10}, {"Rdown", 23}, {"x<->y", 24}, {"S+", 39},
+    {"div", BUTTON_DIVIDE}, {"x<->y", BUTTON_SWAP}, {"S+", BUTTON_SIGMA_PLUS},
 };
 
 int button_named(const std::string& token)
@@ -43,7 +43,7 @@ int button_named(const std::string& token)
     for (const auto& a : aliases)
         if (token == a.spelling) return a.button;
     for (int b = 1; b <= BUTTON_COUNT; ++b)
-        if (token == primary_name(b)) return b;
+        if (token == primary_name(b) || token == button_catalogue[b].primary.ascii) return b;
     return 0;
 }
 

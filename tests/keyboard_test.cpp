@@ -20,23 +20,38 @@
 
 namespace {
 
-// The keys of every button, as the user types them: {cap, strip}, row by
-// row like the face.  "F x" is 2ndF's key, then x.
+// The keys of every button, as the user types them: cap, strip.  "F x"
+// is 2ndF's key, then x.
 struct FaceKeys {
+    ButtonId button;
     const char* cap;
     const char* strip;
 };
-const FaceKeys face_keys[BUTTON_COUNT + 1] = {
-    {"", ""},
-    {"Q", "F Q"}, {"N", "F N"}, {"D", "F D"}, {"^", "F ^"}, {"\\", "F \\"},
-    {"C", "P"}, {"7", "F 7"}, {"8", "F 8"}, {"9", "F 9"}, {"/", "F /"},
-    {"%", "F %"}, {"G", "F G"}, {"I", "F I"}, {"O", "F O"}, {"A", "F A"},
-    {"E", "!"}, {"4", "F 4"}, {"5", "F 5"}, {"6", "F 6"}, {"*", "F *"},
-    {"=", "F ="}, {">", "F >"}, {"T", "~"}, {"X", "F X"}, {"Z", "F Z"},
-    {"Enter", "L"}, {"1", "F 1"}, {"2", "F 2"}, {"3", "F 3"}, {"-", "F -"},
-    {"?", "F ?"}, {"F", "F F"}, {"W", "F W"}, {"S", "["}, {"R", "]"},
-    {"Enter", "L"}, {"0", "F 0"}, {".", "F ."}, {"#", "F #"}, {"+", "F +"},
+const FaceKeys face_keys[] = {
+    {BUTTON_SQRT, "Q", "F Q"}, {BUTTON_EXP, "N", "F N"}, {BUTTON_POW10, "D", "F D"},
+    {BUTTON_Y_POW_X, "^", "F ^"}, {BUTTON_RECIPROCAL, "\\", "F \\"}, {BUTTON_CHS, "C", "P"},
+    {BUTTON_7, "7", "F 7"}, {BUTTON_8, "8", "F 8"}, {BUTTON_9, "9", "F 9"},
+    {BUTTON_DIVIDE, "/", "F /"}, {BUTTON_PERCENT, "%", "F %"}, {BUTTON_GTO, "G", "F G"},
+    {BUTTON_SIN, "I", "F I"}, {BUTTON_COS, "O", "F O"}, {BUTTON_TAN, "A", "F A"},
+    {BUTTON_EEX, "E", "!"}, {BUTTON_4, "4", "F 4"}, {BUTTON_5, "5", "F 5"},
+    {BUTTON_6, "6", "F 6"}, {BUTTON_MULTIPLY, "*", "F *"}, {BUTTON_RUN_STOP, "=", "F ="},
+    {BUTTON_SST, ">", "F >"}, {BUTTON_ROLL_DOWN, "T", "~"}, {BUTTON_SWAP, "X", "F X"},
+    {BUTTON_CLX, "Z", "F Z"}, {BUTTON_ENTER, "Enter", "L"}, {BUTTON_1, "1", "F 1"},
+    {BUTTON_2, "2", "F 2"}, {BUTTON_3, "3", "F 3"}, {BUTTON_SUBTRACT, "-", "F -"},
+    {BUTTON_ON, "?", "F ?"}, {BUTTON_2NDF, "F", "F F"}, {BUTTON_PR, "W", "F W"},
+    {BUTTON_STO, "S", "["}, {BUTTON_RCL, "R", "]"}, {BUTTON_ENTER_LOWER, "Enter", "L"},
+    {BUTTON_0, "0", "F 0"}, {BUTTON_POINT, ".", "F ."}, {BUTTON_SIGMA_PLUS, "#", "F #"},
+    {BUTTON_ADD, "+", "F +"},
 };
+
+const FaceKeys& keys_of_button(int button)
+{
+    static const FaceKeys none{BUTTON_NONE, "", ""};
+    for (const FaceKeys& k : face_keys)
+        if (k.button == button) return k;
+    ADD_FAILURE() << "no keys listed for button " << button;
+    return none;
+}
 
 std::vector<std::string> presses;  // data-log names since the last clear
 const EngineHost* views_host = nullptr;
@@ -111,7 +126,7 @@ TEST_F(KeyboardTest, EveryFunctionOfBothPlanesHasItsKeysInEveryCaseAndMode)
     for (CalcMode mode : {MODE_EXEC, MODE_PRGM}) {
         for (int b = 1; b <= BUTTON_COUNT; ++b) {
             for (bool second : {false, true}) {
-                const char* text = second ? face_keys[b].strip : face_keys[b].cap;
+                const char* text = second ? keys_of_button(b).strip : keys_of_button(b).cap;
                 const char* name = second ? second_name(b) : primary_name(b);
                 for (bool lower : {false, true}) {
                     if (lower && !has_letter(text)) continue;
@@ -134,8 +149,8 @@ TEST_F(KeyboardTest, EveryFunctionOfBothPlanesHasItsKeysInEveryCaseAndMode)
 TEST_F(KeyboardTest, TheChartShowsTheKeysThatReachEachFunction)
 {
     for (int b = 1; b <= BUTTON_COUNT; ++b) {
-        EXPECT_EQ(route_text(key_route(static_cast<int16_t>(b), false)), face_keys[b].cap) << "button " << b;
-        EXPECT_EQ(route_text(key_route(static_cast<int16_t>(b), true)), face_keys[b].strip) << "button " << b;
+        EXPECT_EQ(route_text(key_route(static_cast<int16_t>(b), false)), keys_of_button(b).cap) << "button " << b;
+        EXPECT_EQ(route_text(key_route(static_cast<int16_t>(b), true)), keys_of_button(b).strip) << "button " << b;
     }
 }
 

@@ -1,4 +1,4 @@
-// What every button does, one entry per button and plane (primary, 2ndF).
+// What a function of a button does; the catalogue gives each button two.
 #pragma once
 #include <cstdint>
 
@@ -42,6 +42,3 @@ struct ButtonFunction {
     void (*prgm)();       // PRGM mode, for REC_NONE
     int16_t op;           // arithmetic key: STO arithmetic it stands for
 };
-
-// [button][plane]; entry 0 (no button) is unused.
-extern const ButtonFunction function_table[41][2];
