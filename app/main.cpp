@@ -1,5 +1,6 @@
 // MERO: start-up, the input loop, and an orderly shutdown.
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 #include "app/command_line.h"
@@ -70,13 +71,16 @@ int main(int argc, char** argv)
     while (poll_input() >= 0) {
     }
 
-    platform->mouse_hide();
-    give_screen_back();
+    // Saved first: giving the terminal back may take up to a second on a
+    // terminal nobody reads, and a SIGKILL meanwhile must lose nothing.
     close_data_log();
     char reason[512];
     platform->date_text(date);
     bool saved = save_state_file(date, reason, sizeof reason);
-    if (!saved && terminal_stderr >= 0) dprintf(terminal_stderr, "mero: state not saved: %s\n", reason);
-    std::printf("MERO Calculator version %s.\n", MERO_VERSION);
+    platform->mouse_hide();
+    give_screen_back();
+    if (!saved && terminal_stderr >= 0)
+        write_without_blocking(terminal_stderr, std::string("mero: state not saved: ") + reason + "\n");
+    write_without_blocking(STDOUT_FILENO, std::string("MERO Calculator version ") + MERO_VERSION + ".\n");
     return saved ? 0 : 1;
 }

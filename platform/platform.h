@@ -38,7 +38,8 @@ struct Paste {
 };
 
 struct Platform {
-    // Takes over the screen (cursor hidden) / gives it back as it was found.
+    // Takes over the screen (cursor hidden) / gives it back as it was found,
+    // for good, waiting at most a second on a terminal nobody reads.
     void (*open_screen)();
     void (*close_screen)();
     // Shows the drawing surface on the device.  Cheap when nothing changed.
@@ -55,7 +56,7 @@ struct Platform {
 
     int (*mouse_reset)();  // 1 when a mouse is present
     void (*mouse_show)();
-    void (*mouse_hide)();
+    void (*mouse_hide)();  // writes nothing: close_screen ends the reporting
     void (*mouse_set_threshold)();
     // One reading per call; no mouse means no button down.
     void (*mouse_read)(MouseState* out);

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -30,23 +31,27 @@ volatile std::sig_atomic_t suspend_pending = 0;
 namespace {
 
 SCREEN* screen = nullptr;
-FILE* terminal_out = nullptr;
+FILE* curses_out = nullptr;
 int resting_text = 7, resting_background = 0;
 int wake_pipe[2] = {-1, -1};
+// The terminal shows our picture, not the shell's screen (as after Ctrl-Z).
+bool picture_shown = false;
 
 // Set by the SIGWINCH handler, acted on by fill_pending().
 volatile std::sig_atomic_t resize_pending = 0;
 
-// Bytes for the terminal itself, beside curses' picture.  Curses has
-// written out everything of its own by the time it returns, so these
-// cannot land inside one of its sequences.
+// Bytes for the terminal itself, beside curses' picture, through curses'
+// descriptor so that a quit cuts them off with it.  Curses has written out
+// everything of its own by the time it returns, so these cannot land
+// inside one of its sequences.
 void send_to_terminal(std::string_view bytes)
 {
-    std::fflush(terminal_out);
-    int fd = fileno(terminal_out);
+    std::fflush(curses_out);
+    int fd = fileno(curses_out);
     while (!bytes.empty()) {
         ssize_t wrote = write(fd, bytes.data(), bytes.size());
         if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0 && errno == EIO) lose_terminal();
         if (wrote <= 0) return;
         bytes.remove_prefix(static_cast<size_t>(wrote));
     }
@@ -59,38 +64,60 @@ void paste_marking(bool on) { send_to_terminal(on ? PASTE_MARKING_ON : PASTE_MAR
 
 // ------------------------------------------------ resize and suspension
 
+// Curses counts rows and columns in 16 bits and keeps a few copies of
+// every cell: a terminal beyond these gets the size notice instead.
+constexpr int CURSES_MAX_SIDE = 32767;
+constexpr long CURSES_MAX_CELLS = 1L << 20;
+
+bool curses_can_hold(int cols, int rows)
+{
+    return cols <= CURSES_MAX_SIDE && rows <= CURSES_MAX_SIDE && static_cast<long>(cols) * rows <= CURSES_MAX_CELLS;
+}
+
 // Curses learns the new size from us: our own SIGWINCH handler keeps it
-// from installing its own, which could not wake the poll() below.
+// from installing its own, which could not wake the poll() below.  On a
+// terminal it cannot hold, curses keeps to a corner no larger than the
+// surface, which always fits, and shows the notice there.
 void follow_terminal_size()
 {
     resize_pending = 0;
     winsize size{};
-    if (ioctl(fileno(terminal_out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resizeterm(size.ws_row, size.ws_col);
+    if (ioctl(terminal_output_fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        int cols = size.ws_col, rows = size.ws_row;
+        bool usable = curses_can_hold(cols, rows) && resizeterm(rows, cols) == OK;
+        if (!usable) resizeterm(std::min(rows, SCREEN_ROWS), std::min(cols, SCREEN_COLS));
+        note_terminal_size(cols, rows, usable);
+    }
     repaint_whole();
 }
 
 void set_tstp_handler(void (*handler)(int), struct sigaction* old);
+void sleep_on_terminal(int timeout_ms, bool want_input);
 
 // Gives the shell its screen and modes back and stops the job the way
 // the terminal's own Ctrl-Z would; on `fg` the face comes back whole.
 // A job that no shell controls (its process group orphaned) is not
-// stopped by the kernel and simply carries on.
+// stopped by the kernel and simply carries on.  A quit meanwhile leaves
+// the shell its screen.
 void suspend()
 {
     suspend_pending = 0;
     arm_crash_restore(false);  // the shell's terminal meanwhile
     paste_marking(false);
     endwin();  // also turns mouse reporting off until the next refresh
+    picture_shown = false;
+    if (shutdown_requested) return;
     struct sigaction ours {};
     set_tstp_handler(SIG_DFL, &ours);
     kill(0, SIGTSTP);  // the whole process group, as the terminal would
     sigaction(SIGTSTP, &ours, nullptr);
+    if (shutdown_requested) return;
     // Held across the stop, the button's release may never come.
     forget_button();
     follow_terminal_size();  // the window may have changed meanwhile
     present();
     paste_marking(true);
+    picture_shown = true;
     arm_crash_restore(true);
 }
 
@@ -118,15 +145,25 @@ void fill_pending()
 }
 
 // A running program asks after every row whether a key or a click came;
-// the terminal itself is read at most once a millisecond, which a clock
-// read tells far more cheaply than a system call.
+// the terminal itself is read, and asked whether it is still there, at
+// most once a millisecond, which a clock read tells far more cheaply than
+// a system call.
 void probe_input()
 {
     static uint64_t last_probe = 0;
     uint64_t now = monotonic_ms();
     if (now == last_probe) return;
     last_probe = now;
+    if (screen_open) sleep_on_terminal(0, false);
     fill_pending();
+}
+
+void wait_for_terminal(int timeout_ms) { sleep_on_terminal(timeout_ms, true); }
+
+void lose_terminal()
+{
+    shutdown_requested = 1;
+    cut_off_curses();
 }
 
 namespace {
@@ -140,18 +177,31 @@ void drain_wake_pipe()
     }
 }
 
-// Blocks until the terminal has input, the timeout passes or a signal
-// arrives.  The signal handler writes to the pipe, so a signal that comes
-// just before poll() still wakes it.
-void poll_terminal(int timeout_ms)
+bool hung_up(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+
+// Readable with nothing to read: the end of the terminal's input, which a
+// terminal in raw mode only reaches when its line is gone.
+bool at_end_of_input(short revents)
 {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
-    int watched = screen_open ? 2 : 1;
-    pollfd* first = screen_open ? &fds[0] : &fds[1];
-    if (poll(first, static_cast<nfds_t>(watched), timeout_ms) <= 0) return;
-    if (fds[1].revents & POLLIN) drain_wake_pipe();
-    // A terminal that hung up never has input again: end instead of spinning.
-    if (screen_open && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) shutdown_requested = 1;
+    int available = 0;
+    return (revents & POLLIN) && ioctl(STDIN_FILENO, FIONREAD, &available) == 0 && available == 0;
+}
+
+// Sleeps until a signal arrives, timeout_ms passes (negative: no limit),
+// the terminal goes or, with want_input, it has input.  The signal handler
+// writes to the pipe, so a signal that comes just before poll() still
+// wakes it.  A terminal that hung up would wake every poll at once: it
+// ends the program instead.
+void sleep_on_terminal(int timeout_ms, bool want_input)
+{
+    int input = screen_open ? STDIN_FILENO : -1;
+    int output = screen_open ? terminal_output_fd() : -1;
+    pollfd fds[3] = {{wake_pipe[0], POLLIN, 0},
+                     {input, static_cast<short>(want_input ? POLLIN : 0), 0},
+                     {output, 0, 0}};
+    if (poll(fds, 3, timeout_ms) <= 0) return;
+    if (fds[0].revents & POLLIN) drain_wake_pipe();
+    if (hung_up(fds[1].revents) || hung_up(fds[2].revents) || at_end_of_input(fds[1].revents)) lose_terminal();
 }
 
 bool key_available()
@@ -170,7 +220,7 @@ void wait_input(int timeout_ms)
     if (key_waiting() || press_waiting()) return;
     // Whatever was drawn before a wait is what the user has to see.
     present();
-    poll_terminal(timeout_ms);
+    wait_for_terminal(timeout_ms);
 }
 
 Key read_key()
@@ -186,6 +236,7 @@ Key read_key()
     }
 }
 
+// Typed keys wait for the next read; a lost terminal ends the delay.
 void delay_ms(int ms)
 {
     present();
@@ -193,8 +244,7 @@ void delay_ms(int ms)
     while (!shutdown_requested) {
         uint64_t now = monotonic_ms();
         if (now >= end) return;
-        pollfd wake{wake_pipe[0], POLLIN, 0};
-        if (poll(&wake, 1, static_cast<int>(end - now)) > 0 && (wake.revents & POLLIN)) drain_wake_pipe();
+        sleep_on_terminal(static_cast<int>(end - now), false);
     }
 }
 
@@ -208,10 +258,13 @@ void wake_up()
     }
 }
 
+// Curses may be stuck writing to a terminal nobody reads: cut off, its
+// write ends and the program can save.  It draws nothing after a quit.
 extern "C" void on_shutdown_signal(int)
 {
     int saved_errno = errno;
     shutdown_requested = 1;
+    cut_off_curses();
     wake_up();
     errno = saved_errno;
 }
@@ -299,15 +352,6 @@ void install_screen_handlers()
     set_tstp_handler(on_suspend_signal, nullptr);
 }
 
-// Curses draws on the terminal even when standard output is redirected,
-// which leaves standard output to the version line alone.
-FILE* open_terminal_output()
-{
-    if (isatty(STDOUT_FILENO)) return stdout;
-    FILE* tty = std::fopen("/dev/tty", "w");
-    return tty ? tty : stdout;
-}
-
 void start_curses()
 {
     // Wide characters need the user's character set; only LC_CTYPE, since
@@ -315,10 +359,11 @@ void start_curses()
     const char* ctype = std::setlocale(LC_CTYPE, nullptr);
     if (ctype == nullptr || (ctype[0] == 'C' && ctype[1] == '\0')) std::setlocale(LC_CTYPE, "");
 
-    terminal_out = open_terminal_output();
-    termios shell_modes{};
-    bool have_modes = tcgetattr(fileno(terminal_out), &shell_modes) == 0;
-    screen = newterm(nullptr, terminal_out, stdin);
+    curses_out = open_terminal_output();
+    // The size comes from follow_terminal_size(), which checks it, never
+    // from curses' own look at the terminal or the environment.
+    use_env(FALSE);
+    screen = newterm(nullptr, curses_out, stdin);
     if (screen == nullptr) {
         // Standard error already goes to the data log; the user reads stdout.
         const char* term = std::getenv("TERM");
@@ -327,7 +372,7 @@ void start_curses()
     }
     plan_colours(resting_text, resting_background);
     plan_glyphs();
-    prepare_crash_restore(fileno(terminal_out), have_modes ? &shell_modes : nullptr);
+    prepare_crash_restore();
 }
 
 void open_screen()
@@ -335,6 +380,7 @@ void open_screen()
     if (screen_open) return;
     install_screen_handlers();
     if (screen == nullptr) start_curses();
+    hold_terminal_output();
     arm_crash_restore(true);
     raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys, not signals
     noecho();
@@ -343,21 +389,24 @@ void open_screen()
     curs_set(0);
     leaveok(stdscr, TRUE);
     screen_open = true;
+    picture_shown = true;
     paste_marking(true);
     // The size may have changed since curses read it.
     follow_terminal_size();
 }
 
-// endwin() leaves the alternate screen, shows the cursor and restores the
-// terminal modes found at start.  The last picture is shown first: on a
-// terminal without an alternate screen it is what stays behind.
+// Curses ends with its output cut off, so that it cannot wait on a
+// terminal nobody reads; the terminal gets back what endwin() would have
+// sent, and its modes, without waiting long.  For good: curses draws no
+// more.
 void close_screen()
 {
     if (!screen_open) return;
-    present();
-    paste_marking(false);
-    endwin();
     arm_crash_restore(false);
+    cut_off_curses();
+    endwin();
+    give_terminal_back(picture_shown);
+    picture_shown = false;
     screen_open = false;
     forget_keys();
 }

@@ -1,6 +1,7 @@
 // The real platform: a curses terminal for the screen and keys, the
 // system clocks for time.
 #pragma once
+#include <string_view>
 
 // Makes `platform` point at the terminal platform and takes over the
 // signals: from here on a signal that would end the process, a crash
@@ -14,3 +15,9 @@ void install_terminal_platform(int resting_text, int resting_background);
 // The terminal platform's clocks for a run that draws nothing and reads no
 // key: no screen is opened and the signals keep their usual effect.
 void install_headless_platform();
+
+// Writes text to fd (standard output or error, on the terminal) waiting at
+// most a second for it: a terminal nobody reads (a stalled link) gets what
+// fits and the program goes on.  Once a write has run out of time, the
+// later ones wait no more.  False when not all of text went.
+bool write_without_blocking(int fd, std::string_view text);

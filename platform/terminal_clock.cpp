@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/terminal_internal.h"
+#include "platform/terminal_clock.h"
 
 namespace terminal {
 

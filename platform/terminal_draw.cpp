@@ -19,6 +19,14 @@ struct Placement {
 };
 Placement placement{0, 0, true};
 
+// The terminal's own size, which curses does not have when it cannot hold it.
+struct TerminalSize {
+    int cols;
+    int rows;
+    bool usable;
+};
+TerminalSize terminal_size{SCREEN_COLS, SCREEN_ROWS, true};
+
 uint64_t presented_generation = 0;
 bool repaint_needed = true;
 // What curses was last given: only cells that differ from it are given
@@ -27,7 +35,7 @@ ShownCells shown;
 
 void place_surface()
 {
-    placement.fits = LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS;
+    placement.fits = terminal_size.usable && LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS;
     placement.top = placement.fits ? (LINES - SCREEN_ROWS) / 2 : 0;
     placement.left = placement.fits ? (COLS - SCREEN_COLS) / 2 : 0;
 }
@@ -53,15 +61,25 @@ void blank_terminal()
     for (int row = 0; row < LINES; ++row) mvwhline_set(stdscr, row, 0, &blank, COLS);
 }
 
-// One centred line in place of the face while the terminal is too small;
-// a short form when even the line does not fit.
+void size_notice_text(char* text, size_t size)
+{
+    if (!terminal_size.usable) {
+        int cols = terminal_size.cols, rows = terminal_size.rows;
+        std::snprintf(text, size, "MERO cannot use a %dx%d terminal; make it smaller", cols, rows);
+        if (static_cast<int>(std::strlen(text)) > COLS) std::snprintf(text, size, "too large: %dx%d", cols, rows);
+        return;
+    }
+    std::snprintf(text, size, "MERO needs an %dx%d terminal; this one is %dx%d", SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
+    if (static_cast<int>(std::strlen(text)) > COLS)
+        std::snprintf(text, size, "need %dx%d, have %dx%d", SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
+}
+
+// One centred line in place of the face while the terminal is too small
+// or too large; a short form when even the line does not fit.
 void draw_size_notice()
 {
     char text[96];
-    std::snprintf(text, sizeof text, "MERO needs an %dx%d terminal; this one is %dx%d", SCREEN_COLS,
-                  SCREEN_ROWS, COLS, LINES);
-    if (static_cast<int>(std::strlen(text)) > COLS)
-        std::snprintf(text, sizeof text, "need %dx%d, have %dx%d", SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
+    size_notice_text(text, sizeof text);
     int length = static_cast<int>(std::strlen(text));
     int col = length < COLS ? (COLS - length) / 2 : 0;
     wmove(stdscr, LINES > 1 ? (LINES - 1) / 2 : 0, col);
@@ -85,6 +103,8 @@ bool surface_point(int x, int y, Point* out)
 }
 
 bool surface_fits() { return placement.fits; }
+
+void note_terminal_size(int cols, int rows, bool usable) { terminal_size = TerminalSize{cols, rows, usable}; }
 
 void present()
 {

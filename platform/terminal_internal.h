@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/surface.h"
+#include "platform/terminal_clock.h"
 #include "platform/terminal_crash.h"
 
 #ifndef NCURSES_WIDECHAR
@@ -29,8 +30,15 @@ extern volatile std::sig_atomic_t suspend_pending;
 // one press is waiting or curses has nothing more.
 void fill_pending();
 // fill_pending(), at most once a millisecond: for the quick checks between
-// a program's rows.  A wait always reads everything first.
+// a program's rows, which also ask whether the terminal is still there.  A
+// wait always reads everything first.
 void probe_input();
+// Sleeps until the terminal has input, timeout_ms passes (negative: no
+// limit), a signal arrives or the terminal goes.
+void wait_for_terminal(int timeout_ms);
+// The terminal hung up or failed: nothing reaches the user any more, so
+// the program ends in order, as on SIGHUP.
+void lose_terminal();
 
 // ---- key translation (terminal_keys.cpp)
 
@@ -81,30 +89,44 @@ struct Point {
 };
 // The surface cell under a 0-based terminal cell; false beside the surface.
 bool surface_point(int x, int y, Point* out);
-// False while the terminal is too small to show the surface.
+// False while the terminal is too small to show the surface, or too large
+// for curses.
 bool surface_fits();
+// The terminal's size; not usable when curses cannot hold it (it then
+// keeps to a corner of it).
+void note_terminal_size(int cols, int rows, bool usable);
 void present();
 // The terminal's content is unknown: place the surface again and draw
 // everything at the next present.
 void repaint_whole();
 
-// ---- a crash (terminal_crash.cpp)
+// ---- the terminal's output (terminal_output.cpp)
 
 // Bracketed paste, which the screen switches on and every way of giving
 // the terminal back switches off.
 constexpr char PASTE_MARKING_ON[] = "\033[?2004h";
 constexpr char PASTE_MARKING_OFF[] = "\033[?2004l";
 
+// The terminal the screen goes to (standard output, or /dev/tty when that
+// is redirected), as a stream for curses on a descriptor of its own; the
+// modes found there are kept for giving the terminal back.
+FILE* open_terminal_output();
+// The terminal itself, which a cut-off leaves alone.
+int terminal_output_fd();
 // Learns from this terminal's description what gives it back after a
-// crash, keeps the modes found before curses changed them (shell_modes,
-// may be null) and installs the crash handlers; the restore stays
-// disarmed until the screen is shown.
-void prepare_crash_restore(int fd, const termios* shell_modes);
-
-// ---- clocks (terminal_clock.cpp)
-
-uint32_t clock_seconds();
-uint64_t monotonic_ms();
-void date_text(char out[26]);
+// crash and installs the crash handlers; the restore stays disarmed until
+// the screen is shown.
+void prepare_crash_restore();
+// Curses' descriptor points at /dev/null from here on: the program is
+// ending, and curses may be stuck writing to a terminal nobody reads.
+// Async-signal-safe.
+void cut_off_curses();
+// While the screen is open the terminal blocks, whatever an earlier
+// program left: curses would retry a full non-blocking one in a busy loop.
+void hold_terminal_output();
+// Curses cut off, the terminal gets its modes and file flags back and,
+// when it shows the picture (not the shell's screen, as after a Ctrl-Z),
+// the bytes that end it; never waiting more than a second on them.
+void give_terminal_back(bool picture_shown);
 
 }  // namespace terminal

@@ -1,6 +1,7 @@
 // Key translation: curses input (characters, KEY_ codes and the escape
 // sequences curses leaves undecoded) into the calculator's keys, queued
 // until read.
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <deque>
@@ -15,8 +16,12 @@ namespace {
 // ESC followed by nothing within this time is the ESC key itself; the
 // bytes of a sequence a terminal sends for one key arrive much closer.
 constexpr int ESCAPE_WAIT_MS = 25;
-// No key sequence is longer; past it the bytes are not one after all.
-constexpr int MAX_SEQUENCE_BYTES = 32;
+// A sequence the terminal sends (a key, a mouse report, a reply to a
+// question some program asked it) arrives whole well within this time and
+// size; one whose end does not is dropped where it stands.
+constexpr uint64_t SEQUENCE_MS = 100;
+constexpr int SEQUENCE_MAX_BYTES = 4096;
+constexpr int BEL = 7;
 constexpr int CTRL_C = 3;
 constexpr int CTRL_L = 12;
 constexpr int CTRL_Z = 26;
@@ -133,20 +138,51 @@ struct Input {
     wint_t value;
 };
 
-Input next_input(int wait_ms)
+// What curses holds or the terminal has sent already.  A read that fails
+// with EIO is the terminal gone.
+Input next_input_now()
 {
     Input in{ERR, 0};
-    wtimeout(stdscr, wait_ms);
+    wtimeout(stdscr, 0);
+    errno = 0;
     in.status = wget_wch(stdscr, &in.value);
+    if (in.status == ERR && errno == EIO) lose_terminal();
     return in;
+}
+
+// The next unit before deadline_ms; nothing (ERR) once the time is up or
+// the program is ending.  Sleeps in poll() meanwhile, where a signal or a
+// lost terminal wakes it.
+Input next_input_before(uint64_t deadline_ms)
+{
+    for (;;) {
+        Input in = next_input_now();
+        uint64_t now = monotonic_ms();
+        if (in.status != ERR || shutdown_requested || now >= deadline_ms) return in;
+        wait_for_terminal(static_cast<int>(deadline_ms - now));
+    }
 }
 
 bool is_char(Input in) { return in.status == OK; }
 
-void skip_inputs(int count)
+// The rest of one sequence, which ends within its time and size.
+struct Sequence {
+    uint64_t deadline_ms;
+    int units;
+};
+
+Sequence start_sequence() { return Sequence{monotonic_ms() + SEQUENCE_MS, 0}; }
+
+Input sequence_input(Sequence* sequence)
+{
+    if (++sequence->units > SEQUENCE_MAX_BYTES) return Input{ERR, 0};
+    return next_input_before(sequence->deadline_ms);
+}
+
+void skip_inputs(Sequence* sequence, int count)
 {
     for (int i = 0; i < count; ++i)
-        if (!is_char(next_input(ESCAPE_WAIT_MS))) return;
+        if (!is_char(sequence_input(sequence))) return;
 }
 
 void add_utf8(Paste* paste, wint_t ch)
@@ -171,12 +207,14 @@ void add_utf8(Paste* paste, wint_t ch)
 
 // The text after ESC [ 200 ~ up to ESC [ 201 ~, as one paste key.  Its
 // bytes are text, never keys: a pasted Ctrl-C or ESC does not act.
+// A quit meanwhile drops it.
 void read_paste()
 {
     Paste paste{};
     size_t matched = 0;  // the bytes of PASTE_END seen last
     for (;;) {
-        Input in = next_input(PASTE_GAP_MS);
+        Input in = next_input_before(monotonic_ms() + PASTE_GAP_MS);
+        if (shutdown_requested) return;
         if (in.status == ERR) break;
         if (is_char(in) && in.value == static_cast<wint_t>(PASTE_END[matched])) {
             if (++matched == PASTE_END.size()) break;
@@ -201,33 +239,54 @@ void read_paste()
 // Reads the rest of a control sequence after ESC [ : parameter and
 // intermediate bytes up to a final byte.  Only the plain cursor keys and
 // the start of a paste mean something; function keys curses does not
-// know, mouse reports in a protocol other than the one curses decodes and
-// the like are swallowed whole so none of their bytes pass for typed keys.
-void read_csi()
+// know, mouse reports in a protocol other than the one curses decodes,
+// a terminal's replies and the like are swallowed whole so none of their
+// bytes pass for typed keys.
+void read_csi(Sequence* sequence)
 {
-    Input in = next_input(ESCAPE_WAIT_MS);
+    Input in = sequence_input(sequence);
     if (is_char(in) && in.value == 'M') {  // X10 mouse report: 3 raw bytes follow
-        skip_inputs(3);
+        skip_inputs(sequence, 3);
         return;
     }
-    char parameters[MAX_SEQUENCE_BYTES];
-    for (int n = 0; n < MAX_SEQUENCE_BYTES && is_char(in); ++n) {
+    // Only as many parameter bytes are kept as a paste's start has.
+    char parameters[PASTE_START_PARAMETERS.size()];
+    size_t count = 0;
+    for (; is_char(in); in = sequence_input(sequence)) {
         if (in.value >= 0x40 && in.value <= 0x7E) {
-            if (n == 0) push_sequence_key(csi_keys, in.value);
-            if (in.value == '~' && std::string_view(parameters, static_cast<size_t>(n)) == PASTE_START_PARAMETERS)
-                read_paste();
+            if (count == 0) push_sequence_key(csi_keys, in.value);
+            bool paste = count == sizeof parameters && std::string_view(parameters, count) == PASTE_START_PARAMETERS;
+            if (in.value == '~' && paste) read_paste();
             return;
         }
         if (in.value < 0x20 || in.value > 0x3F) return;  // not a sequence after all
-        parameters[n] = static_cast<char>(in.value);
-        in = next_input(ESCAPE_WAIT_MS);
+        if (count < sizeof parameters) parameters[count] = static_cast<char>(in.value);
+        ++count;
     }
 }
 
-void read_ss3()
+void read_ss3(Sequence* sequence)
 {
-    Input in = next_input(ESCAPE_WAIT_MS);
+    Input in = sequence_input(sequence);
     if (is_char(in)) push_sequence_key(ss3_keys, in.value);
+}
+
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) start
+// a string a terminal sends on its own or in reply to a question (OSC 11:
+// its background colour): text up to ESC \ or, for OSC, BEL.  Nothing in
+// it is a key.
+bool starts_string(wint_t ch) { return ch == ']' || ch == 'P' || ch == '_' || ch == '^' || ch == 'X'; }
+
+void skip_string(Sequence* sequence)
+{
+    for (Input in = sequence_input(sequence); in.status != ERR; in = sequence_input(sequence)) {
+        if (!is_char(in)) continue;
+        if (in.value == BEL) return;
+        if (in.value == 27) {
+            Input next = sequence_input(sequence);
+            if (is_char(next) && next.value == '\\') return;
+        }
+    }
 }
 
 // Whether this terminal's mouse reports, as its description announces
@@ -247,12 +306,13 @@ bool announces_sgr_mouse()
 // mouse asked for yet, left undecoded.
 void skip_mouse_report()
 {
+    Sequence sequence = start_sequence();
     if (!sgr_mouse_reports) {
-        skip_inputs(3);
+        skip_inputs(&sequence, 3);
         return;
     }
-    for (int n = 0; n < MAX_SEQUENCE_BYTES; ++n) {
-        Input in = next_input(ESCAPE_WAIT_MS);
+    for (;;) {
+        Input in = sequence_input(&sequence);
         if (!is_char(in) || in.value == 'M' || in.value == 'm') return;
     }
 }
@@ -264,7 +324,8 @@ void skip_mouse_report()
 void translate_escape()
 {
     for (;;) {
-        Input next = next_input(0);
+        Sequence sequence = start_sequence();
+        Input next = next_input_now();
         if (next.status == ERR) {
             push_key(ESCAPE);
             return;
@@ -274,8 +335,9 @@ void translate_escape()
             push_key(ESCAPE);
             continue;
         }
-        if (next.value == '[') read_csi();
-        if (next.value == 'O') read_ss3();
+        if (next.value == '[') read_csi(&sequence);
+        if (next.value == 'O') read_ss3(&sequence);
+        if (starts_string(next.value)) skip_string(&sequence);
         return;
     }
 }
@@ -331,7 +393,7 @@ void start_keys()
 
 bool translate_next_input()
 {
-    Input in = next_input(0);
+    Input in = next_input_now();
     if (in.status == ERR) return false;
     if (in.status == KEY_CODE_YES)
         translate_curses_key(in.value);

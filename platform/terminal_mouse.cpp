@@ -13,6 +13,7 @@ constexpr mmask_t MOUSE_EVENTS = BUTTON1_PRESSED | BUTTON1_RELEASED;
 constexpr int PRESS_QUEUE_SIZE = 8;
 
 struct Mouse {
+    bool listening;  // shown, and not hidden since
     bool reporting;  // the terminal sends button events
     bool decoding;   // curses has had a mask once and decodes reports from then on
     Point presses[PRESS_QUEUE_SIZE];  // presses no pass has seen yet
@@ -21,11 +22,12 @@ struct Mouse {
     bool held;  // pressed and not yet released
     Point at;   // where the button went down last
 };
-Mouse mouse{false, false, {}, 0, 0, false, {1, 1}};
+Mouse mouse{false, false, false, {}, 0, 0, false, {1, 1}};
 
 void note_press(int x, int y)
 {
     Point p{};
+    if (!mouse.listening) return;
     if (!surface_point(x, y, &p)) return;  // a margin of a large terminal, or nothing shown
     mouse.held = true;
     mouse.at = p;
@@ -89,6 +91,7 @@ int mouse_reset()
 {
     forget_button();
     if (!screen_open) return 0;
+    mouse.listening = true;
     mouseinterval(0);  // presses and releases as they come, never merged into clicks
     set_reporting(true);
     return mouse.reporting && has_mouse() ? 1 : 0;
@@ -97,14 +100,17 @@ int mouse_reset()
 // The terminal draws its own pointer; showing it means listening to it.
 void mouse_show()
 {
-    if (screen_open && !mouse.reporting) set_reporting(true);
+    if (!screen_open) return;
+    mouse.listening = true;
+    if (!mouse.reporting) set_reporting(true);
 }
 
-// Also turns the terminal's reporting off, so that the shell gets no
-// mouse reports after the program.
+// Stops listening.  The terminal's reporting stays on until the screen
+// closes, whose bytes switch it off: a write here could wait on a terminal
+// nobody reads, and the program hides the mouse only as it ends.
 void mouse_hide()
 {
-    if (screen_open && mouse.reporting) set_reporting(false);
+    mouse.listening = false;
     forget_button();
 }
 

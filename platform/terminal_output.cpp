@@ -1,0 +1,145 @@
+// The terminal's output side.  Curses draws through a descriptor of its
+// own, which a quit cuts off (points at /dev/null): a terminal nobody reads
+// (a stalled link) then cannot hold curses inside a write, and no quit
+// waits on it.  The terminal is given back by the bytes and modes curses
+// would have used, written here with a deadline.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "platform/terminal.h"
+#include "platform/terminal_internal.h"
+
+namespace terminal {
+
+namespace {
+
+int terminal_fd = STDOUT_FILENO;  // the terminal itself, never cut off
+int curses_fd = -1;               // curses' own descriptor of it
+int null_fd = -1;
+volatile std::sig_atomic_t curses_cut_off = 0;
+termios shell_modes{};
+bool have_shell_modes = false;
+int found_flags = -1;  // the terminal's file status flags as found
+
+// Curses draws on the terminal even when standard output is redirected,
+// which leaves standard output to the version line alone.
+int open_terminal_fd()
+{
+    if (isatty(STDOUT_FILENO)) return STDOUT_FILENO;
+    int tty = open("/dev/tty", O_WRONLY | O_CLOEXEC);
+    return tty >= 0 ? tty : STDOUT_FILENO;
+}
+
+// A capability's text without its padding ($<5>), which nobody waits
+// for; nothing when the terminal lacks it.
+std::string without_padding(const char* value)
+{
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    std::string text;
+    for (const char* p = value; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        text += *p;
+    }
+    return text;
+}
+
+std::string capability(const char* name) { return without_padding(tigetstr(name)); }
+
+// Curses speaks the xterm mouse protocol when the description names a
+// mouse (kmous) or the terminal is an xterm; XM, where present, is its
+// switch, else it uses mode 1000, with 1006 on terminals that report the
+// SGR way.  Switching a mode off that is off does nothing.
+std::string mouse_off()
+{
+    const char* xm = tigetstr("XM");
+    if (xm != nullptr && xm != reinterpret_cast<const char*>(-1)) {
+        const char* off = tiparm(xm, 0);
+        return off ? off : "";
+    }
+    const char* name = termname();
+    if (!capability("kmous").empty() || (name != nullptr && std::strstr(name, "xterm") != nullptr))
+        return "\033[?1006l\033[?1000l";
+    return {};
+}
+
+// What endwin() undoes, in its order: paste marking off, mouse reporting
+// off, plain attributes, the cursor shown, keypad transmit off, the
+// alternate screen left.  An orderly end also clears the screen in the
+// terminal's own colours, with the cursor on its last row, for a terminal
+// without an alternate screen, which keeps showing what is left there.
+std::string give_back_bytes(bool clear_screen)
+{
+    std::string bytes = PASTE_MARKING_OFF + mouse_off() + capability("sgr0");
+    if (clear_screen) {
+        bytes += capability("op") + capability("clear");
+        const char* cup = tigetstr("cup");
+        if (cup != nullptr && cup != reinterpret_cast<const char*>(-1))
+            bytes += without_padding(tiparm(cup, LINES > 0 ? LINES - 1 : 0, 0));
+    }
+    for (const char* name : {"cnorm", "rmkx", "rmcup"}) bytes += capability(name);
+    return bytes;
+}
+
+}  // namespace
+
+FILE* open_terminal_output()
+{
+    terminal_fd = open_terminal_fd();
+    have_shell_modes = tcgetattr(terminal_fd, &shell_modes) == 0;
+    null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    curses_fd = fcntl(terminal_fd, F_DUPFD_CLOEXEC, 3);
+    FILE* out = curses_fd >= 0 ? fdopen(curses_fd, "w") : nullptr;
+    if (out != nullptr) return out;
+    // Without a descriptor of its own curses writes to the terminal's, and
+    // nothing can cut it off.
+    if (curses_fd >= 0) close(curses_fd);
+    curses_fd = -1;
+    return terminal_fd == STDOUT_FILENO ? stdout : fdopen(terminal_fd, "w");
+}
+
+int terminal_output_fd() { return terminal_fd; }
+
+void prepare_crash_restore()
+{
+    std::string bytes = give_back_bytes(false);
+    set_crash_restore(terminal_fd, bytes.data(), bytes.size(), have_shell_modes ? &shell_modes : nullptr);
+    install_crash_handlers();
+}
+
+void cut_off_curses()
+{
+    if (curses_cut_off || curses_fd < 0 || null_fd < 0) return;
+    curses_cut_off = 1;
+    dup2(null_fd, curses_fd);
+}
+
+// Left non-blocking (by an earlier program), the terminal would have curses
+// retry a full terminal in a busy loop; blocking, its write sleeps, and a
+// quit cuts it off.
+void hold_terminal_output()
+{
+    found_flags = fcntl(terminal_fd, F_GETFL);
+    if (found_flags >= 0 && (found_flags & O_NONBLOCK)) fcntl(terminal_fd, F_SETFL, found_flags & ~O_NONBLOCK);
+}
+
+void give_terminal_back(bool picture_shown)
+{
+    cut_off_curses();
+    if (picture_shown) write_without_blocking(terminal_fd, give_back_bytes(true));
+    // Now, not once the output has drained: that may be never.
+    if (have_shell_modes) tcsetattr(terminal_fd, TCSANOW, &shell_modes);
+    if (found_flags >= 0) fcntl(terminal_fd, F_SETFL, found_flags);
+}
+
+}  // namespace terminal
