@@ -13,4 +13,10 @@ void install_terminal_platform(int resting_text, int resting_background);
 
 // The terminal platform's clocks for a run that draws nothing and reads no
 // key: no screen is opened and the signals keep their usual effect.
+// Both platforms ignore SIGXFSZ: a file that grows beyond the size limit
+// fails its write instead.
 void install_headless_platform();
+
+// Whether curses can drive this terminal (TERM names one it knows);
+// nothing is sent to the terminal and no file is touched.
+bool terminal_usable();
