@@ -99,7 +99,7 @@ NamedFile resolve_name(const char* name, NameUse use)
         }
         if (!trusted_in_its_directory(f.path, st)) return refuse(f, "is another user's link in a shared directory");
         if (use == NameUse::write && !root_may_write_through(st))
-            return refuse(f, "is another user's link, which root does not write through");
+            return refuse(f, "is another user's link, not followed by root");
         if (!follow_link(&f.path)) return refuse(f, std::string("is a link that cannot be read: ") + std::strerror(errno));
     }
     return refuse(f, "is a loop of links");

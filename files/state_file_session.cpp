@@ -92,8 +92,14 @@ std::string load_fault(const StateLoad& load)
 StateFileStart set_damaged_aside(StateFileStart out, NamedFile* file, const std::string& fault)
 {
     std::string kept = set_aside(file->path, ".bad");
-    if (kept.empty())
-        return cannot_save(out, fault + "; it cannot be kept as " + file->path + ".bad (" + std::strerror(errno) + ")");
+    if (kept.empty()) {
+        // Two notices: one would not fit on the bottom row.
+        std::string why = file->path + " cannot be kept as " + file->path + ".bad (" + std::strerror(errno) + ")";
+        out.notices.push_back(fault);
+        out = cannot_save(out, why);
+        session.cannot_save = out.cannot_save = fault + "; " + why;
+        return out;
+    }
     out.notices.push_back(fault + "; kept as " + kept);
     file->exists = false;
     return out;

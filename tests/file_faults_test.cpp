@@ -308,7 +308,7 @@ TEST_F(FileFaults, NamesAreTrustedAsTheKernelsProtectionRulesWould)
          "is another user's file in a shared directory"},
         {"a stranger's file, private directory", false, {0, 3000, false, false, 2000}, NameUse::write, ""},
         {"root: another user's link", true, {2000, 2000, false, false, 2000, 0}, NameUse::write,
-         "is another user's link, which root does not write through"},
+         "is another user's link, not followed by root"},
         {"root: another user's link, read", true, {2000, 2000, false, false, 2000, 0}, NameUse::read, ""},
         {"root: its own link", true, {0, 2000, false, false, 2000, 0}, NameUse::write, ""},
         {"a user: another user's link", true, {2000, 2000, false, false, 2000, 1000}, NameUse::write, ""},

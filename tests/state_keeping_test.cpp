@@ -161,9 +161,10 @@ TEST_F(StateKeeping, AFileThatCannotBeSetAsideIsNotReplaced)
     file_system.rename_new = failing_rename_new;
     StateFileStart start = start_state_file(DamagedState::set_aside);
     EXPECT_FALSE(start.can_save);
-    EXPECT_EQ(start.cannot_save,
-              "state.log: cut short; it cannot be kept as state.log.bad (Permission denied)");
-    ASSERT_EQ(start.notices, std::vector<std::string>{start.cannot_save + ": state not saved"});
+    EXPECT_EQ(start.cannot_save, "state.log: cut short; state.log cannot be kept as state.log.bad (Permission denied)");
+    const std::vector<std::string> notices = {"state.log: cut short",
+                                              "state.log cannot be kept as state.log.bad (Permission denied): state not saved"};
+    EXPECT_EQ(start.notices, notices);
     EXPECT_FALSE(save().saved);
     EXPECT_EQ(entries(), std::vector<std::string>{"state.log"});
     EXPECT_EQ(read_file("state.log"), "damaged");
