@@ -215,7 +215,7 @@ std::string open_data_log(const char* date_line, uint64_t limit)
     // move aside, this session goes without.
     if (file.exists) {
         if (file_system.rename(file.path.c_str(), (file.path + ".1").c_str()) != 0)
-            return problem("cannot become data.log.1", errno);
+            return std::string("cannot rotate ") + LOG_NAME + ": " + std::strerror(errno) + "; no data log this session";
         file.exists = false;
     }
     int fd = open_named_file(file, O_WRONLY, 0666);

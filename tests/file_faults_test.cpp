@@ -358,7 +358,7 @@ TEST_F(FileFaults, APreviousLogThatCannotMoveAsideIsKeptWhole)
         write_file("data.log", "yesterday");
         c.prepare();
         EXPECT_EQ(open_data_log(DATE),
-                  std::string("data.log cannot become data.log.1: ") + std::strerror(c.error) + "; no data log this session")
+                  std::string("cannot rotate data.log: ") + std::strerror(c.error) + "; no data log this session")
             << c.what;
         use_real_file_system();
         log_button(1, false);
