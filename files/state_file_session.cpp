@@ -72,12 +72,18 @@ std::string removed_directory(const NamedFile& file)
     return "the directory " + directory + " was removed";
 }
 
-StateFileStart cannot_save(StateFileStart out, const std::string& why)
+// why: for the end of the session; notice: for its start ("" for none).
+StateFileStart cannot_save(StateFileStart out, const std::string& why, const std::string& notice)
 {
     session.can_save = out.can_save = false;
     session.cannot_save = out.cannot_save = why;
-    out.notices.push_back(why + ": state not saved");
+    if (!notice.empty()) out.notices.push_back(notice);
     return out;
+}
+
+StateFileStart cannot_save(StateFileStart out, const std::string& why)
+{
+    return cannot_save(out, why, why + ": state not saved");
 }
 
 // What the user is told of a file that exists but did not load as it should.
@@ -96,9 +102,7 @@ StateFileStart set_damaged_aside(StateFileStart out, NamedFile* file, const std:
         // Two notices: one would not fit on the bottom row.
         std::string why = file->path + " cannot be kept as " + file->path + ".bad (" + std::strerror(errno) + ")";
         out.notices.push_back(fault);
-        out = cannot_save(out, why);
-        session.cannot_save = out.cannot_save = fault + "; " + why;
-        return out;
+        return cannot_save(out, fault + "; " + why, why + ": state not saved");
     }
     out.notices.push_back(fault + "; kept as " + kept);
     file->exists = false;
@@ -143,11 +147,7 @@ StateFileStart start_state_file(DamagedState damaged)
     if (!file.usable) return cannot_save(out, name_problem(file));
     std::string fault = load_fault(load);
     // Asked to change nothing: not even the leftovers go.
-    if (!fault.empty() && damaged == DamagedState::refuse) {
-        session.can_save = out.can_save = false;
-        session.cannot_save = out.cannot_save = fault + "; it is left as it is";
-        return out;
-    }
+    if (!fault.empty() && damaged == DamagedState::refuse) return cannot_save(out, fault + "; it is left as it is", "");
     if (std::string gone = removed_directory(file); !gone.empty()) return cannot_save(out, gone);
     if (read_only(file)) {
         if (!fault.empty()) out.notices.push_back(fault);
