@@ -11,34 +11,13 @@
 
 #include "app/batch_run.h"
 #include "app/program_text.h"
-#include "engine/calc_state.h"
-#include "engine/program_memory.h"
-#include "files/data_log.h"
-#include "files/directory_lock.h"
+#include "app/session.h"
 #include "files/quoted_text.h"
-#include "files/state_file.h"
-#include "platform/platform.h"
 
 namespace {
 
 constexpr size_t MAX_KEYS_BYTES = size_t{16} << 20;
 constexpr size_t MAX_LISTING_BYTES = size_t{1} << 20;
-
-// The data log takes the standard error stream over; messages keep going
-// where standard error went at start.
-int message_fd = STDERR_FILENO;
-
-void say(const std::string& text)
-{
-    std::string line = "mero: " + text + "\n";
-    size_t done = 0;
-    while (done < line.size()) {
-        ssize_t n = write(message_fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
-    }
-}
 
 // A file name as messages show it: whole, but nothing a terminal acts on.
 std::string shown_name(const std::string& name)
@@ -86,42 +65,31 @@ int read_input(const std::string& name, size_t limit, std::string* text)
     return 0;
 }
 
-// Writing runs take the directory as a calculator does; 0, or 4 while one runs there.
-int lock_for_writing()
+// Whatever was said, a run that cannot hand its result over saves nothing.
+constexpr int OUTPUT_FAILED = 5;
+
+int write_stdout(const std::string& text)
 {
-    if (lock_working_directory() != DirectoryLock::busy) return 0;
-    say("another MERO is running in this directory");
-    return 4;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
+    say(std::string("cannot write to standard output: ") + std::strerror(errno));
+    return OUTPUT_FAILED;
 }
 
-// The session of the lock holder: leftovers cleaned, space for the save reserved.
-void start_writing_session()
+SessionPlan plan_for_keys(const ScriptOptions& o, uint64_t log_limit)
 {
-    for (const std::string& notice : start_state_file().notices) say(notice);
+    SessionPlan plan;
+    plan.save = o.save;
+    plan.read_state = !o.no_state;
+    plan.log_limit = o.log ? log_limit : 0;
+    return plan;
 }
 
-// A read-only look: no lock, nothing cleaned, reserved or rotated.
-bool load_for_reading()
+// The end of a run that will not save; status is the run's own.
+int end_unsaved(int status)
 {
-    StateLoad load = load_state_file();
-    if (!load.problem.empty()) say(load.problem);
-    if (!load.unclean.empty()) say(std::string("state.log: ") + load.unclean);
-    return load.problem.empty();
-}
-
-bool save_state()
-{
-    char date[26];
-    char reason[512];
-    platform->date_text(date);
-    if (save_state_file(date, reason, sizeof reason)) return true;
-    say(std::string("state not saved: ") + reason);
-    return false;
-}
-
-bool write_stdout(const std::string& text)
-{
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    SessionEnd end = end_session(false);
+    say_all(end.messages);
+    return status;
 }
 
 int run_keys(const ScriptOptions& o, uint64_t log_limit)
@@ -135,46 +103,28 @@ int run_keys(const ScriptOptions& o, uint64_t log_limit)
         say(fault.message + " (token " + std::to_string(fault.token) + ")");
         return BATCH_BAD_KEYS;
     }
-    if (o.save || o.log)
-        if (int status = lock_for_writing()) return status;
+    SessionPlan plan = plan_for_keys(o, log_limit);
+    SessionStart start = start_session(plan);
+    if (start.status != 0) return start.status;
 
-    if (o.save)
-        start_writing_session();
-    else if (!o.no_state)
-        load_for_reading();
-    if (o.no_state) {
-        reset_calc_state();
-        clear_program();
-    }
-
-    bool logging = o.log && log_limit > 0;
-    if (logging) {
-        message_fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (message_fd < 0) message_fd = STDERR_FILENO;
-        char date[26];
-        platform->date_text(date);
-        std::string notice = open_data_log(date, log_limit);
-        if (!notice.empty()) say(notice);
-    }
-    BatchOutcome outcome = run_batch(keys, o.timeout_ms, logging);
-    if (logging) {
-        close_data_log();
-        std::string notice = take_data_log_notice();
-        if (!notice.empty()) say(notice);
-    }
+    BatchOutcome outcome = run_batch(keys, o.timeout_ms, plan.log_limit > 0);
     if (outcome.status != BATCH_DONE) {
         say(outcome.message);
-        if (o.save) forget_state_file_session();  // its reserved space goes with it
-        return outcome.status;
+        return end_unsaved(outcome.status);
     }
-    if (o.save && !save_state()) return 1;
-    return write_stdout(outcome.display + "\n") ? 0 : 1;
+    // X goes out before the save: a script that did not get it may run
+    // the keys again, and must not find them applied already.
+    if (int status = write_stdout(outcome.display + "\n")) return end_unsaved(status);
+    SessionEnd end = end_session(o.save);
+    say_all(end.messages);
+    return end.status;
 }
 
 int list_program()
 {
-    if (!load_for_reading()) return 1;
-    return write_stdout(program_listing()) ? 0 : 1;
+    SessionStart start = start_session(SessionPlan{});
+    if (start.state_unread) return 1;
+    return write_stdout(program_listing());
 }
 
 int load_program(const std::string& file)
@@ -187,10 +137,14 @@ int load_program(const std::string& file)
         say(shown_name(file) + " line " + std::to_string(fault.line) + ": " + fault.message);
         return 2;
     }
-    if (int status = lock_for_writing()) return status;
-    start_writing_session();
+    SessionPlan plan;
+    plan.save = true;
+    SessionStart start = start_session(plan);
+    if (start.status != 0) return start.status;
     install_program(program);
-    return save_state() ? 0 : 1;
+    SessionEnd end = end_session(true);
+    say_all(end.messages);
+    return end.status;
 }
 
 int run_command(const ScriptOptions& options, uint64_t log_limit)
@@ -212,8 +166,7 @@ int run_script_command(const ScriptOptions& options, uint64_t log_limit)
         return run_command(options, log_limit);
     } catch (const std::bad_alloc&) {
         // What was kept so far is given back; a run that failed saves nothing.
-        close_data_log();
-        forget_state_file_session();
+        end_unsaved(1);
         say("out of memory");
         return 1;
     }

@@ -20,6 +20,7 @@ struct ScriptOptions {
 // Exit status: 0 done; 1 an error of the calculator, or a file that could
 // not be read or written; 2 keys or a listing that do not read; 3 a
 // program still running at the timeout; 4 another calculator holds the
-// directory.  Messages go to standard error, X or the listing to standard
-// output.  Needs a platform for its clocks, none for a screen.
+// directory; 5 X or the listing could not be written to standard output
+// (nothing saved).  Messages go to standard error, X or the listing to
+// standard output.  Needs a platform for its clocks, none for a screen.
 int run_script_command(const ScriptOptions& options, uint64_t log_limit);

@@ -43,6 +43,18 @@ struct Buffer {
 
 void stop_logging(int error);
 
+// What a failed write left of a line at the end of the file is taken
+// off again: the log keeps only whole lines.
+void drop_partial_line(size_t written)
+{
+    size_t keep = written;
+    while (keep > 0 && !(keep >= 2 && buffer.bytes[keep - 2] == '\r' && buffer.bytes[keep - 1] == '\n')) --keep;
+    if (keep == written) return;
+    off_t end = lseek(log.fd, 0, SEEK_CUR);
+    off_t cut = static_cast<off_t>(written - keep);
+    if (end >= cut) file_system.ftruncate(log.fd, end - cut);
+}
+
 void write_out()
 {
     size_t done = 0;
@@ -50,6 +62,7 @@ void write_out()
         ssize_t wrote = file_system.write(log.fd, buffer.bytes + done, buffer.used - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
+            drop_partial_line(done);
             stop_logging(wrote < 0 ? errno : EIO);
             return;
         }
@@ -198,24 +211,20 @@ std::string open_data_log(const char* date_line, uint64_t limit)
     NamedFile file = resolve_name(LOG_NAME);
     if (!file.usable) return std::string(LOG_NAME) + " " + file.why + ": no data log this session";
     log.path = file.path;
-    std::string notice;
-    int flags = O_WRONLY;
+    // The previous session's log is kept, never truncated: if it cannot
+    // move aside, this session goes without.
     if (file.exists) {
-        // The previous session's log is kept, not truncated.
-        if (file_system.rename(file.path.c_str(), (file.path + ".1").c_str()) == 0) {
-            file.exists = false;
-        } else {
-            notice = std::string("cannot keep the previous ") + LOG_NAME + ": " + std::strerror(errno);
-            flags |= O_TRUNC;
-        }
+        if (file_system.rename(file.path.c_str(), (file.path + ".1").c_str()) != 0)
+            return std::string("cannot rotate ") + LOG_NAME + ": " + std::strerror(errno) + "; no data log this session";
+        file.exists = false;
     }
-    int fd = open_named_file(file, flags, 0666);
+    int fd = open_named_file(file, O_WRONLY, 0666);
     if (fd < 0) return problem("cannot be written", errno);
     log.saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     take_stderr(fd);
     write_header();
     write_out();
-    return log.fd < 0 ? take_data_log_notice() : notice;
+    return log.fd < 0 ? take_data_log_notice() : "";
 }
 
 void log_button(int button, bool second)

@@ -1,7 +1,9 @@
 // data.log: a header, then one line per button press with the stack after
-// it.  The previous session's log is kept as data.log.1; a log that reaches
-// its size limit takes that place and a new data.log begins.  The standard
-// error stream goes to the log too.
+// it.  The previous session's log is kept as data.log.1 (when it cannot
+// be, it stays as it is and the session has no log); a log that reaches
+// its size limit takes that place and a new data.log begins.  A write
+// error stops the log, its last whole line being the end of the file.
+// The standard error stream goes to the log too.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/file_system.h"
+#include "files/named_file.h"
 
 namespace {
 
@@ -45,4 +46,12 @@ DirectoryLock lock_directory(const std::string& path)
     int error = errno;
     file_system.close(fd);
     return error == EWOULDBLOCK ? DirectoryLock::busy : DirectoryLock::unavailable;
+}
+
+DirectoryLock lock_directory_of(const char* name, std::string* directory)
+{
+    NamedFile file = resolve_name(name);
+    *directory = directory_of(file.path);
+    if (!file.usable) return DirectoryLock::unavailable;
+    return lock_directory(*directory);
 }

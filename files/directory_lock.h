@@ -10,3 +10,9 @@ enum class DirectoryLock { taken, busy, unavailable };
 // process has locked already counts as taken.
 DirectoryLock lock_directory(const std::string& path);
 inline DirectoryLock lock_working_directory() { return lock_directory("."); }
+
+// Locks the directory a file name of the working directory leads to, its
+// links followed as for writing, and puts that directory into *directory.
+// Unavailable for a name that will not be written anyway (refused) and for
+// a directory that cannot be opened.
+DirectoryLock lock_directory_of(const char* name, std::string* directory);

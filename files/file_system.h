@@ -22,6 +22,8 @@ struct FileSystem {
     int (*fchown)(int fd, uid_t owner, gid_t group);
     int (*mkstemp)(char* path_template);
     int (*rename)(const char* from, const char* to);
+    // As rename, but fails with EEXIST rather than replace a file at `to`.
+    int (*rename_new)(const char* from, const char* to);
     int (*link)(const char* from, const char* to);
     int (*unlink)(const char* path);
     ssize_t (*readlink)(const char* path, char* buffer, size_t size);

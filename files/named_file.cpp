@@ -21,18 +21,36 @@ const char* kind_of(mode_t mode)
     return "is not a regular file";
 }
 
-// In a sticky world-writable directory anyone may plant a link; it is
-// trusted only when it is ours or the directory owner's.
-bool link_may_be_followed(const std::string& link, const struct stat& link_st)
+struct Directory {
+    bool known = false;
+    struct stat st {};
+};
+
+Directory directory_holding(const std::string& path)
 {
-    struct stat dir {};
-    int fd = file_system.open(directory_of(link).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return false;
-    bool known = file_system.fstat(fd, &dir) == 0;
+    Directory d;
+    // O_PATH: a directory we may search but not list is still examined.
+    int fd = file_system.open(directory_of(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return d;
+    d.known = file_system.fstat(fd, &d.st) == 0;
     file_system.close(fd);
-    if (!known) return false;
-    bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    return !shared || link_st.st_uid == file_system.geteuid() || link_st.st_uid == dir.st_uid;
+    return d;
+}
+
+// In a sticky world-writable directory anyone may plant a link or a file;
+// it is trusted only when it is ours or the directory owner's.
+bool trusted_in_its_directory(const std::string& path, const struct stat& st)
+{
+    Directory dir = directory_holding(path);
+    if (!dir.known) return false;
+    bool shared = (dir.st.st_mode & S_ISVTX) && (dir.st.st_mode & S_IWOTH);
+    return !shared || st.st_uid == file_system.geteuid() || st.st_uid == dir.st.st_uid;
+}
+
+// Another user's link could lead root to overwrite any file on the system.
+bool root_may_write_through(const struct stat& link_st)
+{
+    return file_system.geteuid() != 0 || link_st.st_uid == 0;
 }
 
 NamedFile refuse(NamedFile f, const std::string& why)
@@ -61,7 +79,7 @@ std::string directory_of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-NamedFile resolve_name(const char* name)
+NamedFile resolve_name(const char* name, NameUse use)
 {
     NamedFile f;
     f.path = name;
@@ -74,15 +92,27 @@ NamedFile resolve_name(const char* name)
         }
         if (!S_ISLNK(st.st_mode)) {
             if (!S_ISREG(st.st_mode)) return refuse(f, kind_of(st.st_mode));
+            if (!trusted_in_its_directory(f.path, st)) return refuse(f, "is another user's file in a shared directory");
             f.usable = f.exists = true;
             f.st = st;
             return f;
         }
-        if (!link_may_be_followed(f.path, st))
-            return refuse(f, "is another user's link in a shared directory");
+        if (!trusted_in_its_directory(f.path, st)) return refuse(f, "is another user's link in a shared directory");
+        if (use == NameUse::write && !root_may_write_through(st))
+            return refuse(f, "is another user's link, not followed by root");
         if (!follow_link(&f.path)) return refuse(f, std::string("is a link that cannot be read: ") + std::strerror(errno));
     }
     return refuse(f, "is a loop of links");
+}
+
+bool directory_removed(const std::string& path)
+{
+    int fd = file_system.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool removed = file_system.fstat(fd, &st) == 0 && st.st_nlink == 0;
+    file_system.close(fd);
+    return removed;
 }
 
 int open_named_file(const NamedFile& file, int flags, mode_t mode)

@@ -1,12 +1,16 @@
 // What a name in the working directory stands for, decided as the
-// kernel's protected-symlinks rule would: a symbolic link is followed
-// only outside a sticky world-writable directory, or when the link's
-// owner is the user running the calculator or the directory's owner.
-// Only regular files are read or written.
+// kernel's protected-symlinks and protected-regular rules would: in a
+// sticky world-writable directory a symbolic link is followed, and a
+// regular file used, only when its owner is the user running the
+// calculator or the directory's owner.  Root writes through no link but
+// its own.  Only regular files are read or written.
 #pragma once
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
+
+enum class NameUse : uint8_t { read, write };
 
 struct NamedFile {
     bool usable = false;  // false: `why` tells what is wrong
@@ -16,7 +20,7 @@ struct NamedFile {
     std::string why;  // "is a FIFO", "is another user's link in a shared directory", ...
 };
 
-NamedFile resolve_name(const char* name);
+NamedFile resolve_name(const char* name, NameUse use = NameUse::write);
 
 // Opens what resolve_name accepted, without blocking and without
 // following a link, and confirms that what was opened is a regular file
@@ -26,3 +30,7 @@ NamedFile resolve_name(const char* name);
 int open_named_file(const NamedFile& file, int flags, mode_t mode = 0666);
 
 std::string directory_of(const std::string& path);
+
+// Whether the directory at path is one that has been removed (a working
+// directory can outlive its name); false when it cannot be examined.
+bool directory_removed(const std::string& path);

@@ -16,24 +16,19 @@
 #include "engine/number_entry.h"
 #include "engine/number_format.h"
 #include "engine/version.h"
-#include "files/atomic_file.h"
-#include "files/directory_lock.h"
+#include "engine/program_memory.h"
 #include "files/file_system.h"
 #include "files/named_file.h"
+#include "files/state_file_internal.h"
 #include "files/state_file_reader.h"
-#include "engine/program_memory.h"
 
 namespace {
 
-const char STATE_FILE[] = "state.log";
 const int PRECISION = 10;
 
 // A real file is about 2 kB.  Reading stops here, so a huge state.log
 // cannot exhaust memory.
 const size_t MAX_FILE_BYTES = size_t{1} << 20;
-// Room for the longest text the writer can produce (123 lines of at most
-// about 80 bytes), reserved at start so that a full disk cannot stop the save.
-const size_t RESERVED_BYTES = 16384;
 
 // ------------------------------------------------------------- reading
 
@@ -146,67 +141,26 @@ std::string with_crlf(const std::string& text)
     return out;
 }
 
-// What this session knows of state.log: the file a save replaces, the
-// space reserved for it, and whether the old file must be kept first.
-struct Session {
-    bool started = false;
-    bool can_save = true;
-    std::string cannot_save;  // why not, when can_save is false
-    bool keep_bad = false;
-    Replacement reserved;
-} session;
-
-std::string name_problem(const NamedFile& file) { return std::string(STATE_FILE) + " " + file.why; }
-
-bool read_only(const NamedFile& file)
-{
-    // Root may write anything; a file nobody may write is still meant to stay.
-    return file.exists && (file_system.can_write(file.path.c_str()) != 0 || (file.st.st_mode & 0222) == 0);
-}
-
-// A link keeps the whole old file, whatever its size, at no cost; where
-// links cannot be made, it is copied.
-bool copy_file(const NamedFile& from, const std::string& to, char* reason, size_t reason_size)
-{
-    std::string data;
-    if (int error = read_named_file(from, SIZE_MAX, &data)) {
-        std::snprintf(reason, reason_size, "cannot read %s: %s", from.path.c_str(), std::strerror(error));
-        return false;
-    }
-    return replace_file_atomically(resolve_name(to.c_str()), data.data(), data.size(), nullptr, reason, reason_size);
-}
-
-bool keep_bad_file(const NamedFile& file, char* reason, size_t reason_size)
-{
-    std::string bad = file.path + ".bad";
-    if (file_system.unlink(bad.c_str()) != 0 && errno != ENOENT) {
-        std::snprintf(reason, reason_size, "cannot replace %s: %s", bad.c_str(), std::strerror(errno));
-        return false;
-    }
-    if (file_system.link(file.path.c_str(), bad.c_str()) == 0) return true;
-    return copy_file(file, bad, reason, reason_size);
-}
-
-// 0, or why the space for the save could not be reserved.
-int reserve_space(const NamedFile& file) { return reserve_replacement(file, RESERVED_BYTES, &session.reserved); }
-
 }  // namespace
 
-namespace {
+const char STATE_FILE[] = "state.log";
+
+std::string state_file_bytes(const char* date_line) { return with_crlf(state_text(date_line)); }
 
 StateLoad load_named(const NamedFile& file)
 {
     StateLoad out;
     if (!file.usable) {
         clear_program();
-        out.problem = name_problem(file);
+        out.problem = std::string(STATE_FILE) + " " + file.why;
         return out;
     }
     // One byte past the limit tells a longer file.
     std::string bytes;
     int error = file.exists ? read_named_file(file, MAX_FILE_BYTES + 1, &bytes) : 0;
+    // Part of a file that could not be read whole is no state to go on from.
     if (error != 0) out.problem = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(error);
-    if (!file.exists || (error != 0 && bytes.empty())) {
+    if (!file.exists || error != 0) {
         clear_program();
         return out;
     }
@@ -223,73 +177,4 @@ StateLoad load_named(const NamedFile& file)
     return out;
 }
 
-}  // namespace
-
-StateLoad load_state_file() { return load_named(resolve_name(STATE_FILE)); }
-
-StateFileStart start_state_file()
-{
-    StateFileStart out;
-    drop_replacement(&session.reserved);
-    session = Session{};
-    session.started = true;
-
-    NamedFile file = resolve_name(STATE_FILE);
-    StateLoad load = load_named(file);
-    if (!file.usable) {
-        session.can_save = false;
-        session.cannot_save = name_problem(file);
-        out.notices.push_back(session.cannot_save + ": state not saved");
-        return out;
-    }
-    if (!load.problem.empty()) out.notices.push_back(load.problem);
-    if (!load.unclean.empty()) {
-        session.keep_bad = true;
-        out.notices.push_back(std::string(STATE_FILE) + ": " + load.unclean + "; kept as state.log.bad at exit");
-    }
-    // What another calculator keeps beside a file both reach through links
-    // is not a leftover: only the holder of that directory's lock may clean it.
-    if (lock_directory(directory_of(file.path)) == DirectoryLock::taken) remove_leftover_temps(file);
-    if (read_only(file)) {
-        session.can_save = false;
-        session.cannot_save = std::string(STATE_FILE) + " is read-only";
-        out.notices.push_back(session.cannot_save + ": state not saved");
-        return out;
-    }
-    int error = reserve_space(file);
-    if (error != 0 && session.reserved.fd < 0)
-        out.notices.push_back(std::string(STATE_FILE) + " cannot be written here: " + std::strerror(error));
-    else if (error != 0)
-        out.notices.push_back(std::string("no space can be reserved for ") + STATE_FILE + ": " + std::strerror(error));
-    return out;
-}
-
-void forget_state_file_session()
-{
-    drop_replacement(&session.reserved);
-    session = Session{};
-}
-
-bool save_state_file(const char* date_line, char* reason, size_t reason_size)
-{
-    if (reason && reason_size > 0) reason[0] = '\0';
-    auto refuse = [&](const std::string& why) {
-        if (reason && reason_size > 0) std::snprintf(reason, reason_size, "%s", why.c_str());
-        drop_replacement(&session.reserved);
-        return false;
-    };
-    if (!session.can_save) return refuse(session.cannot_save);
-    NamedFile file = resolve_name(STATE_FILE);
-    if (!file.usable) return refuse(name_problem(file));
-    if (read_only(file)) return refuse(std::string(STATE_FILE) + " is read-only");
-    // The reservation was made beside the file the name stood for at start.
-    if (session.reserved.fd >= 0 && directory_of(session.reserved.temp) != directory_of(file.path))
-        drop_replacement(&session.reserved);
-    char why[512] = "";
-    if (session.keep_bad && file.exists && !keep_bad_file(file, why, sizeof why)) return refuse(why);
-
-    std::string text = with_crlf(state_text(date_line));
-    bool saved = replace_file_atomically(file, text.data(), text.size(), &session.reserved, reason, reason_size);
-    session.keep_bad = false;
-    return saved;
-}
+StateLoad load_state_file() { return load_named(resolve_name(STATE_FILE, NameUse::read)); }

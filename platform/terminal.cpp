@@ -314,7 +314,7 @@ void set_tstp_handler(void (*handler)(int), struct sigaction* old) { install_han
 void install_shutdown_handlers()
 {
     constexpr int named[] = {
-        SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+        SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGPOLL
         SIGPOLL,
 #endif
@@ -428,13 +428,22 @@ const Platform terminal_ops = {
 
 }  // namespace terminal
 
+// A file that reaches the size limit is a write error like any other,
+// for the files to report, not a reason to stop.
+static void ignore_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 void install_terminal_platform(int resting_text, int resting_background)
 {
     terminal::resting_text = resting_text;
     terminal::resting_background = resting_background;
     terminal::make_wake_pipe();
     terminal::install_shutdown_handlers();
+    ignore_file_size_limit();
     platform = &terminal::terminal_ops;
 }
 
-void install_headless_platform() { platform = &terminal::terminal_ops; }
+void install_headless_platform()
+{
+    ignore_file_size_limit();
+    platform = &terminal::terminal_ops;
+}

@@ -14,6 +14,8 @@ void install_terminal_platform(int resting_text, int resting_background);
 
 // The terminal platform's clocks for a run that draws nothing and reads no
 // key: no screen is opened and the signals keep their usual effect.
+// Both platforms ignore SIGXFSZ: a file that grows beyond the size limit
+// fails its write instead.
 void install_headless_platform();
 
 // Writes text to fd (standard output or error, on the terminal) waiting at
@@ -21,3 +23,7 @@ void install_headless_platform();
 // fits and the program goes on.  Once a write has run out of time, the
 // later ones wait no more.  False when not all of text went.
 bool write_without_blocking(int fd, std::string_view text);
+
+// Whether curses can drive this terminal (TERM names one it knows);
+// nothing is sent to the terminal and no file is touched.
+bool terminal_usable();

@@ -3,11 +3,13 @@
 // so every failure is tried as a normal user.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -213,25 +215,29 @@ TEST_F(FileFaults, AStateFileThatDidNotLoadCleanlyIsKeptAsBad)
     write_file("state.log", std::string((1 << 20) + 10, 'x'));
     StateFileStart start = start_state_file();
     ASSERT_EQ(start.notices.size(), 1u);
-    EXPECT_EQ(start.notices[0], "state.log: longer than 1 MiB; kept as state.log.bad at exit");
+    EXPECT_EQ(start.notices[0], "state.log: longer than 1 MiB; kept as state.log.bad");
     ASSERT_TRUE(save());
     EXPECT_EQ(read_file("state.log.bad"), std::string((1 << 20) + 10, 'x'));
     EXPECT_EQ(read_file("state.log").substr(0, 5), "MERO ");
 }
 
-// The kernel's protected-symlinks rule, with the owners the table reports.
-struct LinkOwners {
+// The kernel's protected-symlinks and protected-regular rules, with the
+// owners the table reports.
+struct Owners {
     uid_t link_owner;
     uid_t dir_owner;
     bool shared_dir;  // sticky and world-writable
     bool followed;
+    uid_t file_owner = 1000;
+    uid_t me = 1000;
 };
-LinkOwners owners;
+Owners owners;
 
 int lstat_with_owner(const char* path, struct stat* out)
 {
     int r = ::lstat(path, out);
     if (r == 0 && S_ISLNK(out->st_mode)) out->st_uid = owners.link_owner;
+    if (r == 0 && S_ISREG(out->st_mode)) out->st_uid = owners.file_owner;
     return r;
 }
 int fstat_with_owner(int fd, struct stat* out)
@@ -243,20 +249,25 @@ int fstat_with_owner(int fd, struct stat* out)
     }
     return r;
 }
-uid_t me() { return 1000; }
+uid_t me() { return owners.me; }
+
+void report_owners()
+{
+    file_system.lstat = lstat_with_owner;
+    file_system.fstat = fstat_with_owner;
+    file_system.geteuid = me;
+}
 
 TEST_F(FileFaults, LinksAreFollowedOnlyAsTheProtectedSymlinksRuleWould)
 {
-    const LinkOwners cases[] = {
+    const Owners cases[] = {
         {2000, 3000, true, false},   // a stranger's link in a shared directory
         {1000, 3000, true, true},    // our own
         {3000, 3000, true, true},    // the directory owner's
         {2000, 3000, false, true},   // a private directory
     };
-    file_system.lstat = lstat_with_owner;
-    file_system.fstat = fstat_with_owner;
-    file_system.geteuid = me;
-    for (const LinkOwners& c : cases) {
+    report_owners();
+    for (const Owners& c : cases) {
         owners = c;
         write_file("victim", "precious");
         std::filesystem::remove("state.log");
@@ -278,6 +289,45 @@ TEST_F(FileFaults, LinksAreFollowedOnlyAsTheProtectedSymlinksRuleWould)
     }
 }
 
+// Another user's regular file in a shared directory is as untrusted as
+// their link there; root writes through no link but its own.
+TEST_F(FileFaults, NamesAreTrustedAsTheKernelsProtectionRulesWould)
+{
+    const struct {
+        const char* what;
+        bool link;
+        Owners owners;
+        NameUse use;
+        const char* why;  // "" when the name may be used
+    } cases[] = {
+        {"our file, shared directory", false, {0, 3000, true, false, 1000}, NameUse::write, ""},
+        {"the directory owner's file", false, {0, 3000, true, false, 3000}, NameUse::write, ""},
+        {"a stranger's file, shared directory", false, {0, 3000, true, false, 2000}, NameUse::write,
+         "is another user's file in a shared directory"},
+        {"a stranger's file, read", false, {0, 3000, true, false, 2000}, NameUse::read,
+         "is another user's file in a shared directory"},
+        {"a stranger's file, private directory", false, {0, 3000, false, false, 2000}, NameUse::write, ""},
+        {"root: another user's link", true, {2000, 2000, false, false, 2000, 0}, NameUse::write,
+         "is another user's link, not followed by root"},
+        {"root: another user's link, read", true, {2000, 2000, false, false, 2000, 0}, NameUse::read, ""},
+        {"root: its own link", true, {0, 2000, false, false, 2000, 0}, NameUse::write, ""},
+        {"a user: another user's link", true, {2000, 2000, false, false, 2000, 1000}, NameUse::write, ""},
+    };
+    write_file("victim", "precious");
+    report_owners();
+    for (const auto& c : cases) {
+        owners = c.owners;
+        std::filesystem::remove("state.log");
+        if (c.link)
+            ASSERT_EQ(symlink("victim", "state.log"), 0);
+        else
+            write_file("state.log", "a file");
+        NamedFile file = resolve_name("state.log", c.use);
+        EXPECT_EQ(file.usable, c.why[0] == '\0') << c.what;
+        EXPECT_EQ(file.why, c.why) << c.what;
+    }
+}
+
 TEST_F(FileFaults, ThePreviousLogIsKeptAsDataLog1)
 {
     write_file("data.log", "yesterday");
@@ -289,6 +339,55 @@ TEST_F(FileFaults, ThePreviousLogIsKeptAsDataLog1)
     std::string log = read_file("data.log");
     EXPECT_EQ(log.rfind("MERO 1.1.0 DATALOG - ", 0), 0u);
     EXPECT_EQ(log.substr(log.size() - 12), "END LOG FILE");
+}
+
+// The previous log is never truncated: when it cannot become data.log.1
+// it stays as it is and this session has no log.
+TEST_F(FileFaults, APreviousLogThatCannotMoveAsideIsKeptWhole)
+{
+    const struct {
+        const char* what;
+        void (*prepare)();
+        int error;
+    } cases[] = {
+        {"data.log.1 is a directory", [] { ASSERT_EQ(mkdir("data.log.1", 0755), 0); }, EISDIR},
+        {"the rename is refused", [] { file_system.rename = faulty_rename; fault = Fault{EPERM, 0, false}; }, EPERM},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all("data.log.1");
+        write_file("data.log", "yesterday");
+        c.prepare();
+        EXPECT_EQ(open_data_log(DATE),
+                  std::string("cannot rotate data.log: ") + std::strerror(c.error) + "; no data log this session")
+            << c.what;
+        use_real_file_system();
+        log_button(1, false);
+        close_data_log();
+        EXPECT_EQ(read_file("data.log"), "yesterday") << c.what;
+    }
+}
+
+// A file size limit stops the log like a full disk, and the file ends
+// with its last whole line.
+TEST_F(FileFaults, TheFileSizeLimitStopsTheLogAtAWholeLine)
+{
+    open_data_log(DATE);
+    size_t header = read_file("data.log").size();
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct rlimit small = limit;
+    small.rlim_cur = header + 1000;
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int i = 0; i < 30; ++i) log_button(27, false);
+    flush_data_log();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(take_data_log_notice(), std::string("data.log: ") + std::strerror(EFBIG) + "; logging stopped");
+    std::string log = read_file("data.log");
+    EXPECT_GT(log.size(), header);
+    EXPECT_LE(log.size(), header + 1000);
+    EXPECT_EQ(log.substr(log.size() - 2), "\r\n") << "no part of a line at the end";
 }
 
 TEST_F(FileFaults, LinesReachTheFileAtEveryFlush)

@@ -11,7 +11,10 @@ looping program the log tests run.
 import hashlib
 import os
 import pwd
+import shutil
 import stat
+import subprocess
+import tempfile
 
 import tmux_harness as th
 import e2e_screens as es
@@ -54,6 +57,14 @@ class MeroIn(th.Session):
         self.wait_for(lambda: es.display(self), what="the display")
 
 
+def run(argv, cwd, stdin=b"", stdout=None):
+    """Runs a command without a terminal: (status, stdout, stderr) as bytes;
+    stdout may instead go to an open file."""
+    p = subprocess.run(argv, cwd=cwd, input=stdin, stdout=stdout or subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=30)
+    return p.returncode, p.stdout or b"", p.stderr
+
+
 def is_root():
     return os.geteuid() == 0
 
@@ -62,6 +73,38 @@ def nobody():
     """uid and gid of the unprivileged user nobody."""
     entry = pwd.getpwnam("nobody")
     return entry.pw_uid, entry.pw_gid
+
+
+class AsNobody:
+    """The command that runs mero as the unprivileged user nobody when we
+    are root, from a copy of the binary nobody can reach; as ourselves
+    otherwise.  uid and gid are those the user's own files should have."""
+
+    def __init__(self, binary):
+        self.binary = binary
+        self.bindir = None
+
+    def __enter__(self):
+        if not is_root():
+            self.uid, self.gid = os.geteuid(), os.getegid()
+            self.argv = [self.binary]
+            return self
+        self.uid, self.gid = nobody()
+        self.bindir = tempfile.mkdtemp(prefix="mero-e2e-bin-")
+        os.chmod(self.bindir, 0o755)
+        shutil.copy(self.binary, os.path.join(self.bindir, "mero"))
+        self.argv = ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--clear-groups",
+                     os.path.join(self.bindir, "mero")]
+        return self
+
+    def __exit__(self, *exc):
+        if self.bindir:
+            shutil.rmtree(self.bindir, ignore_errors=True)
+        return False
+
+    def own(self, path):
+        """Makes path (a file or a directory) the user's."""
+        os.lchown(path, self.uid, self.gid)
 
 
 def skip(name, reason):

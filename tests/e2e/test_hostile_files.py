@@ -22,11 +22,13 @@ import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
 import e2e_files as ef  # noqa: E402
 
-LINK_REFUSED = {
-    "state.log": "state.log is another user's link in a shared directory: state not saved",
-    "data.log": "data.log is another user's link in a shared directory: no data log this session",
-}
-NOT_SAVED_LINK = b"mero: state not saved: state.log is another user's link in a shared directory\n"
+SHARED = "is another user's link in a shared directory"
+NOT_ROOTS = "is another user's link, not followed by root"
+CONSEQUENCE = {"state.log": "state not saved", "data.log": "no data log this session"}
+
+
+def link_refused(name, why):
+    return "%s %s: %s" % (name, why, CONSEQUENCE[name])
 
 OLD_DATA = b"the data log's target, not to be touched\r\n"
 
@@ -45,14 +47,17 @@ def exit_checks(session, name, state_saved, stderr_want=None):
 
 # ------------------------------------------------- links, sticky directory
 
-# (name, the links planted, owner of the links, owner of the directory, followed)
+# (name, the links planted, owner of the links, owner of the directory,
+# why they are refused: None when they are followed).  The cases with
+# nobody run as root, which writes through no other user's link, not even
+# the directory owner's.
 SELF, NOBODY = "self", "nobody"
 LINK_CASES = [
-    ("another user's state.log link", ("state.log",), NOBODY, SELF, False),
-    ("another user's data.log link", ("data.log",), NOBODY, SELF, False),
-    ("another user's links as both files", ("state.log", "data.log"), NOBODY, SELF, False),
-    ("own links", ("state.log", "data.log"), SELF, SELF, True),
-    ("links of the directory's owner", ("state.log", "data.log"), NOBODY, NOBODY, True),
+    ("another user's state.log link", ("state.log",), NOBODY, SELF, SHARED),
+    ("another user's data.log link", ("data.log",), NOBODY, SELF, SHARED),
+    ("another user's links as both files", ("state.log", "data.log"), NOBODY, SELF, SHARED),
+    ("own links", ("state.log", "data.log"), SELF, SELF, None),
+    ("links of the directory's owner", ("state.log", "data.log"), NOBODY, NOBODY, NOT_ROOTS),
 ]
 
 
@@ -60,7 +65,8 @@ def owner_ids(who):
     return (os.geteuid(), os.getegid()) if who == SELF else ef.nobody()
 
 
-def check_link_case(binary, name, links, link_owner, dir_owner, followed):
+def check_link_case(binary, name, links, link_owner, dir_owner, why):
+    followed = why is None
     if NOBODY in (link_owner, dir_owner) and not ef.is_root():
         return ef.skip(name, "a link or directory owned by nobody needs root")
     shared = tempfile.mkdtemp(prefix="mero-e2e-sticky-", dir="/tmp")
@@ -92,9 +98,10 @@ def check_link_case(binary, name, links, link_owner, dir_owner, followed):
             else:
                 if state_refused:
                     ok &= es.expect_display(session, "0.000000000", "%s: a refused link is not read either" % name)
-                ok &= ef.check_notice_then_key(session, [LINK_REFUSED[n] for n in links], "7",
+                ok &= ef.check_notice_then_key(session, [link_refused(n, why) for n in links], "7",
                                                lambda keys: "7" * keys, name)
-            ok &= exit_checks(session, name, not state_refused, NOT_SAVED_LINK if state_refused else b"")
+            not_saved = b"mero: state not saved: state.log %s\n" % (why or "").encode()
+            ok &= exit_checks(session, name, not state_refused, not_saved if state_refused else b"")
 
         links_after = {n: ef.entry(os.path.join(shared, n)) for n in links}
         ok &= th.report(links_after == links_before, "%s: the links stay as they were" % name,
@@ -126,44 +133,6 @@ def check_link_case(binary, name, links, link_owner, dir_owner, followed):
     return ok
 
 
-def check_one_target_two_directories(binary):
-    """Two calculators, each in its own directory, whose state.log links
-    lead to one file: each save must reach it, the later one winning."""
-    name = "state.log links from two directories to one file"
-    top = tempfile.mkdtemp(prefix="mero-e2e-two-")
-    ok = True
-    try:
-        common = os.path.join(top, "common")
-        os.mkdir(common)
-        target = os.path.join(common, "state.log")
-        dirs = []
-        for d in ("a", "b"):
-            dirs.append(os.path.join(top, d))
-            os.mkdir(dirs[-1])
-            os.symlink(target, os.path.join(dirs[-1], "state.log"))
-        with ef.MeroIn(binary, dirs[0]) as first, ef.MeroIn(binary, dirs[1]) as second:
-            first.wait_face()
-            second.wait_face()
-            for session, digit in ((first, "1"), (second, "2")):
-                session.send_keys(digit)
-                ok &= es.expect_display(session, digit, "%s: keys work" % name, quiet=True)
-            for session, which in ((first, "first"), (second, "second")):
-                session.send_keys("Escape")
-                status = session.wait_exit(timeout=5)
-                ok &= th.report(status == 0 and session.stderr() == b"", "%s: the %s one's state saved" % (name, which),
-                                "exit status %d, stderr %r" % (status, session.stderr()))
-        state = ef.read_bytes(target)
-        ok &= th.report(ef.state_problem(state) == "" and ef.state_x(state) == 2.0,
-                        "%s: the file holds the later save" % name,
-                        ef.state_problem(state) or "X %r" % ef.state_x(state))
-        ok &= th.report(ef.temp_names(common) == [], "%s: no temporary file left" % name, repr(ef.temp_names(common)))
-    except th.HarnessError as e:
-        ok &= th.report(False, name, str(e))
-    finally:
-        shutil.rmtree(top, ignore_errors=True)
-    return ok
-
-
 # ------------------------------------- FIFOs, directories and devices
 
 def make_fifo(path):
@@ -188,9 +157,6 @@ NOT_REGULAR_CASES = [
     ("data.log", "a link to /dev/null", make_device_link, "is a device"),
     ("state.log", "a link to /dev/null", make_device_link, "is a device"),
 ]
-
-CONSEQUENCE = {"state.log": "state not saved", "data.log": "no data log this session"}
-
 
 def check_not_regular(binary, file, what, make, reason):
     name = "%s as %s" % (file, what)
@@ -288,9 +254,10 @@ def garbage():
 
 
 BAD_CASES = [
-    ("a state.log over 1 MiB", over_one_mib, "state.log: longer than 1 MiB; kept as state.log.bad at exit"),
-    ("a state.log of binary garbage", garbage, "kept as state.log.bad at exit"),
+    ("a state.log over 1 MiB", over_one_mib, "state.log: longer than 1 MiB; kept as state.log.bad.1"),
+    ("a state.log of binary garbage", garbage, "kept as state.log.bad.1"),
 ]
+OLDER_BAD = b"an older bad file, to be kept too\n"
 
 
 def check_bad_state(binary, name, make, notice):
@@ -299,15 +266,19 @@ def check_bad_state(binary, name, make, notice):
     try:
         old = make()
         ef.write_bytes(os.path.join(workdir, "state.log"), old)
-        ef.write_bytes(os.path.join(workdir, "state.log.bad"), b"an older bad file, to be replaced\n")
+        ef.write_bytes(os.path.join(workdir, "state.log.bad"), OLDER_BAD)
         with ef.MeroIn(binary, workdir) as session:
             session.wait_face()
+            ok &= th.report(not os.path.exists(os.path.join(workdir, "state.log")),
+                            "%s: set aside at start, before anything could replace it" % name)
             ok &= ef.check_notice_then_key(session, [notice], "BSpace", "0.000000000", name)
             session.send_keys("5")
             ok &= es.expect_display(session, "5", "%s: keys work" % name, quiet=True)
             ok &= exit_checks(session, name, True, b"")
-        ok &= th.report(ef.read_bytes(os.path.join(workdir, "state.log.bad")) == old,
-                        "%s: kept as state.log.bad byte for byte" % name)
+        ok &= th.report(ef.read_bytes(os.path.join(workdir, "state.log.bad.1")) == old,
+                        "%s: kept as state.log.bad.1 byte for byte" % name)
+        ok &= th.report(ef.read_bytes(os.path.join(workdir, "state.log.bad")) == OLDER_BAD,
+                        "%s: the older state.log.bad kept as it was" % name)
         state = ef.read_bytes(os.path.join(workdir, "state.log"))
         ok &= th.report(ef.state_problem(state) == "" and ef.state_x(state) == 5.0,
                         "%s: a new complete state.log" % name, ef.state_problem(state) or "X %r" % ef.state_x(state))
@@ -322,7 +293,6 @@ def main(binary):
     ok = True
     for case in LINK_CASES:
         ok &= check_link_case(binary, *case)
-    ok &= check_one_target_two_directories(binary)
     for case in NOT_REGULAR_CASES:
         ok &= check_not_regular(binary, *case)
     ok &= check_read_only(binary)

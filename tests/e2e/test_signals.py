@@ -32,9 +32,11 @@ MODES_GIVEN_BACK = "0 1 0 0 0 0"
 
 def named_signals():
     """(name, number) of each named signal whose default action ends the
-    process, crashes aside; those this system lacks are left out."""
+    process, crashes aside; those this system lacks are left out.  SIGXFSZ
+    is not among them: mero ignores it, and a file beyond the size limit
+    fails its write instead (test_file_size_limit.py)."""
     names = ["SIGHUP", "SIGINT", "SIGTERM", "SIGQUIT", "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGVTALRM",
-             "SIGPROF", "SIGXCPU", "SIGXFSZ", "SIGIO", "SIGPWR", "SIGSTKFLT"]
+             "SIGPROF", "SIGXCPU", "SIGIO", "SIGPWR", "SIGSTKFLT"]
     return [(name, getattr(signal, name)) for name in names if hasattr(signal, name)]
 
 

@@ -1,0 +1,175 @@
+#include "app/session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/calc_state.h"
+#include "engine/program_memory.h"
+#include "files/data_log.h"
+#include "files/directory_lock.h"
+#include "files/state_file.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr int FACE_BUSY = 1;
+constexpr int SCRIPT_BUSY = 4;
+constexpr int FAILED = 1;  // not saved, someone else's change kept, a script's log lost
+
+struct Session {
+    Front front = Front::script;
+    bool saving = false;
+    bool log_failed = false;
+} session;
+
+// Standard error as found at start; data.log takes the stream over.
+int message_fd = -1;
+
+void keep_message_stream()
+{
+    if (message_fd < 0) message_fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+}
+
+void tell(SessionStart* start, const std::string& text)
+{
+    if (text.empty()) return;
+    if (session.front == Front::face)
+        start->notices.push_back(text);
+    else
+        say(text);
+}
+
+int busy_status() { return session.front == Front::face ? FACE_BUSY : SCRIPT_BUSY; }
+
+// Nothing may be read or written while another calculator holds the
+// directory of a file this session writes, whatever the name it is reached by.
+bool lock_directories(const SessionPlan& plan)
+{
+    if (lock_working_directory() == DirectoryLock::busy) {
+        say("another MERO is running in this directory");
+        return false;
+    }
+    const struct {
+        const char* name;
+        bool written;
+    } files[] = {{"state.log", plan.save}, {"data.log", plan.log_limit > 0}};
+    for (const auto& file : files) {
+        std::string directory;
+        if (file.written && lock_directory_of(file.name, &directory) == DirectoryLock::busy) {
+            say("another MERO is running in " + directory + ", where " + file.name + " leads");
+            return false;
+        }
+    }
+    return true;
+}
+
+DamagedState damaged_state_rule(const SessionPlan& plan)
+{
+    if (!plan.read_state) return DamagedState::not_read;
+    return plan.front == Front::face ? DamagedState::set_aside : DamagedState::refuse;
+}
+
+// 0, or the status that ends a script which cannot save.
+int start_state(const SessionPlan& plan, SessionStart* start)
+{
+    if (plan.save) {
+        StateFileStart state = start_state_file(damaged_state_rule(plan));
+        if (!state.can_save && plan.front == Front::script) {
+            say("state not saved: " + state.cannot_save);
+            forget_state_file_session();
+            return FAILED;
+        }
+        for (const std::string& notice : state.notices) tell(start, notice);
+    } else if (plan.read_state) {
+        StateLoad load = load_state_file();
+        tell(start, load.problem);
+        if (!load.unclean.empty()) tell(start, "state.log: " + load.unclean);
+        start->state_unread = !load.problem.empty();
+    }
+    if (!plan.read_state) {
+        reset_calc_state();
+        clear_program();
+    }
+    return 0;
+}
+
+void start_log(uint64_t limit, SessionStart* start)
+{
+    if (limit == 0) return;
+    char date[26];
+    platform->date_text(date);
+    std::string notice = open_data_log(date, limit);
+    session.log_failed = !notice.empty();
+    tell(start, notice);
+}
+
+}  // namespace
+
+void say(const std::string& text)
+{
+    std::string line = "mero: " + text + "\n";
+    int fd = message_fd >= 0 ? message_fd : STDERR_FILENO;
+    // The face's terminal may be one nobody reads any more.
+    if (session.front == Front::face) {
+        write_without_blocking(fd, line);
+        return;
+    }
+    size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void say_all(const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts) say(text);
+}
+
+SessionStart start_session(const SessionPlan& plan)
+{
+    SessionStart start;
+    session = Session{plan.front, plan.save, false};
+    keep_message_stream();
+    if ((plan.save || plan.log_limit > 0) && !lock_directories(plan)) {
+        start.status = busy_status();
+        return start;
+    }
+    start.status = start_state(plan, &start);
+    if (start.status == 0) start_log(plan.log_limit, &start);
+    return start;
+}
+
+SessionEnd end_session(bool save)
+{
+    SessionEnd end;
+    close_data_log();
+    std::string log_notice = take_data_log_notice();
+    if (!log_notice.empty()) {
+        end.messages.push_back(log_notice);
+        session.log_failed = true;
+    }
+    if (session.front == Front::script && session.log_failed) end.status = FAILED;
+    if (!session.saving) return end;
+    if (!save) {
+        forget_state_file_session();
+        return end;
+    }
+    char date[26];
+    char reason[512];
+    std::string kept;
+    platform->date_text(date);
+    if (!save_state_file(date, reason, sizeof reason, &kept)) {
+        end.messages.push_back(std::string("state not saved: ") + reason);
+        end.status = FAILED;
+    } else if (!kept.empty()) {
+        end.messages.push_back(kept);
+        end.status = FAILED;
+    }
+    return end;
+}

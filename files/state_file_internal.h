@@ -1,0 +1,14 @@
+// What reading and writing state.log share with the session around it.
+#pragma once
+#include <string>
+
+#include "files/named_file.h"
+#include "files/state_file.h"
+
+extern const char STATE_FILE[];
+
+// Loads what resolve_name found (see load_state_file).
+StateLoad load_named(const NamedFile& file);
+
+// The whole file for the current state, CR LF line ends.
+std::string state_file_bytes(const char* date_line);

@@ -1,0 +1,208 @@
+// The session around state.log: what was found at start, what is kept
+// before anything is replaced, and the save at the end.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/program_memory.h"
+#include "files/atomic_file.h"
+#include "files/directory_lock.h"
+#include "files/file_system.h"
+#include "files/named_file.h"
+#include "files/set_aside.h"
+#include "files/state_file.h"
+#include "files/state_file_internal.h"
+
+namespace {
+
+// Room for the longest text the writer can produce (123 lines of at most
+// about 80 bytes), reserved at start so that a full disk cannot stop the save.
+const size_t RESERVED_BYTES = 16384;
+
+// Which file a name stood for: a change of any of these is someone else's doing.
+struct Identity {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {};
+};
+
+Identity identity_of(bool exists, const struct stat& st)
+{
+    if (!exists) return Identity{};
+    return Identity{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+bool same_file(const Identity& a, const Identity& b)
+{
+    if (a.exists != b.exists) return false;
+    return !a.exists || (a.dev == b.dev && a.ino == b.ino && a.size == b.size && a.mtime.tv_sec == b.mtime.tv_sec &&
+                         a.mtime.tv_nsec == b.mtime.tv_nsec);
+}
+
+// What this session knows of state.log: whether it may be replaced, the
+// file the session left there, and the space reserved for the save.
+struct Session {
+    bool started = false;
+    bool can_save = true;
+    std::string cannot_save;  // why not, when can_save is false
+    Identity left;            // state.log as loaded, set aside or last saved
+    Replacement reserved;
+} session;
+
+std::string name_problem(const NamedFile& file) { return std::string(STATE_FILE) + " " + file.why; }
+
+bool read_only(const NamedFile& file)
+{
+    // Root may write anything; a file nobody may write is still meant to stay.
+    return file.exists && (file_system.can_write(file.path.c_str()) != 0 || (file.st.st_mode & 0222) == 0);
+}
+
+// "" while the file's directory is there; otherwise the reason to give.
+std::string removed_directory(const NamedFile& file)
+{
+    std::string directory = directory_of(file.path);
+    if (!directory_removed(directory)) return "";
+    if (directory == ".") return "the working directory was removed";
+    return "the directory " + directory + " was removed";
+}
+
+// why: for the end of the session; notice: for its start ("" for none).
+StateFileStart cannot_save(StateFileStart out, const std::string& why, const std::string& notice)
+{
+    session.can_save = out.can_save = false;
+    session.cannot_save = out.cannot_save = why;
+    if (!notice.empty()) out.notices.push_back(notice);
+    return out;
+}
+
+StateFileStart cannot_save(StateFileStart out, const std::string& why)
+{
+    return cannot_save(out, why, why + ": state not saved");
+}
+
+// What the user is told of a file that exists but did not load as it should.
+std::string load_fault(const StateLoad& load)
+{
+    if (!load.problem.empty()) return load.problem;
+    if (!load.unclean.empty()) return std::string(STATE_FILE) + ": " + load.unclean;
+    return "";
+}
+
+// A damaged file goes out of the way before the session may replace it.
+StateFileStart set_damaged_aside(StateFileStart out, NamedFile* file, const std::string& fault)
+{
+    std::string kept = set_aside(file->path, ".bad");
+    if (kept.empty()) {
+        // Two notices: one would not fit on the bottom row.
+        std::string why = file->path + " cannot be kept as " + file->path + ".bad (" + std::strerror(errno) + ")";
+        out.notices.push_back(fault);
+        return cannot_save(out, fault + "; " + why, why + ": state not saved");
+    }
+    out.notices.push_back(fault + "; kept as " + kept);
+    file->exists = false;
+    return out;
+}
+
+// Someone else's state.log since the start is kept beside the new one.
+bool keep_their_change(const NamedFile& file, std::string* kept, std::string* why)
+{
+    if (same_file(identity_of(file.exists, file.st), session.left)) return true;
+    if (!file.exists) {
+        *kept = std::string(STATE_FILE) + " was removed while mero ran; it is saved anew";
+        return true;
+    }
+    std::string name = set_aside(file.path, ".conflict");
+    if (name.empty()) {
+        *why = std::string(STATE_FILE) + " was changed while mero ran and cannot be kept as " + file.path +
+               ".conflict (" + std::strerror(errno) + ")";
+        return false;
+    }
+    *kept = std::string(STATE_FILE) + " was changed while mero ran; that file is kept as " + name;
+    return true;
+}
+
+void remember_saved(const NamedFile& file)
+{
+    struct stat st {};
+    session.left = identity_of(file_system.lstat(file.path.c_str(), &st) == 0, st);
+}
+
+}  // namespace
+
+StateFileStart start_state_file(DamagedState damaged)
+{
+    StateFileStart out;
+    drop_replacement(&session.reserved);
+    session = Session{};
+    session.started = true;
+
+    NamedFile file = resolve_name(STATE_FILE);
+    StateLoad load = damaged == DamagedState::not_read ? StateLoad{} : load_named(file);
+    if (!file.usable) return cannot_save(out, name_problem(file));
+    std::string fault = load_fault(load);
+    // Asked to change nothing: not even the leftovers go.
+    if (!fault.empty() && damaged == DamagedState::refuse) return cannot_save(out, fault + "; it is left as it is", "");
+    if (std::string gone = removed_directory(file); !gone.empty()) return cannot_save(out, gone);
+    if (read_only(file)) {
+        if (!fault.empty()) out.notices.push_back(fault);
+        return cannot_save(out, std::string(STATE_FILE) + " is read-only");
+    }
+    if (!fault.empty()) {
+        out = set_damaged_aside(out, &file, fault);
+        if (!out.can_save) return out;
+    }
+    session.left = identity_of(file.exists, file.st);
+    // What another calculator keeps beside a file both reach through links
+    // is not a leftover: only the holder of that directory's lock may clean it.
+    if (lock_directory(directory_of(file.path)) == DirectoryLock::taken) remove_leftover_temps(file);
+    int error = reserve_replacement(file, RESERVED_BYTES, &session.reserved);
+    if (error != 0 && session.reserved.fd < 0)
+        out.notices.push_back(std::string(STATE_FILE) + " cannot be written here: " + std::strerror(error));
+    else if (error != 0)
+        out.notices.push_back(std::string("no space can be reserved for ") + STATE_FILE + ": " + std::strerror(error));
+    return out;
+}
+
+void forget_state_file_session()
+{
+    drop_replacement(&session.reserved);
+    session = Session{};
+}
+
+bool save_state_file(const char* date_line, char* reason, size_t reason_size, std::string* kept)
+{
+    if (reason && reason_size > 0) reason[0] = '\0';
+    if (kept) kept->clear();
+    auto refuse = [&](const std::string& why) {
+        if (reason && reason_size > 0) std::snprintf(reason, reason_size, "%s", why.c_str());
+        drop_replacement(&session.reserved);
+        return false;
+    };
+    if (!session.can_save) return refuse(session.cannot_save);
+    NamedFile file = resolve_name(STATE_FILE);
+    if (!file.usable) return refuse(name_problem(file));
+    if (std::string gone = removed_directory(file); !gone.empty()) return refuse(gone);
+    if (read_only(file)) return refuse(std::string(STATE_FILE) + " is read-only");
+    std::string directory = directory_of(file.path);
+    if (session.started) {
+        // The name may lead elsewhere by now; that directory must be ours too.
+        if (lock_directory(directory) == DirectoryLock::busy)
+            return refuse("another MERO is running in " + directory + ", where " + STATE_FILE + " leads");
+        std::string ignored, why;
+        if (!keep_their_change(file, kept ? kept : &ignored, &why)) return refuse(why);
+    }
+    // The reservation was made beside the file the name stood for at start.
+    if (session.reserved.fd >= 0 && directory_of(session.reserved.temp) != directory)
+        drop_replacement(&session.reserved);
+
+    std::string bytes = state_file_bytes(date_line);
+    if (!replace_file_atomically(file, bytes.data(), bytes.size(), &session.reserved, reason, reason_size)) return false;
+    remember_saved(file);
+    return true;
+}

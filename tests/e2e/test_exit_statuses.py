@@ -1,0 +1,96 @@
+"""Exit statuses a script can trust, and each message once.
+
+Usage: python3 test_exit_statuses.py <path to mero>
+
+mero -e prints X before it saves: when standard output cannot take it,
+nothing is saved and the status is 5, so a script may run the keys again.
+--log exits 1 when data.log could not be written.  A state.log that is
+refused is reported once.  A working directory removed meanwhile is named
+as such.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness as th  # noqa: E402
+import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
+
+FULL = b"mero: cannot write to standard output: No space left on device\n"
+GONE = b"mero: state not saved: the working directory was removed\n"
+
+
+def files(directory):
+    """The entries, not the directory's own times: the space reserved for a
+    save comes and goes."""
+    return {name: what for name, what in ef.snapshot(directory).items() if name != "."}
+
+
+def check_full_output(binary, workdir):
+    ok = True
+    ef.write_bytes(os.path.join(workdir, "state.log"), ef.state_valid_text(42.0))
+    before = files(workdir)
+    for args in (["-e", "1 +", "--save"], ["--list"]):
+        with open("/dev/full", "wb") as full:
+            status, out, err = ef.run([binary, *args], workdir, stdout=full)
+        ok &= th.report((status, err) == (5, FULL), "%s >/dev/full: status 5, the reason" % " ".join(args),
+                        repr((status, err)))
+        difference = ef.snapshot_difference(before, files(workdir))
+        ok &= th.report(difference == "", "%s >/dev/full: nothing saved" % " ".join(args), difference)
+    return ok
+
+
+def check_failed_log(binary, workdir):
+    os.mkdir(os.path.join(workdir, "data.log"))
+    status, out, err = ef.run([binary, "--log", "-e", "1"], workdir)
+    return th.report((status, out, err) == (1, b"1.000000000\n", b"mero: data.log is a directory: no data log this session\n"),
+                     "--log without a log: status 1, the reason once", repr((status, out, err)))
+
+
+def check_refused_once(binary, workdir):
+    os.mkfifo(os.path.join(workdir, "state.log"))
+    status, out, err = ef.run([binary, "--save", "-e", "1"], workdir)
+    return th.report((status, out, err) == (1, b"", b"mero: state not saved: state.log is a FIFO\n"),
+                     "--save with a FIFO as state.log: refused, said once", repr((status, out, err)))
+
+
+def check_removed_directory(binary, workdir):
+    ok = True
+    gone = os.path.join(workdir, "gone")
+    os.mkdir(gone)
+    status, out, err = ef.run(["sh", "-c", 'cd gone && rmdir "$PWD" && exec "$0" --save -e 1', binary], workdir)
+    ok &= th.report((status, out, err) == (1, b"", GONE), "--save in a removed directory: named as such",
+                    repr((status, out, err)))
+    os.mkdir(gone)
+    with ef.MeroIn(binary, gone) as session:
+        session.wait_face()
+        session.send_text("5")
+        ok &= es.expect_display(session, "5", "the face: keys work", quiet=True)
+        shutil.rmtree(gone)
+        session.send_keys("Escape")
+        status = session.wait_exit(timeout=5)
+        ok &= th.report(status == 1 and session.stderr() == GONE,
+                        "the face in a directory removed meanwhile: named as such, status 1",
+                        "status %r, stderr %r" % (status, session.stderr()))
+    return ok
+
+
+def main(binary):
+    ok = True
+    for check in (check_full_output, check_failed_log, check_refused_once, check_removed_directory):
+        workdir = tempfile.mkdtemp(prefix="mero-e2e-status-")
+        try:
+            ok &= check(binary, workdir)
+        except th.HarnessError as e:
+            ok &= th.report(False, check.__name__, str(e))
+        finally:
+            shutil.rmtree(workdir, ignore_errors=True)
+    return ok
+
+
+if __name__ == "__main__":
+    th.run_script(main)
