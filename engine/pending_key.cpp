@@ -11,11 +11,6 @@ namespace {
 
 constexpr int16_t EXPONENT_DIGITS = 3;  // the exponent keeps the last three typed
 
-constexpr PendingKind acting_order[] = {PENDING_STO, PENDING_RCL, PENDING_GTO_JUMP, PENDING_EXPONENT,
-                                        PENDING_FORMAT};
-constexpr PendingKind recording_order[] = {PENDING_FORMAT, PENDING_STO, PENDING_RCL, PENDING_GTO_JUMP,
-                                           PENDING_GTO_RECORD};
-
 // The arithmetic key each STO arithmetic (sto_op 1..4) was chosen with.
 constexpr ButtonId sto_arithmetic_buttons[] = {BUTTON_NONE, BUTTON_ADD, BUTTON_SUBTRACT, BUTTON_MULTIPLY,
                                                BUTTON_DIVIDE};
@@ -23,40 +18,33 @@ constexpr ButtonId format_buttons[] = {BUTTON_7, BUTTON_8, BUTTON_9};  // FIX, S
 
 int format_index(const CalcState& s) { return std::clamp<int>(s.display_format, 0, 2); }
 
-// The key of that kind as it waits in s; kind PENDING_NONE when it does not.
-PendingKey waiting(PendingKind kind, const CalcState& s)
+PendingKind sto_kind(const CalcState& s) { return s.sto_op != 0 ? PENDING_STO_ARITHMETIC : PENDING_STO; }
+
+// EXEC and RUN modes; the first that waits takes the digit.
+PendingKind acting_kind(const CalcState& s)
 {
-    switch (kind) {
-    case PENDING_STO:
-    case PENDING_STO_ARITHMETIC:
-        if (s.sto_pending) return {s.sto_op != 0 ? PENDING_STO_ARITHMETIC : PENDING_STO, 1, false, "STO"};
-        break;
-    case PENDING_RCL:
-        if (s.rcl_pending) return {PENDING_RCL, 1, false, "RCL"};
-        break;
-    case PENDING_GTO_JUMP:
-        if (s.gto_jump_digits > 0) return {PENDING_GTO_JUMP, s.gto_jump_digits, false, "GTO"};
-        break;
-    case PENDING_GTO_RECORD:
-        if (s.gto_record_digits > 0) return {PENDING_GTO_RECORD, s.gto_record_digits, false, "GTO"};
-        break;
-    case PENDING_EXPONENT:
-        if (s.exponent_entry) return {PENDING_EXPONENT, EXPONENT_DIGITS, true, "EEX"};
-        break;
-    case PENDING_FORMAT:
-        if (s.format_pending) return {PENDING_FORMAT, 1, false, display_format_names[format_index(s)]};
-        break;
-    case PENDING_NONE: break;
-    }
-    return {};
+    if (s.sto_pending) return sto_kind(s);
+    if (s.rcl_pending) return PENDING_RCL;
+    if (s.gto_jump_digits > 0) return PENDING_GTO_JUMP;
+    if (s.exponent_entry) return PENDING_EXPONENT;
+    if (s.format_pending) return PENDING_FORMAT;
+    return PENDING_NONE;
 }
 
-template <size_t N>
-PendingKey first_waiting(const PendingKind (&order)[N], const CalcState& s)
+// PRGM mode: FIX/SCI/ENG before all, no exponent, a recorded GTO last.
+PendingKind recording_kind(const CalcState& s)
 {
-    for (PendingKind kind : order)
-        if (PendingKey key = waiting(kind, s); key.kind != PENDING_NONE) return key;
-    return {};
+    if (s.format_pending) return PENDING_FORMAT;
+    if (s.sto_pending) return sto_kind(s);
+    if (s.rcl_pending) return PENDING_RCL;
+    if (s.gto_jump_digits > 0) return PENDING_GTO_JUMP;
+    if (s.gto_record_digits > 0) return PENDING_GTO_RECORD;
+    return PENDING_NONE;
+}
+
+PendingKind waiting_kind(const CalcState& s)
+{
+    return s.calc_mode == MODE_PRGM ? recording_kind(s) : acting_kind(s);
 }
 
 // STO and RCL completed: the next digit starts a new number.
@@ -136,26 +124,25 @@ void record_digit(PendingKind kind, int digit)
 
 PendingKey pending_key(const CalcState& state)
 {
-    if (state.calc_mode == MODE_PRGM) return first_waiting(recording_order, state);
-    return first_waiting(acting_order, state);
+    PendingKind kind = waiting_kind(state);
+    switch (kind) {
+    case PENDING_STO:
+    case PENDING_STO_ARITHMETIC: return {kind, 1, false, "STO"};
+    case PENDING_RCL: return {kind, 1, false, "RCL"};
+    case PENDING_GTO_JUMP: return {kind, state.gto_jump_digits, false, "GTO"};
+    case PENDING_GTO_RECORD: return {kind, state.gto_record_digits, false, "GTO"};
+    case PENDING_EXPONENT: return {kind, EXPONENT_DIGITS, true, "EEX"};
+    case PENDING_FORMAT: return {kind, 1, false, display_format_names[format_index(state)]};
+    case PENDING_NONE: break;
+    }
+    return {};
 }
 
 void route_digit(int digit)
 {
-    PendingKind kind = pending_key(calc).kind;
+    PendingKind kind = waiting_kind(calc);
     if (calc.calc_mode == MODE_PRGM)
         record_digit(kind, digit);
     else
         act_on_digit(kind, digit);
-}
-
-void end_pending(unsigned which)
-{
-    if (which & ENDS_SHIFT) calc.shift = 0;
-    if (which & ENDS_STO) calc.sto_pending = 0;
-    if (which & ENDS_STO_ARITHMETIC) calc.sto_op = 0;
-    if (which & ENDS_RCL) calc.rcl_pending = 0;
-    if (which & ENDS_FORMAT) calc.format_pending = 0;
-    if (which & ENDS_GTO_JUMP) calc.gto_jump_digits = 0;
-    if (which & ENDS_GTO_RECORD) calc.gto_record_digits = 0;
 }

@@ -50,5 +50,15 @@ enum PendingEnds : unsigned {
 };
 
 // Ends the pending keys named; a pending exponent is not among them, it
-// must be finished or dropped.
-void end_pending(unsigned which);
+// must be finished or dropped.  Inline: most presses end something, and
+// a constant set folds to plain stores.
+inline void end_pending(unsigned which)
+{
+    if (which & ENDS_SHIFT) calc.shift = 0;
+    if (which & ENDS_STO) calc.sto_pending = 0;
+    if (which & ENDS_STO_ARITHMETIC) calc.sto_op = 0;
+    if (which & ENDS_RCL) calc.rcl_pending = 0;
+    if (which & ENDS_FORMAT) calc.format_pending = 0;
+    if (which & ENDS_GTO_JUMP) calc.gto_jump_digits = 0;
+    if (which & ENDS_GTO_RECORD) calc.gto_record_digits = 0;
+}
