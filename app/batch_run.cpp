@@ -12,6 +12,7 @@
 #include "engine/execution.h"
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
+#include "engine/pending_key.h"
 #include "files/data_log.h"
 #include "files/quoted_text.h"
 #include "platform/platform.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int EXPONENT_OFFSET = 17;  // the exponent field from the number's first column
-constexpr int MAX_EXPONENT_DIGITS = 3;
 constexpr int STEPS_PER_CLOCK_LOOK = 1024;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -90,39 +90,20 @@ const EngineHost batch_host = {batch_refresh, batch_status, batch_error, batch_s
 
 void press_digit(char c) { dispatch_button(static_cast<int16_t>(button_of_keycode(c - '0'))); }
 
-struct Waiting {
-    std::string key;
-    int digits;     // exactly this many, or at most this many for an exponent
-    bool exponent;  // EEX: a minus sign may stand before them
-};
-
-// What waits for digits, in the order the digit itself would look.
-std::optional<Waiting> waiting_for_digits()
+// An exponent takes a minus sign before its digits: CHS gives it after them.
+bool key_waited_digits(const PendingKey& w, std::string_view t, std::string* why)
 {
-    bool prgm = calc.calc_mode == MODE_PRGM;
-    std::string format = display_format_names[std::clamp<int>(calc.display_format, 0, 2)];
-    if (prgm && calc.format_pending) return Waiting{format, 1, false};
-    if (calc.sto_pending) return Waiting{"STO", 1, false};
-    if (calc.rcl_pending) return Waiting{"RCL", 1, false};
-    if (calc.gto_jump_digits > 0) return Waiting{"GTO", calc.gto_jump_digits, false};
-    if (!prgm && calc.exponent_entry) return Waiting{"EEX", MAX_EXPONENT_DIGITS, true};
-    if (!prgm && calc.format_pending) return Waiting{format, 1, false};
-    if (prgm && calc.gto_record_digits > 0) return Waiting{"GTO", calc.gto_record_digits, false};
-    return std::nullopt;
-}
-
-bool key_waited_digits(const Waiting& w, std::string_view t, std::string* why)
-{
-    bool negative = w.exponent && !t.empty() && t[0] == '-';
+    bool negative = w.open_ended && !t.empty() && t[0] == '-';
     std::string_view digits = negative ? t.substr(1) : t;
     int n = static_cast<int>(digits.size());
-    bool fits = all_digits(digits) && (w.exponent ? n <= w.digits : n == w.digits);
+    bool fits = all_digits(digits) && (w.open_ended ? n <= w.digits : n == w.digits);
     if (!fits) {
-        if (w.exponent)
-            *why = "EEX takes up to " + std::to_string(w.digits) + " exponent digits, not \"" + quoted_text(t) + "\"";
+        std::string wanted = std::to_string(w.digits);
+        if (w.open_ended)
+            *why = std::string(w.name) + " takes up to " + wanted + " exponent digits, not \"" + quoted_text(t) + "\"";
         else
-            *why = w.key + " takes " + std::to_string(w.digits) + (w.digits == 1 ? " digit" : " digits") +
-                   ", not \"" + quoted_text(t) + "\"";
+            *why = std::string(w.name) + " takes " + wanted + (w.digits == 1 ? " digit" : " digits") + ", not \"" +
+                   quoted_text(t) + "\"";
         return false;
     }
     for (char c : digits) press_digit(c);
@@ -153,7 +134,7 @@ void key_number(std::string_view t)
 // False (with why) for a number that does not fit what waits for digits.
 bool enter_number(const BatchToken& token, std::string* why)
 {
-    if (std::optional<Waiting> w = waiting_for_digits()) return key_waited_digits(*w, token.text, why);
+    if (PendingKey w = pending_key(calc); w.kind != PENDING_NONE) return key_waited_digits(w, token.text, why);
     if (calc.calc_mode == MODE_PRGM) {
         key_number(token.text);
         return true;

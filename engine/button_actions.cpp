@@ -9,6 +9,7 @@
 #include "engine/execution.h"
 #include "engine/functions.h"
 #include "engine/number_entry.h"
+#include "engine/pending_key.h"
 #include "engine/program_editing.h"
 #include "engine/stack.h"
 #include "engine/statistics.h"
@@ -201,7 +202,7 @@ bool act_run_stop()
 
 bool act_pause()
 {
-    calc.shift = 0;  // PSE ends 2ndF before it shows X: nothing redraws after it
+    end_pending(ENDS_SHIFT);  // PSE ends 2ndF before it shows X: nothing redraws after it
     request_refresh();  // X stays visible through the pause
     if (in_run()) {
         calc.pause_active = 1;
@@ -262,9 +263,7 @@ bool act_clx()
 
 bool act_prefix_clear()
 {
-    calc.sto_pending = 0;
-    calc.rcl_pending = 0;
-    calc.format_pending = 0;
+    end_pending(ENDS_PREFIXES);
     if (in_exec()) calc.show_mantissa = 1;
     return true;
 }
@@ -304,7 +303,7 @@ bool act_help()
     if (in_exec()) {
         // HELP ends 2ndF; clear it first so the face that comes back after
         // the help screen does not show a stale "f".
-        calc.shift = 0;
+        end_pending(ENDS_SHIFT);
         engine_host->status();
         engine_host->open_screen(INFO_HELP);
     }

@@ -4,8 +4,8 @@
 #include "engine/calc_state.h"
 #include "engine/engine_host.h"
 #include "engine/number_entry.h"
+#include "engine/pending_key.h"
 #include "engine/program_editing.h"
-#include "engine/stack.h"
 
 namespace {
 
@@ -35,17 +35,19 @@ void apply_then(Then then)
     }
 }
 
-// STO and RCL toggle their pending flag in every mode; no refresh.
+// STO and RCL toggle their pending flag in every mode, and either one
+// pressed ends the other; no refresh.
 void press_sto_or_rcl(int16_t button)
 {
     complete_exponent();
-    if (button == BUTTON_STO) {
-        calc.sto_op = 0;
-        calc.sto_pending = !calc.sto_pending;
-        if (calc.sto_pending) calc.rcl_pending = 0;
+    bool sto = button == BUTTON_STO;
+    if (sto) end_pending(ENDS_STO_ARITHMETIC);
+    uint8_t& pending = sto ? calc.sto_pending : calc.rcl_pending;
+    if (pending) {
+        end_pending(sto ? ENDS_STO : ENDS_RCL);
     } else {
-        calc.rcl_pending = !calc.rcl_pending;
-        if (calc.rcl_pending) calc.sto_pending = 0;
+        end_pending(ENDS_STO_RCL);
+        pending = 1;
     }
     engine_host->status();
 }
@@ -56,7 +58,7 @@ void record_function(int16_t button, const ButtonFunction& f)
     switch (f.recording) {
     case REC: record_program_step(0, 0, keycode); break;
     case REC_F: record_program_step(0, KEYCODE_2NDF, keycode); break;
-    case REC_DIGIT: record_digit_key(button); break;
+    case REC_DIGIT: route_digit(digit_of(button)); break;
     case REC_OP: record_operator_key(button, f.op); break;
     case REC_ENTER:
         record_program_step(0, 0, keycode);
@@ -93,7 +95,7 @@ bool perform(int16_t button, const ButtonFunction& f)
 bool run_function(int16_t button)
 {
     if (button == BUTTON_2NDF && !calc.shift) {
-        calc.sto_pending = calc.rcl_pending = 0;
+        end_pending(ENDS_STO_RCL);
         calc.shift = 1;
         return true;
     }
@@ -104,8 +106,8 @@ bool run_function(int16_t button)
     }
 
     const ButtonFunction& f = button_plane(button, plane == 1).function;
-    if (f.cancels == CANCEL_BOTH) calc.sto_pending = calc.rcl_pending = 0;
-    if (f.cancels == CANCEL_RCL) calc.rcl_pending = 0;
+    if (f.cancels == CANCEL_BOTH) end_pending(ENDS_STO_RCL);
+    if (f.cancels == CANCEL_RCL) end_pending(ENDS_RCL);
 
     bool refresh;
     if (acting()) {
@@ -115,7 +117,7 @@ bool run_function(int16_t button)
         record_function(button, f);
         refresh = f.recording != REC_NONE || f.refresh;
     }
-    if (plane == 1) calc.shift = 0;
+    if (plane == 1) end_pending(ENDS_SHIFT);
     return refresh;
 }
 
@@ -135,32 +137,4 @@ void press_button(int16_t button, ShiftChange shift)
 {
     if (shift != SHIFT_KEEP) calc.shift = static_cast<uint8_t>(shift);
     dispatch_button(button);
-}
-
-void route_digit(int digit)
-{
-    if (calc.sto_pending) {
-        store_register(digit);
-        calc.sto_op = 0;
-        calc.sto_pending = 0;
-        calc.lift_pending = 1;
-    } else if (calc.rcl_pending) {
-        recall_register(digit);
-        calc.rcl_pending = 0;
-        calc.lift_pending = 1;
-    } else if (calc.gto_jump_digits == 2) {
-        calc.gto_first_digit = static_cast<int16_t>(digit);
-        calc.gto_jump_digits = 1;
-    } else if (calc.gto_jump_digits == 1) {
-        calc.cur_row = static_cast<int16_t>(10 * calc.gto_first_digit + digit);
-        calc.gto_jump_digits = 0;
-    } else if (calc.exponent_entry) {
-        enter_exponent_digit(static_cast<int16_t>(digit));
-    } else if (calc.format_pending) {
-        calc.display_digits = static_cast<int16_t>(digit);
-        calc.format_pending = 0;
-    } else {
-        enter_mantissa_digit(digit);
-        calc.show_as_typed = 1;
-    }
 }

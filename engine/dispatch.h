@@ -8,6 +8,3 @@
 void dispatch_button(int16_t button);
 // A key or a click: sets or clears 2ndF as it says, then presses.
 void press_button(int16_t button, ShiftChange shift);
-// A digit in EXEC or RUN mode: completes a pending STO, RCL, GTO or
-// FIX/SCI/ENG, or feeds the number being typed.
-void route_digit(int digit);

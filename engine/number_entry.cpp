@@ -2,6 +2,7 @@
 
 #include "engine/calc_state.h"
 #include "engine/engine_host.h"
+#include "engine/pending_key.h"
 #include "engine/stack.h"
 
 constexpr int MAX_ENTRY_DIGITS = 10;
@@ -111,11 +112,7 @@ void start_exponent_entry()
 void enter_whole_number(double value)
 {
     if (calc.exponent_entry) finish_exponent_entry();
-    calc.shift = 0;
-    calc.sto_pending = calc.rcl_pending = 0;
-    calc.sto_op = 0;
-    calc.format_pending = 0;
-    calc.gto_jump_digits = calc.gto_record_digits = 0;
+    end_pending(ENDS_ALL);
     if (!calc.replace_x) stack_lift();
     calc.x = value;
     calc.entry_digit_count = 0;

@@ -3,6 +3,7 @@
 #include "engine/button_actions.h"
 #include "engine/buttons.h"
 #include "engine/calc_state.h"
+#include "engine/pending_key.h"
 #include "engine/program_editing.h"
 #include "engine/program_memory.h"
 
@@ -26,7 +27,7 @@ void prgm_leave()
 void prgm_point()
 {
     if (calc.gto_record_digits == 2) {  // GTO . nn positions the pointer
-        calc.gto_record_digits = 0;
+        end_pending(ENDS_GTO_RECORD);
         calc.gto_jump_digits = 2;
     } else {
         record_program_step(0, 0, button_keycode[BUTTON_POINT]);

@@ -1,23 +1,17 @@
 #include "engine/program_editing.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/buttons.h"
 #include "engine/calc_state.h"
 #include "engine/execution.h"
+#include "engine/pending_key.h"
 #include "engine/program_memory.h"
 
 namespace {
 
 constexpr int LAST = PROGRAM_ROWS - 1;
-
-// The arithmetic key each STO arithmetic (sto_op 1..4) was chosen with.
-constexpr ButtonId sto_op_buttons[] = {BUTTON_NONE, BUTTON_ADD, BUTTON_SUBTRACT, BUTTON_MULTIPLY, BUTTON_DIVIDE};
-constexpr ButtonId format_buttons[] = {BUTTON_7, BUTTON_8, BUTTON_9};  // FIX, SCI, ENG
-
-int16_t keycode_of(ButtonId button) { return button_keycode[button]; }
 
 void open_program_gap()
 {
@@ -43,14 +37,14 @@ bool pointer_on_a_step() { return calc.cur_row >= 1 && calc.cur_row <= calc.last
 
 void record_program_step(int16_t prefix1, int16_t prefix2, int16_t keycode)
 {
-    if (calc.gto_record_digits == 1 && !pointer_on_a_step()) calc.gto_record_digits = 0;
+    if (calc.gto_record_digits == 1 && !pointer_on_a_step()) end_pending(ENDS_GTO_RECORD);
     bool rewrite = calc.gto_record_digits == 1;
     if (!rewrite) {
         // No room after the last row of the memory, whether the program is
         // full or the pointer stands on row 99 beyond its end; a GTO whose
         // first digit finds no room is given up.
         if (calc.last_row >= LAST || calc.cur_row >= LAST) {
-            if (calc.gto_record_digits == 2) calc.gto_record_digits = 0;
+            if (calc.gto_record_digits == 2) end_pending(ENDS_GTO_RECORD);
             return;
         }
         open_program_gap();
@@ -63,43 +57,20 @@ void record_program_step(int16_t prefix1, int16_t prefix2, int16_t keycode)
     write_field(2, keycode, false);
 }
 
-void record_digit_key(int button)
+void record_gto_digit(int16_t digit)
 {
-    int16_t k = button_keycode[button];
-    if (calc.format_pending) {
-        record_program_step(KEYCODE_2NDF, keycode_of(format_buttons[std::clamp<int>(calc.display_format, 0, 2)]), k);
-        calc.format_pending = 0;
-    } else if (calc.sto_pending) {
-        if (calc.sto_op != 0) {
-            record_program_step(KEYCODE_STO, keycode_of(sto_op_buttons[std::clamp<int>(calc.sto_op, 1, 4)]), k);
-            calc.sto_op = 0;
-        } else {
-            record_program_step(0, KEYCODE_STO, k);
-        }
-        calc.sto_pending = 0;
-        calc.lift_pending = 1;
-    } else if (calc.rcl_pending) {
-        record_program_step(0, KEYCODE_RCL, k);
-        calc.rcl_pending = 0;
-        calc.lift_pending = 1;
-    } else if (calc.gto_jump_digits == 2) {
-        calc.gto_first_digit = k;
-        calc.gto_jump_digits = 1;
-    } else if (calc.gto_jump_digits == 1) {
-        calc.cur_row = static_cast<int16_t>(10 * calc.gto_first_digit + k);
-        calc.gto_jump_digits = 0;
-    } else if (calc.gto_record_digits == 2) {
-        record_program_step(0, KEYCODE_GTO, k);
+    if (calc.gto_record_digits == 2) {
+        record_program_step(0, KEYCODE_GTO, digit);
         if (calc.gto_record_digits == 2) calc.gto_record_digits = 1;
-    } else if (calc.gto_record_digits == 1 && pointer_on_a_step()) {
+    } else if (pointer_on_a_step()) {
         // Another key may have rewritten the row since the first digit; only
         // its last digit can lead a two-digit target.
         int first = field_number(program_rows[calc.cur_row][2]) % 10;
         if (first < 0) first = -first;
-        record_program_step(0, KEYCODE_GTO, static_cast<int16_t>(10 * first + k));
-        calc.gto_record_digits = 0;
+        record_program_step(0, KEYCODE_GTO, static_cast<int16_t>(10 * first + digit));
+        end_pending(ENDS_GTO_RECORD);
     } else {
-        record_program_step(0, 0, k);
+        record_program_step(0, 0, digit);  // the row to finish is gone: a step of its own
     }
 }
 

@@ -107,6 +107,14 @@ RUNS = [
     ("FIX 10", None, "", 2, 'mero: FIX takes 1 digit, not "10" (token 2)\n'),
     ("GTO 7", None, "", 2, 'mero: GTO takes 2 digits, not "7" (token 2)\n'),
     ("EEX 1.5", None, "", 2, 'mero: EEX takes up to 3 exponent digits, not "1.5" (token 2)\n'),
+    # the digits go to the key the mode gives them to: STO before FIX when
+    # acting, FIX first in PRGM mode; the exponent before FIX
+    ("7 FIX STO 5 3 RCL 5", None, "7.000", 0, ""),
+    ("FIX STO 12", None, "", 2, 'mero: STO takes 1 digit, not "12" (token 3)\n'),
+    ("P/R FIX STO 12", None, "", 2, 'mero: FIX takes 1 digit, not "12" (token 4)\n'),
+    ("P/R FIX STO 5 3 P/R 7 R/S", None, "7.00000", 0, ""),
+    ("2 EEX FIX 3 ENTER 4", None, "1000.0000", 0, ""),
+    ("P/R GTO 7", None, "", 2, 'mero: GTO takes 2 digits, not "7" (token 3)\n'),
     # errors of the calculator stop the run
     ("-4 sqrt 5", None, "", 1, "mero: Negative number! (token 2)\n"),
     ("-1 LN", None, "", 1, "mero: Negative number! (token 2)\n"),
