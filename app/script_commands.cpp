@@ -11,8 +11,7 @@
 
 #include "app/batch_run.h"
 #include "app/program_text.h"
-#include "engine/calc_state.h"
-#include "engine/program_memory.h"
+#include "engine/machine.h"
 #include "files/data_log.h"
 #include "files/directory_lock.h"
 #include "files/quoted_text.h"
@@ -143,8 +142,7 @@ int run_keys(const ScriptOptions& o, uint64_t log_limit)
     else if (!o.no_state)
         load_for_reading();
     if (o.no_state) {
-        reset_calc_state();
-        clear_program();
+        reset_machine();
     }
 
     bool logging = o.log && log_limit > 0;

@@ -1,7 +1,7 @@
 #include "engine/number_entry.h"
 
-#include "engine/calc_state.h"
 #include "engine/engine_host.h"
+#include "engine/machine.h"
 #include "engine/stack.h"
 
 constexpr int MAX_ENTRY_DIGITS = 10;

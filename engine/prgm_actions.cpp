@@ -2,7 +2,7 @@
 
 #include "engine/button_actions.h"
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/program_editing.h"
 #include "engine/program_memory.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
 #include "engine/execution.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 
 namespace {
