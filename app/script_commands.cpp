@@ -141,9 +141,7 @@ int run_keys(const ScriptOptions& o, uint64_t log_limit)
         start_writing_session();
     else if (!o.no_state)
         load_for_reading();
-    if (o.no_state) {
-        reset_machine();
-    }
+    if (o.no_state) reset_machine();
 
     bool logging = o.log && log_limit > 0;
     if (logging) {
