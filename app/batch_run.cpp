@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
 #include "engine/execution.h"
+#include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
 #include "engine/pending_key.h"

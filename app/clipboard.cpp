@@ -6,8 +6,8 @@
 
 #include "app/notices.h"
 #include "engine/calc_error.h"
-#include "engine/calc_state.h"
 #include "engine/engine_host.h"
+#include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
 #include "app/undo.h"

@@ -5,11 +5,12 @@
 #include "app/shortcuts.h"
 #include "app/undo.h"
 #include "app/views.h"
-#include "engine/calc_state.h"
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
 #include "engine/execution.h"
+#include "engine/machine.h"
 #include "engine/program_editing.h"
+#include "engine/view_state.h"
 #include "platform/platform.h"
 #include "screen/info_screens.h"
 #include "screen/mouse_map.h"
@@ -103,8 +104,8 @@ void backspace()
 
 void toggle_stack_window()
 {
-    calc.stack_window_shown = !calc.stack_window_shown;
-    if (calc.stack_window_shown)
+    view_state.stack_window_shown = !view_state.stack_window_shown;
+    if (view_state.stack_window_shown)
         show_stack_window(calc);
     else
         hide_stack_window();
@@ -123,7 +124,7 @@ bool handle_key(Key key)
         break;
     case DO_PRESS_SELECTED:
         remember_step();
-        dispatch_button(calc.selected_button);
+        dispatch_button(view_state.selected_button);
         break;
     case DO_UNDO: undo(); break;
     case DO_MOVE_SELECTION: move_selection(s->move); break;

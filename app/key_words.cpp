@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
 #include "engine/dispatch.h"
+#include "engine/machine.h"
 #include "platform/cp437.h"
 
 const KeyAlias key_aliases[] = {

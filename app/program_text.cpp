@@ -6,9 +6,9 @@
 
 #include "app/key_words.h"
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "files/quoted_text.h"
 #include "platform/cp437.h"
@@ -59,26 +59,22 @@ bool is_code_of_one(const std::string& code, std::initializer_list<ButtonId> but
 
 // ------------------------------------------------ recording on the side
 
-// Runs presses through the recorder of an empty program in PRGM mode and
-// afterwards puts the calculator, its program and its host back: whether
-// a row is one recording makes is decided by recording it.
+// Runs presses through the recorder of a fresh machine in PRGM mode and
+// afterwards puts the machine and the host back: whether a row is one
+// recording makes is decided by recording it.
 struct ScratchRecording {
-    CalcState saved_calc;
-    char saved_rows[PROGRAM_ROWS][3][3];
-    const EngineHost* saved_host;
+    Machine saved = machine;
+    const EngineHost* saved_host = engine_host;
 
-    ScratchRecording() : saved_calc(calc), saved_host(engine_host)
+    ScratchRecording()
     {
-        std::memcpy(saved_rows, program_rows, sizeof saved_rows);
         set_engine_host(nullptr);  // MEM and HELP must open nothing, nothing is logged
-        reset_calc_state();
-        clear_program();
+        reset_machine();
         calc.calc_mode = MODE_PRGM;
     }
     ~ScratchRecording()
     {
-        calc = saved_calc;
-        std::memcpy(program_rows, saved_rows, sizeof saved_rows);
+        machine = saved;
         set_engine_host(saved_host);
     }
     ScratchRecording(const ScratchRecording&) = delete;

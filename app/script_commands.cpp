@@ -12,6 +12,7 @@
 #include "app/batch_run.h"
 #include "app/program_text.h"
 #include "app/session.h"
+#include "engine/machine.h"
 #include "files/quoted_text.h"
 
 namespace {

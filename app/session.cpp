@@ -5,8 +5,7 @@
 
 #include <cerrno>
 
-#include "engine/calc_state.h"
-#include "engine/program_memory.h"
+#include "engine/machine.h"
 #include "files/data_log.h"
 #include "files/directory_lock.h"
 #include "files/state_file.h"
@@ -89,10 +88,7 @@ int start_state(const SessionPlan& plan, SessionStart* start)
         if (!load.unclean.empty()) tell(start, "state.log: " + load.unclean);
         start->state_unread = !load.problem.empty();
     }
-    if (!plan.read_state) {
-        reset_calc_state();
-        clear_program();
-    }
+    if (!plan.read_state) reset_machine();
     return 0;
 }
 

@@ -2,8 +2,9 @@
 
 #include "app/notices.h"
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/selection.h"
+#include "engine/view_state.h"
 #include "files/data_log.h"
 #include "platform/platform.h"
 #include "screen/display.h"
@@ -31,7 +32,7 @@ void show_display()
         platform->present();
         platform->delay_ms(MANTISSA_MS);
     }
-    refresh_display(calc);
+    refresh_display(calc, view_state);
 }
 
 void show_status() { draw_status_line(calc); }

@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "app/input_loop.h"
-#include "engine/calc_state.h"
 #include "engine/engine_host.h"
 #include "engine/execution.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "files/data_log.h"
 #include "screen/face.h"

@@ -1,6 +1,6 @@
 #include "engine/angles.h"
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 
 // The operation order is fixed so that results match to the last bit.
 double degrees_to_radians(double v) { return v * CALC_PI / 180.0; }

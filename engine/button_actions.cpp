@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/angles.h"
-#include "engine/calc_state.h"
 #include "engine/conversions.h"
 #include "engine/engine_host.h"
 #include "engine/execution.h"
 #include "engine/functions.h"
+#include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/pending_key.h"
 #include "engine/program_editing.h"

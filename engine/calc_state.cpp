@@ -2,22 +2,19 @@
 
 #include <cstring>
 
-#include "engine/buttons.h"
+#include "engine/machine.h"
 
 const char angle_mode_names[3][4] = {"DEG", "RAD", "GRD"};
 const char display_format_names[3][4] = {"FIX", "SCI", "ENG"};
 // EXEC mode reads "RUN " and RUN mode "EXEC": the strip tells what R/S would do.
 const char calc_mode_names[3][5] = {"RUN ", "PRGM", "EXEC"};
 
-static CalcState initial_calc_state()
+CalcState initial_calc_state()
 {
     CalcState s{};
     std::strcpy(s.program_title, "program title (max 60 characters)");
     s.display_digits = 9;
-    s.selected_button = BUTTON_ENTER;
     return s;
 }
-
-CalcState calc = initial_calc_state();
 
 void reset_calc_state() { calc = initial_calc_state(); }

@@ -1,5 +1,6 @@
-// The whole working state of the calculator: one plain record that every
-// part of the program reads and writes directly.
+// The working state of the calculator: one plain record that every part
+// of the program reads and writes directly, as the live machine's `calc`
+// (machine.h).
 #pragma once
 #include <cstdint>
 
@@ -27,7 +28,6 @@ struct CalcState {
     int16_t display_format;
     int16_t display_digits;
     int16_t calc_mode;
-    int16_t selected_button;
 
     // number entry
     int16_t entry_digit_count;
@@ -46,17 +46,19 @@ struct CalcState {
     uint8_t format_pending;
     uint8_t show_as_typed;
     uint8_t show_mantissa;
-    uint8_t stack_window_shown;
     uint8_t jump_taken;
     uint8_t pause_active;
     int32_t pause_start;
-};
 
-extern CalcState calc;
+    bool operator==(const CalcState&) const = default;
+};
 
 extern const char angle_mode_names[3][4];
 extern const char display_format_names[3][4];
 extern const char calc_mode_names[3][5];
 
-// Puts every field back to its start-up value (tests call it before each case).
+// Every field at its start-up value.
+CalcState initial_calc_state();
+// Puts the live calculator's fields back to their start-up values (tests
+// call it before each case).
 void reset_calc_state();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/dispatch.h"
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
 #include "engine/engine_host.h"
+#include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/pending_key.h"
 #include "engine/program_editing.h"

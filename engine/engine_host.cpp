@@ -1,6 +1,6 @@
 #include "engine/engine_host.h"
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 
 namespace {
 

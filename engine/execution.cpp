@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 
 namespace {

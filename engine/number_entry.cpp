@@ -1,8 +1,8 @@
 #include "engine/number_entry.h"
 
-#include "engine/calc_state.h"
 #include "engine/engine_host.h"
 #include "engine/pending_key.h"
+#include "engine/machine.h"
 #include "engine/stack.h"
 
 constexpr int MAX_ENTRY_DIGITS = 10;

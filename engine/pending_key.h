@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 
 enum PendingKind : uint8_t {
     PENDING_NONE,            // the digit is typed (EXEC, RUN) or is a row of its own (PRGM)

@@ -4,6 +4,7 @@
 #include "engine/buttons.h"
 #include "engine/calc_state.h"
 #include "engine/pending_key.h"
+#include "engine/machine.h"
 #include "engine/program_editing.h"
 #include "engine/program_memory.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
 #include "engine/execution.h"
 #include "engine/pending_key.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 
 namespace {

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
-
-char program_rows[PROGRAM_ROWS][3][3];
+#include "engine/machine.h"
 
 static void set_row(int row, const char* xx, const char* yy, const char* zz)
 {

@@ -1,13 +1,20 @@
 // The keystroke program: 100 rows of three fields XX, YY, ZZ, each a text
 // of at most two characters.  Row 0 is the blank top; rows after
-// `last_row` hold the filler row GTO 00.
+// `last_row` hold the filler row GTO 00.  The functions work on the live
+// machine's program (machine.h).
 #pragma once
 #include <cstdint>
 
 constexpr int PROGRAM_ROWS = 100;
 constexpr int ROW_TEXT_SIZE = 13;  // "%02i- %2s %2s %2s" is 12 characters
 
-extern char program_rows[PROGRAM_ROWS][3][3];
+using ProgramRows = char[PROGRAM_ROWS][3][3];
+
+struct ProgramMemory {
+    ProgramRows rows;
+
+    bool operator==(const ProgramMemory&) const = default;
+};
 
 void clear_program();
 // The row GTO 00 that fills the memory after the last step.

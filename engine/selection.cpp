@@ -1,11 +1,11 @@
 #include "engine/selection.h"
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
+#include "engine/view_state.h"
 
 SelectionChange move_selected_button(int direction)
 {
-    int16_t from = calc.selected_button;
+    int16_t from = view_state.selected_button;
     if (!is_button(from)) from = BUTTON_ENTER;
     int r = button_face_row(from);
     int c = button_face_col(from);
@@ -16,6 +16,6 @@ SelectionChange move_selected_button(int direction)
     case SELECT_RIGHT: c = c == 10 ? 1 : c + 1; break;
     default: break;
     }
-    calc.selected_button = button_at(r, c);
-    return SelectionChange{from, calc.selected_button};
+    view_state.selected_button = button_at(r, c);
+    return SelectionChange{from, view_state.selected_button};
 }

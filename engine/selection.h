@@ -9,5 +9,6 @@ struct SelectionChange {
     int16_t to;
 };
 
-// Moves `selected_button` one place, wrapping at the edges of the face.
+// Moves the view's `selected_button` one place, wrapping at the edges of
+// the face.
 SelectionChange move_selected_button(int direction);

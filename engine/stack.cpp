@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 
 void stack_lift()
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/stack.h"
 
 // The sums live in ordinary registers so STO, RCL and the state file reach them.

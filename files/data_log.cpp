@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/number_format.h"
 #include "engine/version.h"
 #include "files/file_system.h"

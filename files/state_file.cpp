@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/number_format.h"
 #include "engine/version.h"

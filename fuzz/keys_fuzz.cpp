@@ -14,8 +14,9 @@
 #include <string>
 
 #include "app/input_loop.h"
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
+#include "engine/view_state.h"
 #include "platform/test_platform.h"
 #include "screen/number_text.h"
 #include "tests/fresh_state.h"
@@ -43,7 +44,7 @@ void check_invariants()
     check(calc.angle_mode >= 0 && calc.angle_mode <= 2);
     check(calc.display_format >= 0 && calc.display_format <= 2);
     check(calc.display_digits >= 0 && calc.display_digits <= 9);
-    check(calc.selected_button >= 1 && calc.selected_button <= 40);
+    check(view_state.selected_button >= 1 && view_state.selected_button <= 40);
     // Pending keys and number entry stay consistent with each other.
     for (uint8_t flag : {calc.shift, calc.sto_pending, calc.rcl_pending, calc.format_pending, calc.replace_x,
                          calc.lift_pending, calc.entry_has_point, calc.exponent_entry, calc.pause_active})

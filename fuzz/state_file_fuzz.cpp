@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "files/state_file.h"
 #include "files/state_file_reader.h"

@@ -100,9 +100,9 @@ ShownState state_to_show(const CalcState& state)
     return s;
 }
 
-bool display_already_shows(const CalcState& state, const ShownState& s)
+bool display_already_shows(const CalcState& state, const ViewState& view, const ShownState& s)
 {
-    return !state.show_mantissa && !state.stack_window_shown && surface_generation() == shown_generation &&
+    return !state.show_mantissa && !view.stack_window_shown && surface_generation() == shown_generation &&
            s == shown;
 }
 
@@ -118,10 +118,10 @@ void open_error_line(const ErrorMessage& message)
 
 }  // namespace
 
-void refresh_display(const CalcState& state)
+void refresh_display(const CalcState& state, const ViewState& view)
 {
     ShownState to_show = state_to_show(state);
-    if (display_already_shows(state, to_show)) return;
+    if (display_already_shows(state, view, to_show)) return;
     open_number_window();
 
     char text[DISPLAY_TEXT_SIZE];
@@ -133,7 +133,7 @@ void refresh_display(const CalcState& state)
     if (state.calc_mode == MODE_PRGM) write_program_row(state);
 
     draw_status_line(state);
-    if (state.stack_window_shown) show_stack_window(state);
+    if (view.stack_window_shown) show_stack_window(state);
     shown = to_show;
     shown_generation = surface_generation();
 }

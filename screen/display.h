@@ -4,11 +4,12 @@
 
 #include "engine/calc_error.h"
 #include "engine/calc_state.h"
+#include "engine/view_state.h"
 
 // Draws the number (or the program row), the status strip and, when it
 // is shown, the stack window.  Skips the drawing when the surface already
 // shows exactly this.
-void refresh_display(const CalcState& state);
+void refresh_display(const CalcState& state, const ViewState& view);
 // PREFX: the bare mantissa digits of X in the number's place.
 void draw_mantissa(const CalcState& state);
 void draw_status_line(const CalcState& state);

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
 #include "engine/execution.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 
 struct BoundedRun {

@@ -6,7 +6,7 @@
 #include <string>
 #include <optional>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
 #include "tests/engine_fixture.h"

@@ -10,9 +10,8 @@ Usage: python3 check_layers.py <source root>
     platform   may include  platform
 
 Besides: no header includes itself through others, only the terminal
-backend includes curses, and the screen never names the calculator's
-global state (it draws from the state it is given, so it cannot change
-it).
+backend includes curses, and the screen never names the live machine or
+view (it draws from the state it is given, so it cannot change it).
 """
 
 import os
@@ -30,7 +29,7 @@ ALLOWED = {
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"', re.M)
 HEADER_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+\.h)"', re.M)
 CURSES_INCLUDE = re.compile(r'^\s*#\s*include\s*<(ncursesw/)?n?curses\.h>', re.M)
-GLOBAL_STATE = re.compile(r"\bcalc\b")
+GLOBAL_STATE = re.compile(r"\b(calc|machine|program_rows|view_state)\b")
 
 
 def without_comments(text):
@@ -84,7 +83,7 @@ def problems(root):
             if CURSES_INCLUDE.search(text) and not is_terminal:
                 found.append("%s includes curses; only platform/terminal*.cpp may" % shown)
             if layer == "screen" and GLOBAL_STATE.search(without_comments(text)):
-                found.append("%s names the global calculator state; draw from the state passed in" % shown)
+                found.append("%s names the live machine or view; draw from the state passed in" % shown)
     return found
 
 

@@ -4,8 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/calc_state.h"
 #include "engine/engine_host.h"
+#include "engine/machine.h"
+#include "engine/view_state.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
@@ -169,7 +170,7 @@ TEST_F(Display, RefreshRedrawsAnOpenStackWindow)
     calc.x = 3.5;
     request_refresh();
     EXPECT_EQ(cell_at(5, 45).bg, 0) << "closed window is not drawn";
-    calc.stack_window_shown = 1;
+    view_state.stack_window_shown = 1;
     request_refresh();
     EXPECT_EQ(screen_text(5, 45, 28), "     X:0000000003.5000000000");
 }

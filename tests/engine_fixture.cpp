@@ -6,7 +6,7 @@
 #include "app/input_loop.h"
 #include "app/shortcuts.h"
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "platform/test_platform.h"
 #include "screen/face.h"

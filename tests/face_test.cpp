@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/views.h"
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/selection.h"
+#include "engine/view_state.h"
 #include "platform/surface.h"
 #include "tests/engine_fixture.h"
 #include "tests/screen_dump.h"
@@ -44,10 +45,10 @@ TEST_F(FaceTest, MarkerMovesWithWrapAround)
     };
     for (const Case& c : cases) {
         draw_start_screen();
-        calc.selected_button = static_cast<int16_t>(c.from);
+        view_state.selected_button = static_cast<int16_t>(c.from);
         move_selection(SELECT_STAY);
         move_selection(c.direction);
-        EXPECT_EQ(calc.selected_button, c.to) << "from " << c.from;
+        EXPECT_EQ(view_state.selected_button, c.to) << "from " << c.from;
         int r = (c.to - 1) / 10 + 1, col = 7 * ((c.to - 1) % 10 + 1) + 5;
         EXPECT_EQ(cell_at(4 * r + 5, col).ch, 0x11);
         EXPECT_EQ(cell_at(4 * r + 6, col).ch, 0x11);
@@ -65,14 +66,14 @@ TEST_F(FaceTest, ArrowsAndSpaceReachEveryButton)
     // presses ENTER like 26 does.
     draw_start_screen();
     press("DOWN");
-    EXPECT_EQ(calc.selected_button, 36);
+    EXPECT_EQ(view_state.selected_button, 36);
     press("5 SPACE");
     EXPECT_EQ(calc.y, 5);
     EXPECT_EQ(calc.replace_x, 1);
     int seen[41] = {};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 10; ++c) {
-            seen[calc.selected_button] = 1;
+            seen[view_state.selected_button] = 1;
             press("RIGHT");
         }
         press("DOWN");

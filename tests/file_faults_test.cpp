@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "files/data_log.h"
 #include "files/directory_lock.h"
 #include "files/file_system.h"

@@ -2,9 +2,9 @@
 
 #include "app/input_loop.h"
 #include "app/views.h"
-#include "engine/calc_state.h"
-#include "engine/program_memory.h"
+#include "engine/machine.h"
 #include "engine/stack.h"
+#include "engine/view_state.h"
 #include "files/file_system.h"
 #include "files/state_file.h"
 #include "platform/surface.h"
@@ -14,10 +14,10 @@ void reset_all_state(void (*starve_handler)())
 {
     test_platform::install();
     test_platform::set_starve_handler(starve_handler);
-    reset_calc_state();
+    reset_machine();
+    reset_view_state();
     reset_random();
     reset_input_loop();
-    clear_program();
     surface_reset();
     install_views();
     use_real_file_system();

@@ -1,8 +1,8 @@
 // One reset of every global the calculator keeps, shared by the test
-// fixtures, the fuzzers and the benchmark: the calculator, the program,
-// the random generator, the input loop's memory and notices, the surface,
-// the test platform, the engine's host, the file-system table and what
-// the state file's session decided.
+// fixtures, the fuzzers and the benchmark: the machine (calculator and
+// program), the view, the random generator, the input loop's memory and
+// notices, the surface, the test platform, the engine's host, the
+// file-system table and what the state file's session decided.
 #pragma once
 
 // starve_handler: what a wait for a key the queue does not hold does

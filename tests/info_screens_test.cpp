@@ -4,8 +4,9 @@
 #include <string>
 
 #include "app/views.h"
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
+#include "engine/view_state.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
@@ -132,16 +133,16 @@ std::string visible_picture()
 void expect_face_restored(View shown, const char* view)
 {
     reset_all_state();
-    calc.selected_button = 17;
+    view_state.selected_button = 17;
     calc.x = 42.0;
-    calc.stack_window_shown = 1;  // wiped by the view, brought back by the display
+    view_state.stack_window_shown = 1;  // wiped by the view, brought back by the display
     draw_whole_face();
     std::string before = visible_picture();
 
     test_platform::push_keys("ab");
     show_view(shown);
     EXPECT_TRUE(visible_picture() == before) << view << ": the face differs after closing";
-    EXPECT_EQ(calc.selected_button, 17) << view;
+    EXPECT_EQ(view_state.selected_button, 17) << view;
     EXPECT_EQ(cell_at(13, 54).ch, 0x11) << view << ": marker beside the cap of 4";
     EXPECT_EQ(test_platform::queued(), 1) << view << ": exactly one key closes it";
     EXPECT_FALSE(test_platform::starved()) << view;

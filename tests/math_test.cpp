@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/stack.h"
 #include "engine/angles.h"
 #include "engine/conversions.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/stack.h"
 #include "engine/number_entry.h"
 #include "platform/test_platform.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "platform/platform.h"
 #include "platform/test_platform.h"

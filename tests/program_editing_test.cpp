@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "engine/calc_state.h"
 #include "app/input_loop.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "screen/face.h"
 #include "tests/engine_fixture.h"

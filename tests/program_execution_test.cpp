@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/calc_state.h"
 #include "app/input_loop.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "engine/engine_host.h"
 #include "screen/display.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
 #include "engine/dispatch.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "tests/bounded_run.h"
 #include "tests/fresh_state.h"

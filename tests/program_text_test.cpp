@@ -11,7 +11,7 @@
 
 #include "app/program_text.h"
 #include "engine/buttons.h"
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "files/state_file.h"
 #include "tests/engine_fixture.h"

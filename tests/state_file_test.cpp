@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "files/state_file.h"
 #include "files/state_file_reader.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calc_state.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "files/file_system.h"
 #include "files/state_file.h"

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/calc_state.h"
+#include "engine/buttons.h"
+#include "engine/machine.h"
 #include "engine/program_memory.h"
+#include "engine/view_state.h"
 #include "platform/test_platform.h"
 #include "tests/engine_fixture.h"
 #include "tests/screen_dump.h"
@@ -134,6 +136,25 @@ TEST_F(UndoTest, APasteIsOneStepAndARefusedOneNone)
     ASSERT_EQ(calc.x, -2.5e-3);
     press("U");
     expect_same(before, "the paste");
+}
+
+// The marker and the stack window are the view: undo leaves them as it
+// finds them, whichever way they changed since the step.
+TEST_F(UndoTest, TheMarkerAndTheStackWindowStayAsUndoFindsThem)
+{
+    press("4 2 ENTER 5");
+    press("K RIGHT");  // opened and moved after the step
+    press("U");
+    EXPECT_EQ(view_state.stack_window_shown, 1);
+    EXPECT_EQ(view_state.selected_button, BUTTON_1);
+    EXPECT_EQ(screen_text(5, 45, 28), "     X:0000000042.0000000000") << "the open window shows the stack undone";
+
+    press("7");
+    press("K LEFT");  // closed and moved back after a step taken with it open
+    press("U");
+    EXPECT_EQ(view_state.stack_window_shown, 0);
+    EXPECT_EQ(view_state.selected_button, BUTTON_ENTER);
+    EXPECT_EQ(screen_text(5, 45, 28).find("X:"), std::string::npos) << "the closed window is not drawn again";
 }
 
 TEST_F(UndoTest, UndoIsNeitherRecordedNorAButton)
