@@ -83,9 +83,10 @@ clean:
 .PHONY: FORCE
 FORCE:
 
-# Fuzzes the state file reader for FUZZ_SECONDS with libFuzzer (clang).
-# New inputs go to a scratch corpus under the build directory, seeded from
-# fuzz/corpus; crashes land in $(BUILD_FUZZ)/artifacts.
+# Fuzzes the state file reader, and keys and clicks through the whole
+# engine, FUZZ_SECONDS each with libFuzzer (clang).  New inputs go to a
+# scratch corpus under the build directory, seeded from fuzz/corpus;
+# crashes land in $(BUILD_FUZZ)/artifacts.
 BUILD_FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := state_file keys

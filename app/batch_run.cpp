@@ -84,7 +84,14 @@ void batch_pressed(int16_t button, bool second)
 // PSE's pause is not waited out here, so its clock does not matter.
 uint32_t batch_clock() { return 0; }
 
-const EngineHost batch_host = {batch_refresh, batch_status, batch_error, batch_screen, batch_pressed, batch_clock};
+const EngineHost batch_host = {
+    .refresh = batch_refresh,
+    .status = batch_status,
+    .error = batch_error,
+    .open_screen = batch_screen,
+    .pressed = batch_pressed,
+    .clock_seconds = batch_clock,
+};
 
 // ----------------------------------------------------- numbers as keys
 

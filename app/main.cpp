@@ -74,7 +74,6 @@ int main(int argc, char** argv)
     open_screen();
     platform->mouse_reset();
     platform->mouse_show();
-    platform->mouse_set_threshold();
     draw_whole_face();
     show_notices(start.notices);
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "app/program_text.h"
 #include "app/session.h"
 #include "engine/machine.h"
+#include "files/file_system.h"
 #include "files/quoted_text.h"
 
 namespace {
@@ -26,40 +26,24 @@ std::string shown_name(const std::string& name)
     return name == "-" ? "standard input" : quoted_text(name, std::string::npos);
 }
 
-enum class ReadResult { ok, failed, too_long };
-
-ReadResult read_all(int fd, size_t limit, std::string* out)
-{
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return ReadResult::failed;
-        if (n == 0) return ReadResult::ok;
-        out->append(chunk, static_cast<size_t>(n));
-        if (out->size() > limit) return ReadResult::too_long;
-    }
-}
-
 // Text from a file or, for "-", from standard input; 0, or the exit status
 // after saying why not.
 int read_input(const std::string& name, size_t limit, std::string* text)
 {
     bool from_stdin = name == "-";
     std::string shown = shown_name(name);
-    int fd = from_stdin ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = from_stdin ? STDIN_FILENO : file_system.open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         say("cannot read " + shown + ": " + std::strerror(errno));
         return 1;
     }
-    ReadResult result = read_all(fd, limit, text);
-    int error = errno;
-    if (!from_stdin) close(fd);
-    if (result == ReadResult::failed) {
+    int error = read_to_end(fd, limit, text);
+    if (!from_stdin) file_system.close(fd);
+    if (error != 0) {
         say("cannot read " + shown + ": " + std::strerror(error));
         return 1;
     }
-    if (result == ReadResult::too_long) {
+    if (text->size() > limit) {
         say(shown + " is longer than " + std::to_string(limit >> 20) + " MiB");
         return 2;
     }
@@ -71,8 +55,9 @@ constexpr int OUTPUT_FAILED = 5;
 
 int write_stdout(const std::string& text)
 {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
-    say(std::string("cannot write to standard output: ") + std::strerror(errno));
+    int error = write_fully(STDOUT_FILENO, text.data(), text.size()).error;
+    if (error == 0) return 0;
+    say(std::string("cannot write to standard output: ") + std::strerror(error));
     return OUTPUT_FAILED;
 }
 

@@ -3,11 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "engine/machine.h"
 #include "files/data_log.h"
 #include "files/directory_lock.h"
+#include "files/file_system.h"
 #include "files/state_file.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -29,7 +28,7 @@ int message_fd = -1;
 
 void keep_message_stream()
 {
-    if (message_fd < 0) message_fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (message_fd < 0) message_fd = file_system.fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
 }
 
 void tell(SessionStart* start, const std::string& text)
@@ -113,13 +112,7 @@ void say(const std::string& text)
         write_without_blocking(fd, line);
         return;
     }
-    size_t done = 0;
-    while (done < line.size()) {
-        ssize_t n = write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
-    }
+    write_fully(fd, line.data(), line.size());
 }
 
 void say_all(const std::vector<std::string>& texts)

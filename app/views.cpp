@@ -67,7 +67,14 @@ void log_press(int16_t button, bool second)
 
 uint32_t clock_seconds() { return platform->clock_seconds(); }
 
-const EngineHost views_host = {show_display, show_status, show_error, open_screen, log_press, clock_seconds};
+const EngineHost views_host = {
+    .refresh = show_display,
+    .status = show_status,
+    .error = show_error,
+    .open_screen = open_screen,
+    .pressed = log_press,
+    .clock_seconds = clock_seconds,
+};
 
 }  // namespace
 

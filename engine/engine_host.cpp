@@ -11,7 +11,14 @@ void quiet_screen(InfoScreen) {}
 void quiet_pressed(int16_t, bool) {}
 uint32_t no_clock() { return 0; }
 
-const EngineHost quiet_host = {quiet_refresh, quiet_status, quiet_error, quiet_screen, quiet_pressed, no_clock};
+const EngineHost quiet_host = {
+    .refresh = quiet_refresh,
+    .status = quiet_status,
+    .error = quiet_error,
+    .open_screen = quiet_screen,
+    .pressed = quiet_pressed,
+    .clock_seconds = no_clock,
+};
 
 }  // namespace
 

@@ -33,8 +33,8 @@ std::string base_name(const std::string& path)
 mode_t permissions_for(const NamedFile& target)
 {
     if (target.exists) return target.st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
+    mode_t mask = file_system.umask(0);
+    file_system.umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
 }
 
@@ -48,21 +48,6 @@ void keep_owner(int fd, const NamedFile& target)
     }
 }
 
-bool write_all_at(int fd, const char* data, size_t size, int* error)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t wrote = file_system.pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            *error = wrote < 0 ? errno : EIO;
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
 // Fills the temporary file and puts it on disk; on failure tells which
 // step failed and why.
 bool fill_temp_file(int fd, const NamedFile& target, const char* data, size_t size, const char** what, int* error)
@@ -74,7 +59,8 @@ bool fill_temp_file(int fd, const NamedFile& target, const char* data, size_t si
     }
     keep_owner(fd, target);
     *what = "cannot write";
-    if (!write_all_at(fd, data, size, error)) return false;
+    *error = write_fully_at(fd, data, size, 0).error;
+    if (*error != 0) return false;
     // A reserved file is longer than the text; the rest goes.
     if (file_system.ftruncate(fd, static_cast<off_t>(size)) != 0 || file_system.fsync(fd) != 0) {
         *error = errno;

@@ -50,23 +50,18 @@ void drop_partial_line(size_t written)
     size_t keep = written;
     while (keep > 0 && !(keep >= 2 && buffer.bytes[keep - 2] == '\r' && buffer.bytes[keep - 1] == '\n')) --keep;
     if (keep == written) return;
-    off_t end = lseek(log.fd, 0, SEEK_CUR);
+    off_t end = file_system.lseek(log.fd, 0, SEEK_CUR);
     off_t cut = static_cast<off_t>(written - keep);
     if (end >= cut) file_system.ftruncate(log.fd, end - cut);
 }
 
 void write_out()
 {
-    size_t done = 0;
-    while (done < buffer.used) {
-        ssize_t wrote = file_system.write(log.fd, buffer.bytes + done, buffer.used - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            drop_partial_line(done);
-            stop_logging(wrote < 0 ? errno : EIO);
-            return;
-        }
-        done += static_cast<size_t>(wrote);
+    Transfer out = write_fully(log.fd, buffer.bytes, buffer.used);
+    if (out.error != 0) {
+        drop_partial_line(out.done);
+        stop_logging(out.error);
+        return;
     }
     buffer.used = 0;
 }
@@ -119,7 +114,7 @@ void append_line(const char* text)
 // land between the button lines; it never writes onto the screen.
 void take_stderr(int fd)
 {
-    dup2(fd, STDERR_FILENO);
+    file_system.dup2(fd, STDERR_FILENO);
     if (fd != STDERR_FILENO) file_system.close(fd);
     log.fd = STDERR_FILENO;
 }
@@ -127,8 +122,8 @@ void take_stderr(int fd)
 void release_stderr()
 {
     if (log.saved_stderr >= 0) {
-        dup2(log.saved_stderr, STDERR_FILENO);
-        close(log.saved_stderr);
+        file_system.dup2(log.saved_stderr, STDERR_FILENO);
+        file_system.close(log.saved_stderr);
         log.saved_stderr = -1;
     }
     log.fd = -1;
@@ -139,12 +134,12 @@ void stop_logging(int error)
     log.notice = std::string(LOG_NAME) + ": " + std::strerror(error) + "; logging stopped";
     buffer.used = 0;
     // Nothing more can go to the file, and the screen must not get it either.
-    int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int null_fd = file_system.open("/dev/null", O_WRONLY | O_CLOEXEC, 0);
     if (null_fd >= 0) {
-        dup2(null_fd, STDERR_FILENO);
-        close(null_fd);
+        file_system.dup2(null_fd, STDERR_FILENO);
+        file_system.close(null_fd);
     }
-    if (log.saved_stderr >= 0) close(log.saved_stderr);
+    if (log.saved_stderr >= 0) file_system.close(log.saved_stderr);
     log.saved_stderr = -1;
     log.fd = -1;
 }
@@ -189,8 +184,6 @@ void start_next_file()
     write_header();
 }
 
-
-
 std::string problem(const char* what, int error)
 {
     return std::string(LOG_NAME) + " " + what + ": " + std::strerror(error) + "; no data log this session";
@@ -220,7 +213,7 @@ std::string open_data_log(const char* date_line, uint64_t limit)
     }
     int fd = open_named_file(file, O_WRONLY, 0666);
     if (fd < 0) return problem("cannot be written", errno);
-    log.saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    log.saved_stderr = file_system.fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     take_stderr(fd);
     write_header();
     write_out();

@@ -134,6 +134,6 @@ int open_named_file(const NamedFile& file, int flags, mode_t mode)
         return -1;
     }
     // Blocking was only kept off for the open itself: a regular file never blocks.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_system.fcntl(fd, F_SETFL, file_system.fcntl(fd, F_GETFL, 0) & ~O_NONBLOCK);
     return fd;
 }

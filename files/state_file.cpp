@@ -32,22 +32,14 @@ const size_t MAX_FILE_BYTES = size_t{1} << 20;
 
 // ------------------------------------------------------------- reading
 
-// Up to limit bytes of what resolve_name accepted; 0, or the error number
-// of the open or of a read (what came before it is kept).
+// What resolve_name accepted, to its end or until more than limit bytes
+// are read; 0, or the error number of the open or of a read (what came
+// before it is kept).
 int read_named_file(const NamedFile& file, size_t limit, std::string* out)
 {
     int fd = open_named_file(file, O_RDONLY);
     if (fd < 0) return errno;
-    out->reserve(std::min(static_cast<size_t>(file.st.st_size), limit));
-    char chunk[65536];
-    int error = 0;
-    while (out->size() < limit) {
-        ssize_t got = file_system.read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) error = errno;
-        if (got <= 0) break;
-        out->append(chunk, std::min(static_cast<size_t>(got), limit - out->size()));
-    }
+    int error = read_to_end(fd, limit, out);
     file_system.close(fd);
     return error;
 }
@@ -155,9 +147,8 @@ StateLoad load_named(const NamedFile& file)
         out.problem = std::string(STATE_FILE) + " " + file.why;
         return out;
     }
-    // One byte past the limit tells a longer file.
     std::string bytes;
-    int error = file.exists ? read_named_file(file, MAX_FILE_BYTES + 1, &bytes) : 0;
+    int error = file.exists ? read_named_file(file, MAX_FILE_BYTES, &bytes) : 0;
     // Part of a file that could not be read whole is no state to go on from.
     if (error != 0) out.problem = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(error);
     if (!file.exists || error != 0) {

@@ -24,7 +24,6 @@ struct MouseState {
     int16_t col;    // text cell, 1-based
     int16_t row;
     int16_t left;   // 1 while the left button is down
-    int16_t right;  // 2 while the right button is down
 };
 
 // A paste keeps at most this many bytes; nothing a calculator takes
@@ -57,7 +56,6 @@ struct Platform {
     int (*mouse_reset)();  // 1 when a mouse is present
     void (*mouse_show)();
     void (*mouse_hide)();  // writes nothing: close_screen ends the reporting
-    void (*mouse_set_threshold)();
     // One reading per call; no mouse means no button down.
     void (*mouse_read)(MouseState* out);
 

@@ -1,5 +1,5 @@
 // The terminal platform: curses shows the drawing surface and turns the
-// keyboard and the mouse into the DOS key codes and button states the
+// keyboard and the mouse into the `Key` values and button states the
 // input loop expects; poll() on the terminal and a self-pipe does every
 // wait, so an idle calculator sleeps.  This file holds the screen's
 // lifetime, the waits and the signals; keys, mouse, looks, drawing and
@@ -131,7 +131,7 @@ void handle_requests()
 }  // namespace
 
 // Moves keys from curses (which may hold some bytes already read from the
-// terminal) into the queue until at least one code or one press is
+// terminal) into the queue until at least one key or one press is
 // waiting or curses has nothing more.  Stopping at a press keeps a key
 // typed after a click from acting before it.
 void fill_pending()
@@ -417,11 +417,22 @@ void copy_text(const char* text)
 }
 
 const Platform terminal_ops = {
-    open_screen,  close_screen, present,
-    key_available, read_key,    wait_input,
-    mouse_reset,  mouse_show,   mouse_hide, mouse_set_threshold, mouse_read,
-    clock_seconds, monotonic_ms, date_text, delay_ms,
-    paste_text,   copy_text,
+    .open_screen = open_screen,
+    .close_screen = close_screen,
+    .present = present,
+    .key_available = key_available,
+    .read_key = read_key,
+    .wait_input = wait_input,
+    .mouse_reset = mouse_reset,
+    .mouse_show = mouse_show,
+    .mouse_hide = mouse_hide,
+    .mouse_read = mouse_read,
+    .clock_seconds = clock_seconds,
+    .monotonic_ms = monotonic_ms,
+    .date_text = date_text,
+    .delay_ms = delay_ms,
+    .paste_text = paste_text,
+    .copy_text = copy_text,
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ extern bool screen_open;
 // Set by the SIGTSTP handler and by Ctrl-Z; the next fill_pending()
 // suspends.
 extern volatile std::sig_atomic_t suspend_pending;
-// Moves keys from curses into the key queue until at least one code or
+// Moves keys from curses into the key queue until at least one key or
 // one press is waiting or curses has nothing more.
 void fill_pending();
 // fill_pending(), at most once a millisecond: for the quick checks between
@@ -58,7 +58,6 @@ void paste_text(Paste* out);
 int mouse_reset();
 void mouse_show();
 void mouse_hide();
-void mouse_set_threshold();
 void mouse_read(MouseState* out);
 bool press_waiting();
 void forget_presses();

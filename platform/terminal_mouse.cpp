@@ -114,9 +114,6 @@ void mouse_hide()
     forget_button();
 }
 
-// The pointer moves at the terminal's speed.
-void mouse_set_threshold() {}
-
 void mouse_read(MouseState* out)
 {
     probe_input();
@@ -126,7 +123,7 @@ void mouse_read(MouseState* out)
         p = pop_press();
         down = true;
     }
-    *out = MouseState{p.col, p.row, static_cast<int16_t>(down ? 1 : 0), 0};
+    *out = MouseState{p.col, p.row, static_cast<int16_t>(down ? 1 : 0)};
 }
 
 }  // namespace terminal

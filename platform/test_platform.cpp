@@ -23,7 +23,7 @@ bool was_starved = false;
 uint32_t clock_base = 1'000'000'000u;
 uint64_t fake_ms = 0;
 int presents = 0;
-MouseState last_mouse{1, 1, 0, 0};
+MouseState last_mouse{1, 1, 0};
 Paste last_paste{};
 std::vector<std::string> copies;
 
@@ -91,7 +91,7 @@ void mouse_read(MouseState* out)
 {
     last_mouse.left = 0;
     if (!events.empty() && !events.front().is_key) {
-        last_mouse = MouseState{events.front().col, events.front().row, 1, 0};
+        last_mouse = MouseState{events.front().col, events.front().row, 1};
         events.pop_front();
     }
     *out = last_mouse;
@@ -114,11 +114,22 @@ void paste_text(Paste* out) { *out = last_paste; }
 void copy_text(const char* text) { copies.emplace_back(text); }
 
 const Platform ops = {
-    open_screen, close_screen, present,
-    key_available, read_key, wait_input,
-    mouse_reset, mouse_noop, mouse_noop, mouse_noop, mouse_read,
-    clock_seconds, monotonic_ms, date_text, delay_ms,
-    paste_text, copy_text,
+    .open_screen = open_screen,
+    .close_screen = close_screen,
+    .present = present,
+    .key_available = key_available,
+    .read_key = read_key,
+    .wait_input = wait_input,
+    .mouse_reset = mouse_reset,
+    .mouse_show = mouse_noop,
+    .mouse_hide = mouse_noop,
+    .mouse_read = mouse_read,
+    .clock_seconds = clock_seconds,
+    .monotonic_ms = monotonic_ms,
+    .date_text = date_text,
+    .delay_ms = delay_ms,
+    .paste_text = paste_text,
+    .copy_text = copy_text,
 };
 
 }  // namespace
@@ -130,7 +141,7 @@ void install()
     clock_base = 1'000'000'000u;
     fake_ms = 0;
     presents = 0;
-    last_mouse = MouseState{1, 1, 0, 0};
+    last_mouse = MouseState{1, 1, 0};
     last_paste = Paste{};
     copies.clear();
     shutdown_requested = 0;

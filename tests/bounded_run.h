@@ -41,7 +41,14 @@ inline void no_error(CalcError) {}
 inline void no_screen(InfoScreen) {}
 inline uint32_t clock_zero() { return 0; }
 
-inline const EngineHost counting_host = {no_refresh, no_refresh, no_error, no_screen, count_press, clock_zero};
+inline const EngineHost counting_host = {
+    .refresh = no_refresh,
+    .status = no_refresh,
+    .error = no_error,
+    .open_screen = no_screen,
+    .pressed = count_press,
+    .clock_seconds = clock_zero,
+};
 
 template <typename Act>
 void counted(BoundedRun* out, Act act)

@@ -1,4 +1,4 @@
-"""What the terminal sends for a key becomes the DOS key code mero expects.
+"""What the terminal sends for a key becomes the key mero expects.
 
 Usage: python3 test_keys.py <path to mero>
 
