@@ -13,9 +13,9 @@
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
 #include "files/data_log.h"
-#include "files/quoted_text.h"
 #include "platform/platform.h"
 #include "screen/number_text.h"
+#include "text/quoted_text.h"
 
 namespace {
 

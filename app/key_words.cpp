@@ -5,7 +5,7 @@
 #include "engine/buttons.h"
 #include "engine/calc_state.h"
 #include "engine/dispatch.h"
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 const KeyAlias key_aliases[] = {
     {"sigma+", BUTTON_SIGMA_PLUS, false}, {"sigma-", BUTTON_SIGMA_PLUS, true},

@@ -10,8 +10,8 @@
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
 #include "engine/program_memory.h"
-#include "files/quoted_text.h"
-#include "platform/cp437.h"
+#include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace {
 

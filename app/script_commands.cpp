@@ -12,7 +12,7 @@
 #include "app/batch_run.h"
 #include "app/program_text.h"
 #include "app/session.h"
-#include "files/quoted_text.h"
+#include "text/quoted_text.h"
 
 namespace {
 

@@ -3,11 +3,12 @@ layer above its own, or of a layer it may not use.
 
 Usage: python3 check_layers.py <source root>
 
-    app        may include  app, screen, files, engine, platform
-    screen     may include  screen, engine, platform
-    files      may include  files, engine
-    engine     may include  engine
-    platform   may include  platform
+    app        may include  app, screen, files, engine, platform, text
+    screen     may include  screen, engine, platform, text
+    files      may include  files, engine, text
+    engine     may include  engine, text
+    platform   may include  platform, text
+    text       may include  text
 
 Besides: no header includes itself through others, only the terminal
 backend includes curses, and the screen never names the calculator's
@@ -20,11 +21,12 @@ import re
 import sys
 
 ALLOWED = {
-    "app": {"app", "screen", "files", "engine", "platform"},
-    "screen": {"screen", "engine", "platform"},
-    "files": {"files", "engine"},
-    "engine": {"engine"},
-    "platform": {"platform"},
+    "app": {"app", "screen", "files", "engine", "platform", "text"},
+    "screen": {"screen", "engine", "platform", "text"},
+    "files": {"files", "engine", "text"},
+    "engine": {"engine", "text"},
+    "platform": {"platform", "text"},
+    "text": {"text"},
 }
 
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"', re.M)
