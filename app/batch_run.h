@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/key_words.h"
+#include "files/key_words.h"
 
 struct BatchFault {
     int token = 0;  // 1-based

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "app/batch_run.h"
-#include "app/program_text.h"
 #include "app/session.h"
+#include "files/program_text.h"
 #include "text/quoted_text.h"
 
 namespace {

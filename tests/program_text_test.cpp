@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_text.h"
 #include "engine/buttons.h"
 #include "engine/calc_state.h"
 #include "engine/program_memory.h"
+#include "files/program_text.h"
 #include "files/state_file.h"
 #include "tests/engine_fixture.h"
 #include "tests/fresh_state.h"
