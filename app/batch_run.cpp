@@ -223,14 +223,14 @@ bool read_token(BatchToken* token, std::string* why)
 
 }  // namespace
 
-bool check_batch_keys(std::string_view keys, BatchFault* fault)
+bool check_batch_keys(std::string_view keys, Fault* fault)
 {
     size_t pos = 0;
     BatchToken token;
     for (int number = 1; next_token(keys, &pos, &token.text); ++number) {
         std::string why;
         if (!read_token(&token, &why)) {
-            *fault = BatchFault{number, why};
+            *fault = Fault{number, why};
             return false;
         }
     }

@@ -25,18 +25,18 @@ std::string shown_name(const std::string& name)
     return name == "-" ? "standard input" : quoted_text(name, std::string::npos);
 }
 
-enum class ReadResult { ok, failed, too_long };
-
-ReadResult read_all(int fd, size_t limit, std::string* out)
+// Reads fd to its end, or until more than limit bytes are in; 0, or the
+// error number of the read that failed.
+int read_all(int fd, size_t limit, std::string* out)
 {
     char chunk[65536];
     for (;;) {
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return ReadResult::failed;
-        if (n == 0) return ReadResult::ok;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
         out->append(chunk, static_cast<size_t>(n));
-        if (out->size() > limit) return ReadResult::too_long;
+        if (out->size() > limit) return 0;
     }
 }
 
@@ -51,14 +51,13 @@ int read_input(const std::string& name, size_t limit, std::string* text)
         say("cannot read " + shown + ": " + std::strerror(errno));
         return 1;
     }
-    ReadResult result = read_all(fd, limit, text);
-    int error = errno;
+    int error = read_all(fd, limit, text);
     if (!from_stdin) close(fd);
-    if (result == ReadResult::failed) {
+    if (error != 0) {
         say("cannot read " + shown + ": " + std::strerror(error));
         return 1;
     }
-    if (result == ReadResult::too_long) {
+    if (text->size() > limit) {
         say(shown + " is longer than " + std::to_string(limit >> 20) + " MiB");
         return 2;
     }
@@ -98,9 +97,9 @@ int run_keys(const ScriptOptions& o, uint64_t log_limit)
     if (o.keys == "-")
         if (int status = read_input("-", MAX_KEYS_BYTES, &from_stdin)) return status;
     std::string_view keys = o.keys == "-" ? from_stdin : o.keys;
-    BatchFault fault;
+    Fault fault;
     if (!check_batch_keys(keys, &fault)) {
-        say(fault.message + " (token " + std::to_string(fault.token) + ")");
+        say(fault.message + " (token " + std::to_string(fault.at) + ")");
         return BATCH_BAD_KEYS;
     }
     SessionPlan plan = plan_for_keys(o, log_limit);
@@ -132,9 +131,9 @@ int load_program(const std::string& file)
     std::string text;
     if (int status = read_input(file, MAX_LISTING_BYTES, &text)) return status;
     ProgramText program;
-    ListingFault fault;
+    Fault fault;
     if (!read_program_listing(text, &program, &fault)) {
-        say(shown_name(file) + " line " + std::to_string(fault.line) + ": " + fault.message);
+        say(shown_name(file) + " line " + std::to_string(fault.at) + ": " + fault.message);
         return 2;
     }
     SessionPlan plan;

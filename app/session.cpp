@@ -161,11 +161,11 @@ SessionEnd end_session(bool save)
         return end;
     }
     char date[26];
-    char reason[512];
+    Fault fault;
     std::string kept;
     platform->date_text(date);
-    if (!save_state_file(date, reason, sizeof reason, &kept)) {
-        end.messages.push_back(std::string("state not saved: ") + reason);
+    if (!save_state_file(date, &fault, &kept)) {
+        end.messages.push_back("state not saved: " + fault.message);
         end.status = FAILED;
     } else if (!kept.empty()) {
         end.messages.push_back(kept);

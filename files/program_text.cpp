@@ -351,11 +351,11 @@ std::string program_listing()
     return out;
 }
 
-bool read_program_listing(const std::string& text, ProgramText* out, ListingFault* fault)
+bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault)
 {
     *out = ProgramText{};
     auto refuse = [&](int line, const std::string& message) {
-        *fault = ListingFault{line, message};
+        *fault = Fault{line, message};
         return false;
     };
     if (text.empty()) return refuse(1, "no title line: the listing is empty");

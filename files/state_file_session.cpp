@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -175,12 +174,12 @@ void forget_state_file_session()
     session = Session{};
 }
 
-bool save_state_file(const char* date_line, char* reason, size_t reason_size, std::string* kept)
+bool save_state_file(const char* date_line, Fault* fault, std::string* kept)
 {
-    if (reason && reason_size > 0) reason[0] = '\0';
+    if (fault) *fault = Fault{};
     if (kept) kept->clear();
     auto refuse = [&](const std::string& why) {
-        if (reason && reason_size > 0) std::snprintf(reason, reason_size, "%s", why.c_str());
+        if (fault) *fault = Fault{0, why};
         drop_replacement(&session.reserved);
         return false;
     };
@@ -202,7 +201,7 @@ bool save_state_file(const char* date_line, char* reason, size_t reason_size, st
         drop_replacement(&session.reserved);
 
     std::string bytes = state_file_bytes(date_line);
-    if (!replace_file_atomically(file, bytes.data(), bytes.size(), &session.reserved, reason, reason_size)) return false;
+    if (!replace_file_atomically(file, bytes.data(), bytes.size(), &session.reserved, fault)) return false;
     remember_saved(file);
     return true;
 }
