@@ -7,9 +7,10 @@ standard input, one token a line (0, then i and + for each i); for bc as
 one line "1+2+...+n".  The start-up: mero -e '2 3 +' in a directory of its
 own (it reads and saves state.log there) against bc reading "2+3".
 
-CPU is user and system time from wait4; each figure is the best of the
-repetitions (3), the two programs run in turn, so that a busy machine
-slows both alike and the least disturbed run counts.  Peak memory is the
+CPU is user and system time from wait4, the two programs run in turn so
+that a busy machine slows both alike: for the sum the best of the
+repetitions (3), the least disturbed run; for the start-up, a few
+milliseconds that one stray interruption would decide, the median of 21.  Peak memory is the
 maximum resident size GNU time reports: a child's own figure also counts
 the memory of the process it was forked from, so a run forked from this
 script would report the script's.  The target: mero takes no more CPU
@@ -17,12 +18,14 @@ than bc.
 """
 
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 TIME = "/usr/bin/time"
+START_UP_RUNS = 21
 
 
 def measured(args, source, cwd=None):
@@ -45,20 +48,21 @@ def peak_kib(args, source, cwd=None):
     return int(p.stderr.split()[-1])
 
 
-def best_of(runs, repetitions, want):
-    """Each run's least CPU and least wall time, the runs taken in turn."""
-    best = {name: (float("inf"), float("inf")) for name in runs}
+def taken_in_turn(runs, repetitions, want, pick):
+    """Each run's CPU and wall time, pick of the repetitions, the runs taken in turn."""
+    times = {name: ([], []) for name in runs}
     for _ in range(repetitions):
         for name, (args, source, cwd) in runs.items():
             cpu, wall, out = measured(args, source, cwd)
             if not out.startswith(want):
                 sys.exit("%s printed %r, want %s" % (name, out[:80], want))
-            best[name] = (min(best[name][0], cpu), min(best[name][1], wall))
-    return best
+            times[name][0].append(cpu)
+            times[name][1].append(wall)
+    return {name: (pick(cpu), pick(wall)) for name, (cpu, wall) in times.items()}
 
 
-def verdict(best):
-    ratio = best["mero"][0] / max(best["bc"][0], 1e-6)
+def verdict(figures):
+    ratio = figures["mero"][0] / max(figures["bc"][0], 1e-6)
     return "mero/bc CPU %.2f: %s" % (ratio, "within the target" if ratio <= 1 else "OVER the target (at most 1)")
 
 
@@ -68,7 +72,7 @@ def sum_runs(binary, n, repetitions, keys, line):
     keys.flush()
     line.flush()
     runs = {"mero": ([binary, "--no-state", "-e", "-"], keys, None), "bc": (["bc"], line, None)}
-    best = best_of(runs, repetitions, str(n * (n + 1) // 2))
+    best = taken_in_turn(runs, repetitions, str(n * (n + 1) // 2), min)
     for name, (args, source, _) in runs.items():
         size = os.fstat(source.fileno()).st_size
         print("%-4s sum 1..%d: %d bytes in, CPU %.1f ms (best of %d), peak resident %d KiB"
@@ -79,16 +83,16 @@ def sum_runs(binary, n, repetitions, keys, line):
     print("mero's budget for its keys: 3 x %d bytes + 8 MiB = %d KiB" % (size, budget))
 
 
-def start_up_runs(binary, repetitions, nothing, line, home):
+def start_up_runs(binary, nothing, line, home):
     line.write(b"2+3\n")
     line.flush()
     runs = {"mero": ([binary, "-e", "2 3 +"], nothing, home), "bc": (["bc"], line, None)}
-    best = best_of(runs, repetitions, "5")
-    print("start-up: mero -e '2 3 +' CPU %.2f ms, wall %.2f ms; echo 2+3 | bc CPU %.2f ms, wall %.2f ms (best of %d)"
-          % (best["mero"][0] * 1000, best["mero"][1] * 1000, best["bc"][0] * 1000, best["bc"][1] * 1000,
-             repetitions))
+    median = taken_in_turn(runs, START_UP_RUNS, "5", statistics.median)
+    print("start-up: mero -e '2 3 +' CPU %.2f ms, wall %.2f ms; echo 2+3 | bc CPU %.2f ms, wall %.2f ms (median of %d)"
+          % (median["mero"][0] * 1000, median["mero"][1] * 1000, median["bc"][0] * 1000, median["bc"][1] * 1000,
+             START_UP_RUNS))
     print("start-up: mero peak resident %d KiB" % peak_kib(runs["mero"][0], nothing, home))
-    print("start-up: " + verdict(best))
+    print("start-up: " + verdict(median))
 
 
 def main():
@@ -99,7 +103,7 @@ def main():
         sum_runs(binary, n, repetitions, keys, line)
     with tempfile.TemporaryFile() as nothing, tempfile.TemporaryFile() as line, \
             tempfile.TemporaryDirectory() as home:
-        start_up_runs(binary, repetitions, nothing, line, home)
+        start_up_runs(binary, nothing, line, home)
 
 
 if __name__ == "__main__":
