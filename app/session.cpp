@@ -85,9 +85,8 @@ int start_state(const SessionPlan& plan, SessionStart* start)
         for (const std::string& notice : state.notices) tell(start, notice);
     } else if (plan.read_state) {
         StateLoad load = load_state_file();
-        tell(start, load.problem);
-        if (!load.unclean.empty()) tell(start, "state.log: " + load.unclean);
-        start->state_unread = !load.problem.empty();
+        tell(start, load.fault.message);
+        start->state_unread = load.unread;
     }
     if (!plan.read_state) {
         reset_calc_state();

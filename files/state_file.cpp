@@ -152,14 +152,18 @@ StateLoad load_named(const NamedFile& file)
     StateLoad out;
     if (!file.usable) {
         clear_program();
-        out.problem = std::string(STATE_FILE) + " " + file.why;
+        out.unread = true;
+        out.fault.message = std::string(STATE_FILE) + " " + file.why;
         return out;
     }
     // One byte past the limit tells a longer file.
     std::string bytes;
     int error = file.exists ? read_named_file(file, MAX_FILE_BYTES + 1, &bytes) : 0;
     // Part of a file that could not be read whole is no state to go on from.
-    if (error != 0) out.problem = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(error);
+    if (error != 0) {
+        out.unread = true;
+        out.fault.message = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(error);
+    }
     if (!file.exists || error != 0) {
         clear_program();
         return out;
@@ -171,9 +175,9 @@ StateLoad load_named(const NamedFile& file)
     take_x_as_result();
     out.loaded = true;
     if (too_long)
-        out.unclean = "longer than 1 MiB";
+        out.fault.message = std::string(STATE_FILE) + ": longer than 1 MiB";
     else if (!read.clean)
-        out.unclean = read.why;
+        out.fault.message = std::string(STATE_FILE) + ": " + read.why;
     return out;
 }
 

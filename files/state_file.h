@@ -10,9 +10,9 @@
 #include "files/fault.h"
 
 struct StateLoad {
-    bool loaded = false;   // a file was read
-    std::string unclean;   // why the file did not load cleanly ("cut short"...), if it did not
-    std::string problem;   // why no file could be read, if one is there
+    bool loaded = false;  // a file was read
+    bool unread = false;  // a file is there that could not be read
+    Fault fault;          // why it could not be read or did not load cleanly ("state.log: cut short")
 };
 
 // Restores what the file holds; X then counts as a finished result, so

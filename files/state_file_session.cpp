@@ -85,14 +85,6 @@ StateFileStart cannot_save(StateFileStart out, const std::string& why)
     return cannot_save(out, why, why + ": state not saved");
 }
 
-// What the user is told of a file that exists but did not load as it should.
-std::string load_fault(const StateLoad& load)
-{
-    if (!load.problem.empty()) return load.problem;
-    if (!load.unclean.empty()) return std::string(STATE_FILE) + ": " + load.unclean;
-    return "";
-}
-
 // A damaged file goes out of the way before the session may replace it.
 StateFileStart set_damaged_aside(StateFileStart out, NamedFile* file, const std::string& fault)
 {
@@ -144,7 +136,7 @@ StateFileStart start_state_file(DamagedState damaged)
     NamedFile file = resolve_name(STATE_FILE);
     StateLoad load = damaged == DamagedState::not_read ? StateLoad{} : load_named(file);
     if (!file.usable) return cannot_save(out, name_problem(file));
-    std::string fault = load_fault(load);
+    std::string fault = load.fault.message;
     // Asked to change nothing: not even the leftovers go.
     if (!fault.empty() && damaged == DamagedState::refuse) return cannot_save(out, fault + "; it is left as it is", "");
     if (std::string gone = removed_directory(file); !gone.empty()) return cannot_save(out, gone);
