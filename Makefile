@@ -114,8 +114,8 @@ fuzz: fuzz-deps
 
 # Program execution speed against the bare writing of its data-log lines,
 # the number formatter against snprintf (Google Benchmark,
-# libbenchmark-dev), and mero -e against bc on a long sum (GNU time for
-# the peak memory).  Repetitions run interleaved and the medians are
+# libbenchmark-dev), and mero -e against bc on a long sum and at start-up
+# (best of 3 alternating runs; GNU time for the peak memory).  Repetitions run interleaved and the medians are
 # compared, so a busy machine disturbs the ratios less.
 BUILD_BENCH ?= build-bench
 BENCH_FLAGS := --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \

@@ -14,9 +14,9 @@
 #include "engine/number_reading.h"
 #include "engine/pending_key.h"
 #include "files/data_log.h"
-#include "files/quoted_text.h"
 #include "platform/platform.h"
 #include "screen/number_text.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -211,14 +211,14 @@ bool read_token(BatchToken* token, std::string* why)
 
 }  // namespace
 
-bool check_batch_keys(std::string_view keys, BatchFault* fault)
+bool check_batch_keys(std::string_view keys, Fault* fault)
 {
     size_t pos = 0;
     BatchToken token;
     for (int number = 1; next_token(keys, &pos, &token.text); ++number) {
         std::string why;
         if (!read_token(&token, &why)) {
-            *fault = BatchFault{number, why};
+            *fault = Fault{number, why};
             return false;
         }
     }

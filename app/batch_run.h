@@ -5,18 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/key_words.h"
-
-struct BatchFault {
-    int token = 0;  // 1-based
-    std::string message;
-};
+#include "files/fault.h"
+#include "files/key_words.h"
 
 // Reads every token before anything runs: a number ("12.5", "-3e-4") or
 // a function's name or alias, case ignored.  False at the first token
-// that is neither, or a number no double holds.  Nothing is kept: the run
+// that is neither, or a number no double holds; fault->at is its number.  Nothing is kept: the run
 // reads the tokens again from the text, which is all a run holds.
-bool check_batch_keys(std::string_view keys, BatchFault* fault);
+bool check_batch_keys(std::string_view keys, Fault* fault);
 
 enum BatchStatus { BATCH_DONE = 0, BATCH_CALC_ERROR = 1, BATCH_BAD_KEYS = 2, BATCH_TIMEOUT = 3 };
 

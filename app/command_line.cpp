@@ -7,7 +7,7 @@
 
 #include "app/key_chart.h"
 #include "engine/version.h"
-#include "files/quoted_text.h"
+#include "text/quoted_text.h"
 
 static const char USAGE_LINE[] = "usage: mero [--log-limit SIZE] | -h | --help | --version\n";
 

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "app/batch_run.h"
-#include "app/program_text.h"
 #include "app/session.h"
 #include "engine/machine.h"
 #include "files/file_system.h"
-#include "files/quoted_text.h"
+#include "files/program_text.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -84,9 +84,9 @@ int run_keys(const ScriptOptions& o, uint64_t log_limit)
     if (o.keys == "-")
         if (int status = read_input("-", MAX_KEYS_BYTES, &from_stdin)) return status;
     std::string_view keys = o.keys == "-" ? from_stdin : o.keys;
-    BatchFault fault;
+    Fault fault;
     if (!check_batch_keys(keys, &fault)) {
-        say(fault.message + " (token " + std::to_string(fault.token) + ")");
+        say(fault.message + " (token " + std::to_string(fault.at) + ")");
         return BATCH_BAD_KEYS;
     }
     SessionPlan plan = plan_for_keys(o, log_limit);
@@ -118,9 +118,9 @@ int load_program(const std::string& file)
     std::string text;
     if (int status = read_input(file, MAX_LISTING_BYTES, &text)) return status;
     ProgramText program;
-    ListingFault fault;
+    Fault fault;
     if (!read_program_listing(text, &program, &fault)) {
-        say(shown_name(file) + " line " + std::to_string(fault.line) + ": " + fault.message);
+        say(shown_name(file) + " line " + std::to_string(fault.at) + ": " + fault.message);
         return 2;
     }
     SessionPlan plan;

@@ -83,9 +83,8 @@ int start_state(const SessionPlan& plan, SessionStart* start)
         for (const std::string& notice : state.notices) tell(start, notice);
     } else if (plan.read_state) {
         StateLoad load = load_state_file();
-        tell(start, load.problem);
-        if (!load.unclean.empty()) tell(start, "state.log: " + load.unclean);
-        start->state_unread = !load.problem.empty();
+        tell(start, load.fault.message);
+        start->state_unread = load.unread;
     }
     if (!plan.read_state) reset_machine();
     return 0;
@@ -150,11 +149,11 @@ SessionEnd end_session(bool save)
         return end;
     }
     char date[26];
-    char reason[512];
+    Fault fault;
     std::string kept;
     platform->date_text(date);
-    if (!save_state_file(date, reason, sizeof reason, &kept)) {
-        end.messages.push_back(std::string("state not saved: ") + reason);
+    if (!save_state_file(date, &fault, &kept)) {
+        end.messages.push_back("state not saved: " + fault.message);
         end.status = FAILED;
     } else if (!kept.empty()) {
         end.messages.push_back(kept);

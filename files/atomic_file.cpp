@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -16,11 +15,15 @@ namespace {
 const char TEMP_SUFFIX[] = ".tmp-";
 constexpr size_t TEMP_RANDOM = 6;  // mkstemp's XXXXXX
 
-bool fail(char* reason, size_t reason_size, const char* what, const std::string& path, int error)
+bool fail(Fault* fault, const std::string& why)
 {
-    if (reason && reason_size > 0)
-        std::snprintf(reason, reason_size, "%s %s: %s", what, path.c_str(), std::strerror(error));
+    if (fault) *fault = Fault{0, why};
     return false;
+}
+
+bool fail(Fault* fault, const char* what, const std::string& path, int error)
+{
+    return fail(fault, std::string(what) + " " + path + ": " + std::strerror(error));
 }
 
 std::string base_name(const std::string& path)
@@ -115,13 +118,10 @@ void drop_replacement(Replacement* r)
 }
 
 bool replace_file_atomically(const NamedFile& target, const char* data, size_t size, Replacement* reserved,
-                             char* reason, size_t reason_size)
+                             Fault* fault)
 {
-    if (reason && reason_size > 0) reason[0] = '\0';
-    if (!target.usable) {
-        if (reason && reason_size > 0) std::snprintf(reason, reason_size, "%s %s", target.path.c_str(), target.why.c_str());
-        return false;
-    }
+    if (fault) *fault = Fault{};
+    if (!target.usable) return fail(fault, target.path + " " + target.why);
 
     // Written beside the target and renamed over it: the old file stays
     // whole until the new one is complete on disk.
@@ -132,7 +132,7 @@ bool replace_file_atomically(const NamedFile& target, const char* data, size_t s
     }
     int error = 0;
     if (r.fd < 0 && !make_temp(target, &r, &error))
-        return fail(reason, reason_size, "cannot create a file in", directory_of(target.path), error);
+        return fail(fault, "cannot create a file in", directory_of(target.path), error);
 
     const char* what = "";
     bool ok = fill_temp_file(r.fd, target, data, size, &what, &error);
@@ -143,12 +143,12 @@ bool replace_file_atomically(const NamedFile& target, const char* data, size_t s
     }
     if (!ok) {
         file_system.unlink(r.temp.c_str());
-        return fail(reason, reason_size, what, r.temp, error);
+        return fail(fault, what, r.temp, error);
     }
     if (file_system.rename(r.temp.c_str(), target.path.c_str()) != 0) {
         error = errno;
         file_system.unlink(r.temp.c_str());
-        return fail(reason, reason_size, "cannot replace", target.path, error);
+        return fail(fault, "cannot replace", target.path, error);
     }
     sync_directory(directory_of(target.path));
     return true;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "files/fault.h"
 #include "files/named_file.h"
 
 // A temporary file beside the target, "<target>.tmp-XXXXXX".
@@ -27,9 +28,9 @@ void drop_replacement(Replacement* r);
 // a new temporary file.  The new file keeps the old one's permissions and,
 // where allowed, its owner.  Returns false when nothing was replaced, the
 // old file being left as it was and no temporary file left behind, and
-// puts the reason into reason[0 .. reason_size) when reason is not null.
+// *fault, when given, says why.
 bool replace_file_atomically(const NamedFile& target, const char* data, size_t size, Replacement* reserved,
-                             char* reason, size_t reason_size);
+                             Fault* fault);
 
 // Removes the temporary files an interrupted replacement of target left.
 // Only the owner of the directory's lock may call it.

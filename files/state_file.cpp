@@ -144,13 +144,17 @@ StateLoad load_named(const NamedFile& file)
     StateLoad out;
     if (!file.usable) {
         clear_program();
-        out.problem = std::string(STATE_FILE) + " " + file.why;
+        out.unread = true;
+        out.fault.message = std::string(STATE_FILE) + " " + file.why;
         return out;
     }
     std::string bytes;
     int error = file.exists ? read_named_file(file, MAX_FILE_BYTES, &bytes) : 0;
     // Part of a file that could not be read whole is no state to go on from.
-    if (error != 0) out.problem = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(error);
+    if (error != 0) {
+        out.unread = true;
+        out.fault.message = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(error);
+    }
     if (!file.exists || error != 0) {
         clear_program();
         return out;
@@ -162,9 +166,9 @@ StateLoad load_named(const NamedFile& file)
     take_x_as_result();
     out.loaded = true;
     if (too_long)
-        out.unclean = "longer than 1 MiB";
+        out.fault.message = std::string(STATE_FILE) + ": longer than 1 MiB";
     else if (!read.clean)
-        out.unclean = read.why;
+        out.fault.message = std::string(STATE_FILE) + ": " + read.why;
     return out;
 }
 

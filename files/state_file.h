@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "files/fault.h"
+
 struct StateLoad {
-    bool loaded = false;   // a file was read
-    std::string unclean;   // why the file did not load cleanly ("cut short"...), if it did not
-    std::string problem;   // why no file could be read, if one is there
+    bool loaded = false;  // a file was read
+    bool unread = false;  // a file is there that could not be read
+    Fault fault;          // why it could not be read or did not load cleanly ("state.log: cut short")
 };
 
 // Restores what the file holds; X then counts as a finished result, so
@@ -47,15 +49,14 @@ StateFileStart start_state_file(DamagedState damaged = DamagedState::set_aside);
 // date_line is the local date and time in the classic 24-character layout
 // and its newline.  Returns false when nothing was saved (the name is no
 // regular file, the file is read-only, or a step failed), the old file
-// being left as it was, and puts the reason into reason[0 .. reason_size)
-// when reason is not null.
+// being left as it was, and *fault, when given, says why.
 //
 // After start_state_file, a state.log that is no longer the file the
 // session left (another file, another size or modification time, one
 // that appeared or vanished) is someone else's change: it is first kept
 // as state.log.conflict (.conflict.1, ...), and *kept, when given, says
 // so; it is empty when there was no such change.
-bool save_state_file(const char* date_line, char* reason, size_t reason_size, std::string* kept = nullptr);
+bool save_state_file(const char* date_line, Fault* fault, std::string* kept = nullptr);
 
 // Forgets what start_state_file decided, dropping its reservation: for a
 // session that ends without saving, and for tests.

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -86,14 +85,6 @@ StateFileStart cannot_save(StateFileStart out, const std::string& why)
     return cannot_save(out, why, why + ": state not saved");
 }
 
-// What the user is told of a file that exists but did not load as it should.
-std::string load_fault(const StateLoad& load)
-{
-    if (!load.problem.empty()) return load.problem;
-    if (!load.unclean.empty()) return std::string(STATE_FILE) + ": " + load.unclean;
-    return "";
-}
-
 // A damaged file goes out of the way before the session may replace it.
 StateFileStart set_damaged_aside(StateFileStart out, NamedFile* file, const std::string& fault)
 {
@@ -145,7 +136,7 @@ StateFileStart start_state_file(DamagedState damaged)
     NamedFile file = resolve_name(STATE_FILE);
     StateLoad load = damaged == DamagedState::not_read ? StateLoad{} : load_named(file);
     if (!file.usable) return cannot_save(out, name_problem(file));
-    std::string fault = load_fault(load);
+    std::string fault = load.fault.message;
     // Asked to change nothing: not even the leftovers go.
     if (!fault.empty() && damaged == DamagedState::refuse) return cannot_save(out, fault + "; it is left as it is", "");
     if (std::string gone = removed_directory(file); !gone.empty()) return cannot_save(out, gone);
@@ -175,12 +166,12 @@ void forget_state_file_session()
     session = Session{};
 }
 
-bool save_state_file(const char* date_line, char* reason, size_t reason_size, std::string* kept)
+bool save_state_file(const char* date_line, Fault* fault, std::string* kept)
 {
-    if (reason && reason_size > 0) reason[0] = '\0';
+    if (fault) *fault = Fault{};
     if (kept) kept->clear();
     auto refuse = [&](const std::string& why) {
-        if (reason && reason_size > 0) std::snprintf(reason, reason_size, "%s", why.c_str());
+        if (fault) *fault = Fault{0, why};
         drop_replacement(&session.reserved);
         return false;
     };
@@ -202,7 +193,7 @@ bool save_state_file(const char* date_line, char* reason, size_t reason_size, st
         drop_replacement(&session.reserved);
 
     std::string bytes = state_file_bytes(date_line);
-    if (!replace_file_atomically(file, bytes.data(), bytes.size(), &session.reserved, reason, reason_size)) return false;
+    if (!replace_file_atomically(file, bytes.data(), bytes.size(), &session.reserved, fault)) return false;
     remember_saved(file);
     return true;
 }

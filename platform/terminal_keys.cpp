@@ -5,9 +5,11 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <string>
 #include <string_view>
 
 #include "platform/terminal_internal.h"
+#include "text/utf8.h"
 
 namespace terminal {
 
@@ -187,22 +189,9 @@ void skip_inputs(Sequence* sequence, int count)
 
 void add_utf8(Paste* paste, wint_t ch)
 {
-    auto add = [paste](wint_t byte) { add_to_paste(paste, static_cast<char>(byte)); };
-    if (ch < 0x80) {
-        add(ch);
-    } else if (ch < 0x800) {
-        add(0xC0 | ch >> 6);
-        add(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        add(0xE0 | ch >> 12);
-        add(0x80 | (ch >> 6 & 0x3F));
-        add(0x80 | (ch & 0x3F));
-    } else {
-        add(0xF0 | ch >> 18);
-        add(0x80 | (ch >> 12 & 0x3F));
-        add(0x80 | (ch >> 6 & 0x3F));
-        add(0x80 | (ch & 0x3F));
-    }
+    std::string bytes;
+    append_utf8(bytes, static_cast<char32_t>(ch));
+    for (char byte : bytes) add_to_paste(paste, byte);
 }
 
 // The text after ESC [ 200 ~ up to ESC [ 201 ~, as one paste key.  Its

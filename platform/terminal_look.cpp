@@ -7,8 +7,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/cp437.h"
 #include "platform/terminal_internal.h"
+#include "text/cp437.h"
 
 namespace terminal {
 

@@ -2,12 +2,14 @@
 layer above its own, or of a layer it may not use.
 
 Usage: python3 check_layers.py <source root>
+       python3 check_layers.py --self-test
 
-    app        may include  app, screen, files, engine, platform
-    screen     may include  screen, engine, platform
-    files      may include  files, engine
-    engine     may include  engine
-    platform   may include  platform
+    app        may include  app, screen, files, engine, platform, text
+    screen     may include  screen, engine, platform, text
+    files      may include  files, engine, text
+    engine     may include  engine, text
+    platform   may include  platform, text
+    text       may include  text
 
 Besides: no header includes itself through others, only the terminal
 backend includes curses, and the screen never names the live machine or
@@ -17,13 +19,15 @@ view (it draws from the state it is given, so it cannot change it).
 import os
 import re
 import sys
+import tempfile
 
 ALLOWED = {
-    "app": {"app", "screen", "files", "engine", "platform"},
-    "screen": {"screen", "engine", "platform"},
-    "files": {"files", "engine"},
-    "engine": {"engine"},
-    "platform": {"platform"},
+    "app": {"app", "screen", "files", "engine", "platform", "text"},
+    "screen": {"screen", "engine", "platform", "text"},
+    "files": {"files", "engine", "text"},
+    "engine": {"engine", "text"},
+    "platform": {"platform", "text"},
+    "text": {"text"},
 }
 
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"', re.M)
@@ -87,7 +91,43 @@ def problems(root):
     return found
 
 
+# (folder, layer it includes, whether the check must refuse it), written
+# out apart from ALLOWED so that a rule loosened there is caught here.
+PLANTED = [
+    ("text", "platform", True), ("text", "engine", True), ("text", "files", True),
+    ("platform", "engine", True), ("engine", "platform", True), ("engine", "files", True),
+    ("files", "screen", True), ("files", "platform", True), ("files", "app", True),
+    ("screen", "files", True), ("screen", "app", True),
+    ("platform", "text", False), ("engine", "text", False), ("files", "text", False),
+    ("files", "engine", False), ("screen", "platform", False), ("app", "files", False),
+]
+
+
+def self_test():
+    """Plants each include of PLANTED in a scratch tree and checks the verdict."""
+    with tempfile.TemporaryDirectory() as root:
+        for layer in ALLOWED:
+            os.mkdir(os.path.join(root, layer))
+        for layer, other, _ in PLANTED:
+            with open(os.path.join(root, layer, "uses_%s.cpp" % other), "w") as f:
+                f.write('#include "%s/planted.h"\n' % other)
+        found = problems(root)
+    wrong = []
+    for layer, other, refused in PLANTED:
+        name = "%s/uses_%s.cpp" % (layer, other)
+        if any(line.startswith(name + " ") for line in found) != refused:
+            wrong.append("%s %s" % (name, "passed" if refused else "was refused"))
+    for line in wrong:
+        print("layers self-test: " + line)
+    if wrong:
+        return 1
+    print("layers self-test: each planted include gets its verdict")
+    return 0
+
+
 def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     found = problems(root)
     for line in found:

@@ -30,7 +30,7 @@ const char DATE[] = "Tue Dec 15 03:56:51 2026\n";
 
 // The fault to inject: which call fails, after how many calls succeeded,
 // and with which error.
-struct Fault {
+struct InjectedFault {
     int error = 0;
     int calls_before = 0;
     bool short_writes = false;  // every write takes at most one byte
@@ -73,9 +73,9 @@ std::vector<std::string> entries()
 
 bool save(std::string* reason = nullptr)
 {
-    char why[512];
-    bool saved = save_state_file(DATE, why, sizeof why);
-    if (reason) *reason = why;
+    Fault refusal;
+    bool saved = save_state_file(DATE, &refusal);
+    if (reason) *reason = refusal.message;
     return saved;
 }
 
@@ -85,7 +85,7 @@ protected:
     {
         reset_all_state();
         use_real_file_system();
-        fault = Fault{};
+        fault = InjectedFault{};
     }
     void TearDown() override
     {
@@ -113,7 +113,7 @@ TEST_F(FileFaults, EveryFailingStepOfTheSaveKeepsTheOldFile)
         write_file("state.log", "old state");
         use_real_file_system();
         c.inject();
-        fault = Fault{c.error, 0, false};
+        fault = InjectedFault{c.error, 0, false};
         std::string reason;
         EXPECT_FALSE(save(&reason)) << c.what;
         EXPECT_NE(reason.find(std::strerror(c.error)), std::string::npos) << c.what << ": " << reason;
@@ -351,7 +351,7 @@ TEST_F(FileFaults, APreviousLogThatCannotMoveAsideIsKeptWhole)
         int error;
     } cases[] = {
         {"data.log.1 is a directory", [] { ASSERT_EQ(mkdir("data.log.1", 0755), 0); }, EISDIR},
-        {"the rename is refused", [] { file_system.rename = faulty_rename; fault = Fault{EPERM, 0, false}; }, EPERM},
+        {"the rename is refused", [] { file_system.rename = faulty_rename; fault = InjectedFault{EPERM, 0, false}; }, EPERM},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all("data.log.1");
@@ -432,7 +432,7 @@ TEST_F(FileFaults, AWriteErrorStopsTheLogWithOneNotice)
     for (int error : {ENOSPC, EIO}) {
         open_data_log(DATE);
         file_system.write = faulty_write;
-        fault = Fault{error, 0, false};
+        fault = InjectedFault{error, 0, false};
         log_button(1, false);
         flush_data_log();
         EXPECT_EQ(take_data_log_notice(), std::string("data.log: ") + std::strerror(error) + "; logging stopped");

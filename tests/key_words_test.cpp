@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/key_chart.h"
-#include "app/key_words.h"
 #include "engine/buttons.h"
+#include "files/key_words.h"
 
 namespace {
 

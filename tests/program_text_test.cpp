@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_text.h"
 #include "engine/buttons.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
+#include "files/program_text.h"
 #include "files/state_file.h"
 #include "tests/engine_fixture.h"
 #include "tests/fresh_state.h"
@@ -30,7 +30,7 @@ std::string shape(const char f[3][3]) { return std::string(f[0]) + "|" + f[1] + 
 std::string read_one(const std::string& line)
 {
     ProgramText p;
-    ListingFault fault;
+    Fault fault;
     if (!read_program_listing("title\n" + line + "\n", &p, &fault)) return "refused: " + fault.message;
     if (p.rows.size() != 1) return "rows: " + std::to_string(p.rows.size());
     return shape(p.rows[0].field);
@@ -144,9 +144,9 @@ TEST_F(ProgramTextTest, RowsRecordingCannotMakeAreRefused)
         std::memcpy(before, program_rows, sizeof before);
         calc.x = 5;
         ProgramText p;
-        ListingFault fault;
+        Fault fault;
         EXPECT_FALSE(read_program_listing(std::string("title\n\n") + c.line + "\n", &p, &fault)) << c.line;
-        EXPECT_EQ(fault.line, 3) << c.line;
+        EXPECT_EQ(fault.at, 3) << c.line;
         EXPECT_NE(fault.message.find(c.why), std::string::npos) << c.line << ": " << fault.message;
         EXPECT_EQ(std::memcmp(before, program_rows, sizeof before), 0) << c.line << " changed the memory";
         EXPECT_EQ(calc.x, 5) << c.line;
@@ -161,7 +161,7 @@ TEST_F(ProgramTextTest, RowsRecordingCannotMakeAreRefused)
 TEST_F(ProgramTextTest, TitleCommentsBlankLinesAndLineEnds)
 {
     ProgramText p;
-    ListingFault fault;
+    Fault fault;
     const std::string text =
         "\xEF\xBB\xBF  Sum #1: \u03A3x\u00B2 \r\n"  // byte order mark, blanks before, # in the title
         "# a comment line\r\n"
@@ -171,7 +171,7 @@ TEST_F(ProgramTextTest, TitleCommentsBlankLinesAndLineEnds)
         "RAN#   # the # of RAN# is no comment\n"
         "x=0#not a comment: refused";
     EXPECT_FALSE(read_program_listing(text, &p, &fault));
-    EXPECT_EQ(fault.line, 7);
+    EXPECT_EQ(fault.at, 7);
     EXPECT_EQ(fault.message, "unknown name \"x=0#not\"");
 
     ASSERT_TRUE(read_program_listing(text.substr(0, text.rfind('\n') + 1), &p, &fault)) << fault.message;
@@ -185,7 +185,7 @@ TEST_F(ProgramTextTest, TitleCommentsBlankLinesAndLineEnds)
     EXPECT_EQ(p.title, "");
     EXPECT_TRUE(p.rows.empty());
     EXPECT_FALSE(read_program_listing("", &p, &fault));
-    EXPECT_EQ(fault.line, 1);
+    EXPECT_EQ(fault.at, 1);
 }
 
 // A listing from an old Mac ends its lines with CR alone; each way of
@@ -193,7 +193,7 @@ TEST_F(ProgramTextTest, TitleCommentsBlankLinesAndLineEnds)
 TEST_F(ProgramTextTest, CrLfLfAndALoneCrEachEndALine)
 {
     ProgramText p;
-    ListingFault fault;
+    Fault fault;
     ASSERT_TRUE(read_program_listing("Hyp\rx^2\rx<>y\r\nx^2\n+\r\rsqrt\r", &p, &fault)) << fault.message;
     EXPECT_EQ(p.title, "Hyp");
     ASSERT_EQ(p.rows.size(), 5u);
@@ -201,7 +201,7 @@ TEST_F(ProgramTextTest, CrLfLfAndALoneCrEachEndALine)
     EXPECT_EQ(shape(p.rows[4].field), "  |  |11");
 
     EXPECT_FALSE(read_program_listing("t\rSIN\r\nCOS\n\rfrob\r", &p, &fault));
-    EXPECT_EQ(fault.line, 5);
+    EXPECT_EQ(fault.at, 5);
     EXPECT_EQ(fault.message, "unknown name \"frob\"");
 }
 
@@ -227,13 +227,13 @@ TEST_F(ProgramTextTest, ControlBytesAreRefusedWithTheirLine)
     };
     for (const auto& c : cases) {
         ProgramText p;
-        ListingFault fault;
+        Fault fault;
         EXPECT_FALSE(read_program_listing(c.text, &p, &fault)) << c.text;
-        EXPECT_EQ(fault.line, c.line) << c.text;
+        EXPECT_EQ(fault.at, c.line) << c.text;
         EXPECT_EQ(fault.message, c.message) << c.text;
     }
     ProgramText p;
-    ListingFault fault;
+    Fault fault;
     EXPECT_TRUE(read_program_listing("a\ttitle\n\t01\t23\tSIN\t# tabs\n", &p, &fault)) << fault.message;
     EXPECT_EQ(p.title, "a\ttitle");
 }
@@ -250,7 +250,7 @@ TEST_F(ProgramTextTest, TitleGlyphsOfControlBytesRoundTrip)
     for (int b = 1; b < 0x20; ++b) bytes += static_cast<char>(b);
     bytes += " \x7f";
     ProgramText p;
-    ListingFault fault;
+    Fault fault;
     ASSERT_TRUE(read_program_listing(glyphs + "\nSIN\n", &p, &fault)) << fault.message;
     EXPECT_EQ(p.title, bytes);
     install_program(p);
@@ -273,10 +273,10 @@ TEST_F(ProgramTextTest, TitlesStateLogCannotHoldAreRefused)
     };
     for (const auto& c : cases) {
         ProgramText p;
-        ListingFault fault;
+        Fault fault;
         EXPECT_EQ(read_program_listing(c.title + "\nSIN\n", &p, &fault), c.ok) << c.title;
         if (!c.ok) {
-            EXPECT_EQ(fault.line, 1) << c.title;
+            EXPECT_EQ(fault.at, 1) << c.title;
         }
     }
 }
@@ -286,11 +286,11 @@ TEST_F(ProgramTextTest, NinetyNineRowsAndNoMore)
     std::string text = "title\n";
     for (int i = 0; i < 99; ++i) text += "SIN\n";
     ProgramText p;
-    ListingFault fault;
+    Fault fault;
     ASSERT_TRUE(read_program_listing(text, &p, &fault)) << fault.message;
     EXPECT_EQ(p.rows.size(), 99u);
     EXPECT_FALSE(read_program_listing(text + "\n# one more\nCOS\n", &p, &fault));
-    EXPECT_EQ(fault.line, 103);
+    EXPECT_EQ(fault.at, 103);
     EXPECT_NE(fault.message.find("more than 99 rows"), std::string::npos);
 }
 
@@ -298,7 +298,7 @@ TEST_F(ProgramTextTest, InstallingPutsRowsFillersTitleAndPointer)
 {
     press("P/R SIN SIN SIN SIN P/R GTO 0 3");
     ProgramText p;
-    ListingFault fault;
+    Fault fault;
     ASSERT_TRUE(read_program_listing("New one\nSTO + 1\nGTO 01\n", &p, &fault));
     install_program(p);
     EXPECT_STREQ(calc.program_title, "New one");
@@ -338,9 +338,9 @@ TEST_F(ProgramTextTest, RowsNoRecordingMakesAreListedAndRefused)
     EXPECT_EQ(lines[1], "01        17   ?");
     EXPECT_EQ(lines[2], "02     ab  3   ? 3");
     ProgramText p;
-    ListingFault fault;
+    Fault fault;
     EXPECT_FALSE(read_program_listing(program_listing(), &p, &fault));
-    EXPECT_EQ(fault.line, 2);
+    EXPECT_EQ(fault.at, 2);
 }
 
 // A hand-edited state.log may put any byte in a field: the listing shows
@@ -428,8 +428,8 @@ TEST_F(ProgramTextTest, FullProgramRoundTripsThroughTheListingByteForByte)
     clear_program();
     calc.x = 42;
     ProgramText p;
-    ListingFault fault;
-    ASSERT_TRUE(read_program_listing(listing, &p, &fault)) << fault.line << ": " << fault.message;
+    Fault fault;
+    ASSERT_TRUE(read_program_listing(listing, &p, &fault)) << fault.at << ": " << fault.message;
     install_program(p);
     ASSERT_TRUE(save_state_file(DATE, nullptr, 0));
     std::vector<std::string> after = lines_of(read_file("state.log"), "\r\n");

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/quoted_text.h"
+#include "text/quoted_text.h"
 
 namespace {
 

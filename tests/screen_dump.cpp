@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
 #include "platform/surface.h"
+#include "text/cp437.h"
 
 std::string screen_text(int row, int col, int width)
 {

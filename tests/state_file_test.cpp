@@ -79,9 +79,9 @@ std::vector<std::string> directory_entries(const std::string& path)
 
 bool save()
 {
-    char reason[256];
-    bool saved = save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason);
-    EXPECT_TRUE(saved) << reason;
+    Fault fault;
+    bool saved = save_state_file("Tue Dec 15 03:56:51 2026\n", &fault);
+    EXPECT_TRUE(saved) << fault.message;
     return saved;
 }
 
@@ -773,7 +773,7 @@ TEST_F(StateFileTest, ProgramPointerIsClampedIntoTheRows)
 TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
 {
     const std::string old_content = "previous state";
-    char reason[256];
+    Fault fault;
     calc.x = 1.0;
 
     // Every write fails part way: the file size limit holds for root too.
@@ -784,43 +784,43 @@ TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
     small.rlim_cur = 512;
     void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved = save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason);
+    bool saved = save_state_file("Tue Dec 15 03:56:51 2026\n", &fault);
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, old_handler);
     EXPECT_FALSE(saved);
-    EXPECT_NE(std::strstr(reason, std::strerror(EFBIG)), nullptr) << reason;
+    EXPECT_NE(std::strstr(fault.message.c_str(), std::strerror(EFBIG)), nullptr) << fault.message;
     EXPECT_EQ(read_file("state.log"), old_content);
     EXPECT_EQ(directory_entries("."), std::vector<std::string>{"state.log"});
 
     // A read-only directory stops everyone but root.
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(".", 0555), 0);
-        EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason));
+        EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault));
         chmod(".", 0755);
-        EXPECT_NE(std::strstr(reason, std::strerror(EACCES)), nullptr) << reason;
+        EXPECT_NE(std::strstr(fault.message.c_str(), std::strerror(EACCES)), nullptr) << fault.message;
         EXPECT_EQ(read_file("state.log"), old_content);
     }
 
     // A directory cannot be replaced by a file.
     ASSERT_EQ(unlink("state.log"), 0);
     ASSERT_EQ(mkdir("state.log", 0755), 0);
-    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason));
-    EXPECT_NE(std::strstr(reason, "state.log"), nullptr) << reason;
+    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault));
+    EXPECT_NE(std::strstr(fault.message.c_str(), "state.log"), nullptr) << fault.message;
     EXPECT_TRUE(std::filesystem::is_directory("state.log"));
     EXPECT_EQ(directory_entries("."), std::vector<std::string>{"state.log"});
 
     // A link into a directory that does not exist.
     ASSERT_EQ(rmdir("state.log"), 0);
     ASSERT_EQ(symlink("no_such_dir/state.log", "state.log"), 0);
-    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason));
-    EXPECT_NE(std::strstr(reason, std::strerror(ENOENT)), nullptr) << reason;
+    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault));
+    EXPECT_NE(std::strstr(fault.message.c_str(), std::strerror(ENOENT)), nullptr) << fault.message;
 
     // Links that go round in a circle.
     ASSERT_EQ(unlink("state.log"), 0);
     ASSERT_EQ(symlink("loop.log", "state.log"), 0);
     ASSERT_EQ(symlink("state.log", "loop.log"), 0);
-    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", reason, sizeof reason));
-    EXPECT_NE(reason[0], '\0');
+    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault));
+    EXPECT_FALSE(fault.message.empty());
 }
 
 TEST_F(StateFileTest, SymbolicLinkStaysALinkAndItsTargetGetsTheNewState)

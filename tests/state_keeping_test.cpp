@@ -40,10 +40,10 @@ struct Saved {
 
 Saved save()
 {
-    char reason[512];
+    Fault fault;
     std::string kept;
-    bool saved = save_state_file(DATE, reason, sizeof reason, &kept);
-    return Saved{saved, reason, kept};
+    bool saved = save_state_file(DATE, &fault, &kept);
+    return Saved{saved, fault.message, kept};
 }
 
 // A complete file with X = x, as the calculator writes it.

@@ -8,10 +8,7 @@
 #include <string>
 #include <string_view>
 
-struct KeyWord {
-    int16_t button;  // ButtonId
-    bool second;     // the second function: 2ndF first
-};
+#include "engine/key_word.h"
 
 // The function a word names, case ignored: "√x" or "sqrt", "LN", "x<>y",
 // "sigma+".
@@ -30,7 +27,3 @@ struct KeyAlias {
 // or habit breaks.
 extern const KeyAlias key_aliases[];
 extern const int key_alias_count;
-
-// Presses the function's button as a key or a click would: a second
-// function sets 2ndF first, unless it is set already.
-void press_key_word(KeyWord word);

@@ -1,17 +1,19 @@
-#include "app/program_text.h"
+#include "files/program_text.h"
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
-#include "app/key_words.h"
 #include "engine/buttons.h"
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
+#include "engine/key_word.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
-#include "files/quoted_text.h"
-#include "platform/cp437.h"
+#include "files/key_words.h"
+#include "text/cp437.h"
+#include "text/quoted_text.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -300,8 +302,8 @@ bool control_free(const std::string& line, std::string* why)
 {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(line[i]); };
     for (size_t i = 0; i < line.size(); ++i) {
-        // U+0080-U+009F in UTF-8: C2h, then 80h-9Fh.
-        bool c1 = byte(i) == 0xC2 && i + 1 < line.size() && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F;
+        char32_t cp = 0;
+        bool c1 = decode_utf8(line, i, &cp) == 2 && cp >= 0x80 && cp <= 0x9F;
         if ((byte(i) < 0x20 && byte(i) != '\t') || byte(i) == 0x7F || c1) {
             *why = "holds the control character \"" + quoted_text(line.substr(i, c1 ? 2 : 1)) + "\"";
             return false;
@@ -345,11 +347,11 @@ std::string program_listing()
     return out;
 }
 
-bool read_program_listing(const std::string& text, ProgramText* out, ListingFault* fault)
+bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault)
 {
     *out = ProgramText{};
     auto refuse = [&](int line, const std::string& message) {
-        *fault = ListingFault{line, message};
+        *fault = Fault{line, message};
         return false;
     };
     if (text.empty()) return refuse(1, "no title line: the listing is empty");

@@ -1,4 +1,6 @@
-#include "platform/cp437.h"
+#include "text/cp437.h"
+
+#include "text/utf8.h"
 
 namespace {
 
@@ -38,20 +40,6 @@ constexpr char32_t unicode_of[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8h
 };
 
-void append_utf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {  // the table holds nothing beyond the basic plane
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 char32_t cp437_to_unicode(unsigned char byte) { return unicode_of[byte]; }
@@ -78,26 +66,6 @@ std::string cp437_text_to_utf8(const std::string& text)
 }
 
 namespace {
-
-// The length of the UTF-8 sequence at text[i] and its code point; 0 for
-// bytes that are no well-formed sequence (overlong forms and surrogates
-// included).
-size_t decode_utf8(const std::string& text, size_t i, char32_t* cp)
-{
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > text.size()) return 0;
-    char32_t value = n == 1 ? lead : lead & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i + k) & 0x3F);
-    }
-    constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < least[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    *cp = value;
-    return n;
-}
 
 // The byte whose glyph is cp; -1 when there is none.  NUL ends a C text,
 // so it is none; 00h shares its blank with the space.

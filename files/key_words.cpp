@@ -1,11 +1,9 @@
-#include "app/key_words.h"
+#include "files/key_words.h"
 
 #include <vector>
 
 #include "engine/buttons.h"
-#include "engine/dispatch.h"
-#include "engine/machine.h"
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 const KeyAlias key_aliases[] = {
     {"sigma+", BUTTON_SIGMA_PLUS, false}, {"sigma-", BUTTON_SIGMA_PLUS, true},
@@ -81,10 +79,4 @@ std::string key_word_name(int button, bool second)
 {
     if (!is_button(button)) return "?";
     return cp437_to_utf8(button_plane(button, second).name);
-}
-
-void press_key_word(KeyWord word)
-{
-    if (word.second && !calc.shift) dispatch_button(BUTTON_2NDF);
-    dispatch_button(word.button);
 }

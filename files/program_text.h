@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files/fault.h"
+
 // The title and rows 1 to last_row of the program memory; a byte of the
 // title or a field that is not printable ASCII is its code page 437 glyph.
 std::string program_listing();
@@ -26,11 +28,6 @@ struct ProgramText {
     std::vector<RowFields> rows;
 };
 
-struct ListingFault {
-    int line = 0;  // 1-based
-    std::string message;
-};
-
 // Reads a listing.  Lines end in CR LF, LF or a lone CR; a control
 // character (C0 but TAB, DEL, C1) is refused wherever it stands, since
 // messages and terminals would act on it.  The first line is the title,
@@ -42,8 +39,8 @@ struct ListingFault {
 // the fields and win over the names, which must still be names.  Without
 // fields the names alone make the row, as recording would make it from
 // those keys.  A row that recording cannot make, an unknown name, or more
-// than 99 rows is refused: false, and *fault says where and why.
-bool read_program_listing(const std::string& text, ProgramText* out, ListingFault* fault);
+// than 99 rows is refused: false, and *fault says on which line and why.
+bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault);
 
 // Makes it the calculator's program and title: rows 1 to n, filler rows
 // after them, the pointer on row 0.

@@ -1,0 +1,13 @@
+// A function of a button as a word names it: the button, and whether it
+// is the button's second function.
+#pragma once
+#include <cstdint>
+
+struct KeyWord {
+    int16_t button;  // ButtonId
+    bool second;     // the second function: 2ndF first
+};
+
+// Presses the function's button as a key or a click would: a second
+// function sets 2ndF first, unless it is set already.
+void press_key_word(KeyWord word);
