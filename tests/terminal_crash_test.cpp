@@ -3,6 +3,7 @@
 // stands in for the user's, so the parent can read what the handler wrote
 // and the modes it left.
 #include "platform/terminal_crash.h"
+#include "tests/test_pty.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -41,32 +42,6 @@ struct Crash {
 const Crash crashes[] = {
     {"stack overflow", overflow_the_stack, SIGSEGV},
     {"abort", call_abort, SIGABRT},
-};
-
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    Pty()
-    {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        const char* name = ptsname(master);
-        if (name) slave = open(name, O_RDWR | O_NOCTTY);
-        fcntl(master, F_SETFL, O_NONBLOCK);
-    }
-    ~Pty()
-    {
-        if (slave >= 0) close(slave);
-        if (master >= 0) close(master);
-    }
-    std::string written() const
-    {
-        std::string out;
-        char buffer[256];
-        ssize_t got;
-        while ((got = read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
-        return out;
-    }
 };
 
 // Runs a crash in a child with the terminal raw and the restore armed or

@@ -12,37 +12,9 @@
 #include <string>
 
 #include "platform/terminal_clock.h"
+#include "tests/test_pty.h"
 
 namespace {
-
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    Pty()
-    {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        const char* name = ptsname(master);
-        if (name) slave = open(name, O_RDWR | O_NOCTTY);
-        fcntl(master, F_SETFL, O_NONBLOCK);
-    }
-    ~Pty()
-    {
-        if (slave >= 0) close(slave);
-        if (master >= 0) close(master);
-    }
-    // What reached the other side; the kernel hands it over a moment later.
-    std::string written() const
-    {
-        pollfd ready{master, POLLIN, 0};
-        poll(&ready, 1, 1000);
-        std::string out;
-        char buffer[256];
-        ssize_t got;
-        while ((got = read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
-        return out;
-    }
-};
 
 double cpu_seconds()
 {
@@ -59,7 +31,7 @@ TEST(TerminalWrite, ReadTerminalGetsEverythingAtOnce)
     Pty pty;
     ASSERT_GE(pty.slave, 0);
     EXPECT_TRUE(terminal::write_before(pty.slave, "MERO 1.1.0", terminal::monotonic_ms() + 1000));
-    EXPECT_EQ(pty.written(), "MERO 1.1.0");
+    EXPECT_EQ(pty.written(1000), "MERO 1.1.0");
 }
 
 TEST(TerminalWrite, StalledTerminalIsGivenUpAtTheDeadlineAsleep)
