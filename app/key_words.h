@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/buttons.h"
+
 struct KeyWord {
-    int16_t button;  // ButtonId
+    ButtonId button;
     bool second;     // the second function: 2ndF first
 };
 
@@ -19,11 +21,11 @@ struct KeyWord {
 std::optional<KeyWord> find_key_word(std::string_view word);
 
 // The name of a function in UTF-8: "√x", "x↔y", "RAN#".
-std::string key_word_name(int button, bool second);
+std::string key_word_name(ButtonId button, bool second);
 
 struct KeyAlias {
     const char* alias;
-    int16_t button;
+    ButtonId button;
     bool second;
 };
 // Spellings beside the names and the ASCII names, kept so that no script
