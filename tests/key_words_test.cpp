@@ -11,7 +11,7 @@
 
 namespace {
 
-int same_button(int button) { return button == BUTTON_ENTER_LOWER ? BUTTON_ENTER : button; }
+ButtonId same_button(ButtonId button) { return button == BUTTON_ENTER_LOWER ? BUTTON_ENTER : button; }
 
 // Every function by its name, as the data log writes it in UTF-8, and by
 // its ASCII name; each finds its own function, so no word shadows another.
