@@ -77,7 +77,7 @@ void batch_error(CalcError error)
     if (!run.error) run.error = error;
 }
 void batch_screen(InfoScreen) {}
-void batch_pressed(int16_t button, bool second)
+void batch_pressed(ButtonId button, bool second)
 {
     if (run.log) log_button(button, second);
 }
@@ -95,7 +95,7 @@ const EngineHost batch_host = {
 
 // ----------------------------------------------------- numbers as keys
 
-void press_digit(char c) { dispatch_button(static_cast<int16_t>(button_of_keycode(c - '0'))); }
+void press_digit(char c) { dispatch_button(button_of_keycode(c - '0')); }
 
 // An exponent takes a minus sign before its digits: CHS gives it after them.
 bool key_waited_digits(const PendingKey& w, std::string_view t, std::string* why)

@@ -53,7 +53,7 @@ std::string key_chart()
         if (row > 1) out += "\n";
         std::string strip = INDENT, strip_keys = INDENT, cap_keys = INDENT, cap = INDENT;
         for (int col = 1; col <= 10; ++col) {
-            int16_t b = button_at(row, col);
+            ButtonId b = button_at(row, col);
             // The lower half of ENTER has no strip of its own.
             bool has_strip = b != BUTTON_ENTER_LOWER;
             add_cell(strip, has_strip ? button_catalogue[b].second.ascii : "");

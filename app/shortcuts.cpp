@@ -7,7 +7,7 @@ namespace {
 
 constexpr KeyName CHAR = KeyName::character;
 
-constexpr Shortcut press(const char* chars, int16_t button, ShiftChange shift = SHIFT_KEEP)
+constexpr Shortcut press(const char* chars, ButtonId button, ShiftChange shift = SHIFT_KEEP)
 {
     return Shortcut{CHAR, chars, DO_PRESS, button, shift, SELECT_STAY};
 }
@@ -15,7 +15,7 @@ constexpr Shortcut shows(const char* chars, ShortcutAction action)
 {
     return Shortcut{CHAR, chars, action, BUTTON_NONE, SHIFT_KEEP, SELECT_STAY};
 }
-constexpr Shortcut named(KeyName name, ShortcutAction action, int16_t button = BUTTON_NONE)
+constexpr Shortcut named(KeyName name, ShortcutAction action, ButtonId button = BUTTON_NONE)
 {
     return Shortcut{name, "", action, button, SHIFT_KEEP, SELECT_STAY};
 }
@@ -110,7 +110,7 @@ const Shortcut* find_shortcut(Key key)
 
 std::span<const Shortcut> all_shortcuts() { return shortcuts; }
 
-KeyRoute key_route(int16_t button, bool second)
+KeyRoute key_route(ButtonId button, bool second)
 {
     if (button == BUTTON_ENTER_LOWER) button = BUTTON_ENTER;
     const Shortcut* own = nullptr;  // the button's key, 2ndF as it stands

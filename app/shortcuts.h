@@ -26,7 +26,7 @@ struct Shortcut {
     KeyName name;       // a named key, or KeyName::character ...
     const char* chars;  // ... and every character that means this entry
     ShortcutAction action;
-    int16_t button;
+    ButtonId button;
     ShiftChange shift;
     SelectionMove move;
 };
@@ -44,4 +44,4 @@ struct KeyRoute {
     const Shortcut* key;
     bool after_2ndf;
 };
-KeyRoute key_route(int16_t button, bool second);
+KeyRoute key_route(ButtonId button, bool second);

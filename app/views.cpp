@@ -59,7 +59,7 @@ void draw_view(View view)
 
 void open_screen(InfoScreen screen) { show_view(screen == INFO_HELP ? VIEW_HELP : VIEW_PROGRAM_LISTING); }
 
-void log_press(int16_t button, bool second)
+void log_press(ButtonId button, bool second)
 {
     log_button(button, second);
     show_notice(take_data_log_notice());  // empty unless logging just stopped

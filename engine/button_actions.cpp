@@ -78,14 +78,14 @@ bool statistic(void (*f)())
     return true;
 }
 
-bool set_format(int16_t format)
+bool set_format(DisplayFormat format)
 {
     calc.display_format = format;
     calc.format_pending = 1;
     return true;
 }
 
-bool set_angle(int16_t mode)
+bool set_angle(AngleMode mode)
 {
     calc.angle_mode = mode;
     return true;

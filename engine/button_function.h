@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/calc_state.h"
+
 enum Cancels : uint8_t {
     CANCEL_NONE,  // a pending STO or RCL survives
     CANCEL_BOTH,
@@ -40,5 +42,5 @@ struct ButtonFunction {
     Action act;           // EXEC and RUN modes
     Then then;
     void (*prgm)();       // PRGM mode, for REC_NONE
-    int16_t op;           // arithmetic key: STO arithmetic it stands for
+    StoOp op;             // arithmetic key: STO arithmetic it stands for
 };

@@ -11,7 +11,7 @@ constexpr Cancels NO = CANCEL_NONE, BOTH = CANCEL_BOTH, RCL = CANCEL_RCL;
 constexpr ButtonFunction fn(Cancels c, Recording rec, Then prgm_then, Action act, Then then,
                             bool exp = true, bool exp_always = false)
 {
-    return ButtonFunction{c, exp, exp_always, 1, rec, prgm_then, act, then, nullptr, 0};
+    return ButtonFunction{c, exp, exp_always, 1, rec, prgm_then, act, then, nullptr, STO_PLAIN};
 }
 // Same, but the exponent is completed before the mode is looked at.
 constexpr ButtonFunction fx(Cancels c, Recording rec, Then prgm_then, Action act, Then then)
@@ -19,19 +19,19 @@ constexpr ButtonFunction fx(Cancels c, Recording rec, Then prgm_then, Action act
     return fn(c, rec, prgm_then, act, then, true, true);
 }
 // An arithmetic key: with STO pending it chooses the STO arithmetic.
-constexpr ButtonFunction arith(Action act, int16_t op)
+constexpr ButtonFunction arith(Action act, StoOp op)
 {
     return ButtonFunction{RCL, 1, 0, 1, REC_OP, THEN_KEEP, act, THEN_NEW, nullptr, op};
 }
 constexpr ButtonFunction digit()
 {
-    return ButtonFunction{NO, 0, 0, 1, REC_DIGIT, THEN_KEEP, nullptr, THEN_KEEP, nullptr, 0};
+    return ButtonFunction{NO, 0, 0, 1, REC_DIGIT, THEN_KEEP, nullptr, THEN_KEEP, nullptr, STO_PLAIN};
 }
 // Not recorded: prgm does what PRGM mode does.
 constexpr ButtonFunction own(Cancels c, bool exp, bool refresh, Action act, void (*prgm)(),
                              bool exp_always = false)
 {
-    return ButtonFunction{c, exp, exp_always, refresh, REC_NONE, THEN_KEEP, act, THEN_KEEP, prgm, 0};
+    return ButtonFunction{c, exp, exp_always, refresh, REC_NONE, THEN_KEEP, act, THEN_KEEP, prgm, STO_PLAIN};
 }
 // The press only logs: what the function shows, it shows itself.
 constexpr ButtonFunction unrefreshed(ButtonFunction f)
@@ -104,7 +104,7 @@ constexpr ButtonRow button_catalogue[BUTTON_COUNT + 1] = {
      .primary = {.name = "9", .ascii = "9", .face = "  9", .function = digit()},
      .second = {.name = "ENG", .ascii = "ENG", .face = " ENG", .function = own(NO, false, true, act_eng, prgm_eng)}},
     {.id = BUTTON_DIVIDE, .keycode = 10,
-     .primary = {.name = "\xF6", .ascii = "/", .face = "  \xF6", .function = arith(act_divide, 4)},
+     .primary = {.name = "\xF6", .ascii = "/", .face = "  \xF6", .function = arith(act_divide, STO_DIVIDE)},
      .second = {.name = "x\xF3y", .ascii = "x<=y", .face = " x\xF3y",
                 .function = fn(BOTH, REC_F, THEN_KEEP, act_test_x_le_y, THEN_RUN_LIFT)}},
 
@@ -151,7 +151,7 @@ constexpr ButtonRow button_catalogue[BUTTON_COUNT + 1] = {
      .second = {.name = "GRD", .ascii = "GRD", .face = " GRD",
                 .function = fn(NO, REC_F, THEN_KEEP, act_grd, THEN_KEEP, false)}},
     {.id = BUTTON_MULTIPLY, .keycode = 20,
-     .primary = {.name = "*", .ascii = "*", .face = "  *", .function = arith(act_multiply, 3)},
+     .primary = {.name = "*", .ascii = "*", .face = "  *", .function = arith(act_multiply, STO_MULTIPLY)},
      .second = {.name = "x=0", .ascii = "x=0", .face = " x=0",
                 .function = fn(BOTH, REC_F, THEN_KEEP, act_test_x_eq_0, THEN_RUN_LIFT)}},
 
@@ -194,7 +194,7 @@ constexpr ButtonRow button_catalogue[BUTTON_COUNT + 1] = {
      .second = {.name = "L.R.", .ascii = "L.R.", .face = " L.R.",
                 .function = fn(NO, REC_F, THEN_KEEP, act_regression, THEN_ENTER)}},
     {.id = BUTTON_SUBTRACT, .keycode = 30,
-     .primary = {.name = "-", .ascii = "-", .face = "  -", .function = arith(act_subtract, 2)},
+     .primary = {.name = "-", .ascii = "-", .face = "  -", .function = arith(act_subtract, STO_SUBTRACT)},
      .second = {.name = "\xAFRAD", .ascii = ">RAD", .face = " \x1ARAD",
                 .function = fn(NO, REC_F, THEN_LIFT, act_to_radians, THEN_NEW)}},
 
@@ -238,7 +238,7 @@ constexpr ButtonRow button_catalogue[BUTTON_COUNT + 1] = {
      .second = {.name = "\xE4-", .ascii = "Sum-", .face = " \xE4-",
                 .function = fn(BOTH, REC_F, THEN_ENTER, act_sigma_minus, THEN_ENTER)}},
     {.id = BUTTON_ADD, .keycode = 40,
-     .primary = {.name = "+", .ascii = "+", .face = "  +", .function = arith(act_add, 1)},
+     .primary = {.name = "+", .ascii = "+", .face = "  +", .function = arith(act_add, STO_ADD)},
      .second = {.name = "\xAF" "DEG", .ascii = ">DEG", .face = " \x1A" "DEG",
                 .function = fn(RCL, REC_F, THEN_LIFT, act_to_degrees, THEN_NEW)}},
 };
@@ -255,7 +255,7 @@ static_assert(rows_in_place(), "row b of the catalogue is button b");
 
 // A digit button has its digit; ENTER, both halves, the upper half's code;
 // any other button 10 x face row + face column, the tenth column as 0.
-constexpr int keycode_rule(int b)
+constexpr int keycode_rule(ButtonId b)
 {
     const char* name = button_catalogue[b].primary.name;
     if (name[0] >= '0' && name[0] <= '9' && name[1] == 0) return name[0] - '0';
@@ -266,7 +266,7 @@ constexpr int keycode_rule(int b)
 constexpr bool keycodes_follow_the_rule()
 {
     for (int b = 1; b <= BUTTON_COUNT; ++b)
-        if (button_catalogue[b].keycode != keycode_rule(b) || button_catalogue[b].keycode >= KEYCODE_COUNT) return false;
+        if (button_catalogue[b].keycode != keycode_rule(button_catalogue[b].id) || button_catalogue[b].keycode >= KEYCODE_COUNT) return false;
     return true;
 }
 static_assert(keycodes_follow_the_rule());
@@ -296,9 +296,9 @@ static_assert(ascii_names_fit());
 // The lower half of ENTER also answers to the code of its own place (46).
 constexpr int KEYCODE_ENTER_LOWER_PLACE = 10 * button_face_row(BUTTON_ENTER_LOWER) + button_face_col(BUTTON_ENTER_LOWER);
 
-constexpr std::array<int16_t, KEYCODE_COUNT> keycode_buttons = [] {
-    std::array<int16_t, KEYCODE_COUNT> out{};
-    for (int b = BUTTON_COUNT; b >= 1; --b) out[button_catalogue[b].keycode] = static_cast<int16_t>(b);  // lowest id wins
+constexpr std::array<ButtonId, KEYCODE_COUNT> keycode_buttons = [] {
+    std::array<ButtonId, KEYCODE_COUNT> out{};
+    for (int b = BUTTON_COUNT; b >= 1; --b) out[button_catalogue[b].keycode] = button_of_number(b);  // lowest id wins
     out[KEYCODE_ENTER_LOWER_PLACE] = BUTTON_ENTER_LOWER;
     return out;
 }();
@@ -311,8 +311,8 @@ constexpr std::array<int16_t, BUTTON_COUNT + 1> button_keycode = [] {
     return out;
 }();
 
-int button_of_keycode(int keycode)
+ButtonId button_of_keycode(int keycode)
 {
-    if (keycode < 0 || keycode >= KEYCODE_COUNT) return 0;
+    if (keycode < 0 || keycode >= KEYCODE_COUNT) return BUTTON_NONE;
     return keycode_buttons[keycode];
 }

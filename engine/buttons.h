@@ -49,12 +49,14 @@ struct ButtonRow {
 extern const ButtonRow button_catalogue[BUTTON_COUNT + 1];
 
 constexpr bool is_button(int id) { return id >= 1 && id <= BUTTON_COUNT; }
+// The one way a number becomes a button: BUTTON_NONE for one that is none.
+constexpr ButtonId button_of_number(int id) { return is_button(id) ? static_cast<ButtonId>(id) : BUTTON_NONE; }
 // Face rows 1..4 and columns 1..10 of a button, and the button at a place.
-constexpr int button_face_row(int id) { return (id - 1) / 10 + 1; }
-constexpr int button_face_col(int id) { return (id - 1) % 10 + 1; }
-constexpr int16_t button_at(int face_row, int face_col) { return static_cast<int16_t>((face_row - 1) * 10 + face_col); }
+constexpr int button_face_row(ButtonId id) { return (id - 1) / 10 + 1; }
+constexpr int button_face_col(ButtonId id) { return (id - 1) % 10 + 1; }
+constexpr ButtonId button_at(int face_row, int face_col) { return button_of_number((face_row - 1) * 10 + face_col); }
 
-inline const ButtonPlane& button_plane(int button, bool second)
+inline const ButtonPlane& button_plane(ButtonId button, bool second)
 {
     return second ? button_catalogue[button].second : button_catalogue[button].primary;
 }
@@ -62,10 +64,10 @@ inline const ButtonPlane& button_plane(int button, bool second)
 // The catalogue's KeyCodes by ButtonId; entry 0 is 0.
 extern const std::array<int16_t, BUTTON_COUNT + 1> button_keycode;
 
-inline const char* primary_name(int button) { return button_catalogue[button].primary.name; }
-inline const char* second_name(int button) { return button_catalogue[button].second.name; }
-// 0 for a code that belongs to no button, also outside 0..57.
-int button_of_keycode(int keycode);
+inline const char* primary_name(ButtonId button) { return button_catalogue[button].primary.name; }
+inline const char* second_name(ButtonId button) { return button_catalogue[button].second.name; }
+// BUTTON_NONE for a code that belongs to no button, also outside 0..57.
+ButtonId button_of_keycode(int keycode);
 
 // How a key or a click sets 2ndF before it presses its button.
 enum ShiftChange : int8_t { SHIFT_KEEP = -1, SHIFT_CLEAR = 0, SHIFT_SET = 1 };

@@ -7,6 +7,8 @@
 enum CalcMode : int16_t { MODE_EXEC = 0, MODE_PRGM = 1, MODE_RUN = 2 };
 enum AngleMode : int16_t { ANGLE_DEG = 0, ANGLE_RAD = 1, ANGLE_GRD = 2 };
 enum DisplayFormat : int16_t { FORMAT_FIX = 0, FORMAT_SCI = 1, FORMAT_ENG = 2 };
+// The arithmetic a pending STO applies to the register; STO_PLAIN only stores.
+enum StoOp : int16_t { STO_PLAIN = 0, STO_ADD = 1, STO_SUBTRACT = 2, STO_MULTIPLY = 3, STO_DIVIDE = 4 };
 
 constexpr int PROGRAM_TITLE_SIZE = 60;  // 59 characters and the terminator
 
@@ -24,10 +26,10 @@ struct CalcState {
     int16_t gto_first_digit;
 
     // modes
-    int16_t angle_mode;
-    int16_t display_format;
+    AngleMode angle_mode;
+    DisplayFormat display_format;
     int16_t display_digits;
-    int16_t calc_mode;
+    CalcMode calc_mode;
 
     // number entry
     int16_t entry_digit_count;
@@ -42,7 +44,7 @@ struct CalcState {
     uint8_t shift;
     uint8_t sto_pending;
     uint8_t rcl_pending;
-    int16_t sto_op;
+    StoOp sto_op;
     uint8_t format_pending;
     uint8_t show_as_typed;
     uint8_t show_mantissa;

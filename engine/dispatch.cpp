@@ -16,7 +16,7 @@ void complete_exponent()
     if (calc.exponent_entry) finish_exponent_entry();
 }
 
-int digit_of(int16_t button) { return button_keycode[button]; }
+int digit_of(ButtonId button) { return button_keycode[button]; }
 
 void apply_then(Then then)
 {
@@ -37,7 +37,7 @@ void apply_then(Then then)
 
 // STO and RCL toggle their pending flag in every mode, and either one
 // pressed ends the other; no refresh.
-void press_sto_or_rcl(int16_t button)
+void press_sto_or_rcl(ButtonId button)
 {
     complete_exponent();
     bool sto = button == BUTTON_STO;
@@ -52,7 +52,7 @@ void press_sto_or_rcl(int16_t button)
     engine_host->status();
 }
 
-void record_function(int16_t button, const ButtonFunction& f)
+void record_function(ButtonId button, const ButtonFunction& f)
 {
     int16_t keycode = button_keycode[button];
     switch (f.recording) {
@@ -70,13 +70,13 @@ void record_function(int16_t button, const ButtonFunction& f)
 }
 
 // Performs the function; returns whether the display is to be refreshed.
-bool perform(int16_t button, const ButtonFunction& f)
+bool perform(ButtonId button, const ButtonFunction& f)
 {
     if (f.recording == REC_DIGIT) {
         route_digit(digit_of(button));
         return true;
     }
-    if (f.op != 0 && calc.sto_pending) {  // STO + n and its kin
+    if (f.op != STO_PLAIN && calc.sto_pending) {  // STO + n and its kin
         complete_exponent();
         calc.sto_op = f.op;
         return false;
@@ -92,7 +92,7 @@ bool perform(int16_t button, const ButtonFunction& f)
 }
 
 // Steps 3 and 4 of a press; returns whether to refresh.
-bool run_function(int16_t button)
+bool run_function(ButtonId button)
 {
     if (button == BUTTON_2NDF && !calc.shift) {
         end_pending(ENDS_STO_RCL);
@@ -123,7 +123,7 @@ bool run_function(int16_t button)
 
 }  // namespace
 
-void dispatch_button(int16_t button)
+void dispatch_button(ButtonId button)
 {
     // Taken before the press acts: the function ends 2ndF, and a nested
     // press (SST runs a row) changes it again.
@@ -133,7 +133,7 @@ void dispatch_button(int16_t button)
     engine_host->pressed(button, second);
 }
 
-void press_button(int16_t button, ShiftChange shift)
+void press_button(ButtonId button, ShiftChange shift)
 {
     if (shift != SHIFT_KEEP) calc.shift = static_cast<uint8_t>(shift);
     dispatch_button(button);

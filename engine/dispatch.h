@@ -5,6 +5,6 @@
 #include "engine/buttons.h"
 
 // button: a ButtonId 0..40 (0 does nothing but is still handed to the log).
-void dispatch_button(int16_t button);
+void dispatch_button(ButtonId button);
 // A key or a click: sets or clears 2ndF as it says, then presses.
-void press_button(int16_t button, ShiftChange shift);
+void press_button(ButtonId button, ShiftChange shift);

@@ -8,7 +8,7 @@ void quiet_refresh() {}
 void quiet_status() {}
 void quiet_error(CalcError) {}
 void quiet_screen(InfoScreen) {}
-void quiet_pressed(int16_t, bool) {}
+void quiet_pressed(ButtonId, bool) {}
 uint32_t no_clock() { return 0; }
 
 const EngineHost quiet_host = {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/buttons.h"
 #include "engine/calc_error.h"
 
 // The information screens a button opens.
@@ -22,7 +23,7 @@ struct EngineHost {
     void (*open_screen)(InfoScreen screen);
     // One press has ended: the button and whether it meant its second
     // function; the stack is as the press left it.
-    void (*pressed)(int16_t button, bool second);
+    void (*pressed)(ButtonId button, bool second);
     // Wall-clock time in whole seconds, for PSE.
     uint32_t (*clock_seconds)();
 };

@@ -38,8 +38,7 @@ void run_program_step()
     int row = calc.cur_row;
     for (int field = 0; field < 3; ++field) {
         if (is_blank_field(program_rows[row][field])) continue;
-        int button = button_of_keycode(field_number(program_rows[row][field]));
-        dispatch_button(static_cast<int16_t>(button));
+        dispatch_button(button_of_keycode(field_number(program_rows[row][field])));
         if (calc.jump_taken) {
             calc.jump_taken = 0;
             break;

@@ -1,10 +1,10 @@
 // A function of a button as a word names it: the button, and whether it
 // is the button's second function.
 #pragma once
-#include <cstdint>
+#include "engine/buttons.h"
 
 struct KeyWord {
-    int16_t button;  // ButtonId
+    ButtonId button;
     bool second;     // the second function: 2ndF first
 };
 

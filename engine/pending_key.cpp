@@ -11,14 +11,14 @@ namespace {
 
 constexpr int16_t EXPONENT_DIGITS = 3;  // the exponent keeps the last three typed
 
-// The arithmetic key each STO arithmetic (sto_op 1..4) was chosen with.
+// The arithmetic key each STO arithmetic was chosen with, by StoOp.
 constexpr ButtonId sto_arithmetic_buttons[] = {BUTTON_NONE, BUTTON_ADD, BUTTON_SUBTRACT, BUTTON_MULTIPLY,
                                                BUTTON_DIVIDE};
 constexpr ButtonId format_buttons[] = {BUTTON_7, BUTTON_8, BUTTON_9};  // FIX, SCI, ENG
 
 int format_index(const CalcState& s) { return std::clamp<int>(s.display_format, 0, 2); }
 
-PendingKind sto_kind(const CalcState& s) { return s.sto_op != 0 ? PENDING_STO_ARITHMETIC : PENDING_STO; }
+PendingKind sto_kind(const CalcState& s) { return s.sto_op != STO_PLAIN ? PENDING_STO_ARITHMETIC : PENDING_STO; }
 
 // EXEC and RUN modes; the first that waits takes the digit.
 PendingKind acting_kind(const CalcState& s)
@@ -106,7 +106,7 @@ void record_digit(PendingKind kind, int digit)
         end_register_key(ENDS_STO);
         break;
     case PENDING_STO_ARITHMETIC:
-        record_program_step(KEYCODE_STO, keycode_of(sto_arithmetic_buttons[std::clamp<int>(calc.sto_op, 1, 4)]), k);
+        record_program_step(KEYCODE_STO, keycode_of(sto_arithmetic_buttons[std::clamp<int>(calc.sto_op, STO_ADD, STO_DIVIDE)]), k);
         end_register_key(ENDS_STO | ENDS_STO_ARITHMETIC);
         break;
     case PENDING_RCL:

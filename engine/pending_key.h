@@ -56,7 +56,7 @@ inline void end_pending(unsigned which)
 {
     if (which & ENDS_SHIFT) calc.shift = 0;
     if (which & ENDS_STO) calc.sto_pending = 0;
-    if (which & ENDS_STO_ARITHMETIC) calc.sto_op = 0;
+    if (which & ENDS_STO_ARITHMETIC) calc.sto_op = STO_PLAIN;
     if (which & ENDS_RCL) calc.rcl_pending = 0;
     if (which & ENDS_FORMAT) calc.format_pending = 0;
     if (which & ENDS_GTO_JUMP) calc.gto_jump_digits = 0;

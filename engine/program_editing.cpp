@@ -74,10 +74,10 @@ void record_gto_digit(int16_t digit)
     }
 }
 
-void record_operator_key(int button, int op)
+void record_operator_key(ButtonId button, StoOp op)
 {
     if (calc.sto_pending)
-        calc.sto_op = static_cast<int16_t>(op);
+        calc.sto_op = op;
     else
         record_program_step(0, 0, button_keycode[button]);
 }

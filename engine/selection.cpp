@@ -5,7 +5,7 @@
 
 SelectionChange move_selected_button(int direction)
 {
-    int16_t from = view_state.selected_button;
+    ButtonId from = view_state.selected_button;
     if (!is_button(from)) from = BUTTON_ENTER;
     int r = button_face_row(from);
     int c = button_face_col(from);

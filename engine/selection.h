@@ -2,11 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/buttons.h"
+
 enum SelectionMove { SELECT_STAY = 0, SELECT_UP = 1, SELECT_DOWN = 2, SELECT_LEFT = 3, SELECT_RIGHT = 4 };
 
 struct SelectionChange {
-    int16_t from;  // where the marker stood (a sound button even if the state was not)
-    int16_t to;
+    ButtonId from;  // where the marker stood (a sound button even if the state was not)
+    ButtonId to;
 };
 
 // Moves the view's `selected_button` one place, wrapping at the edges of

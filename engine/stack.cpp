@@ -48,11 +48,11 @@ void store_register(int n)
     if (!is_register(n)) return;
     double& r = calc.reg[n];
     switch (calc.sto_op) {
-    case 0: r = calc.x; break;
-    case 1: r = calc.x + r; break;
-    case 2: r = r - calc.x; break;
-    case 3: r = calc.x * r; break;
-    case 4: r = r / calc.x; break;
+    case STO_PLAIN: r = calc.x; break;
+    case STO_ADD: r = calc.x + r; break;
+    case STO_SUBTRACT: r = r - calc.x; break;
+    case STO_MULTIPLY: r = calc.x * r; break;
+    case STO_DIVIDE: r = r / calc.x; break;
     default: break;  // no such arithmetic: leave the register alone
     }
 }

@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/buttons.h"
+
 struct ViewState {
-    int16_t selected_button;     // ButtonId under the keyboard marker; SPACE presses it
+    ButtonId selected_button;    // under the keyboard marker; SPACE presses it
     uint8_t stack_window_shown;  // the stack window is on screen
 };
 

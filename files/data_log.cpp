@@ -86,7 +86,7 @@ void append(const char* text, size_t n)
 }
 
 // The line of one press, straight into the buffer: no printf on the way.
-size_t write_press_line(char* out, int button, bool second)
+size_t write_press_line(char* out, ButtonId button, bool second)
 {
     const char* name = second ? second_name(button) : primary_name(button);
     char* p = std::to_chars(out, out + 8, button_keycode[button]).ptr;
@@ -220,7 +220,7 @@ std::string open_data_log(const char* date_line, uint64_t limit)
     return log.fd < 0 ? take_data_log_notice() : "";
 }
 
-void log_button(int button, bool second)
+void log_button(ButtonId button, bool second)
 {
     if (log.fd < 0 || !is_button(button)) return;
     char line[MAX_LINE];

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/buttons.h"
+
 constexpr uint64_t DEFAULT_LOG_LIMIT = uint64_t{64} << 20;
 
 // date_line: the local date and time in the classic 24-character layout
@@ -17,7 +19,7 @@ constexpr uint64_t DEFAULT_LOG_LIMIT = uint64_t{64} << 20;
 std::string open_data_log(const char* date_line, uint64_t limit = DEFAULT_LOG_LIMIT);
 // One line for a press of button (1..40; anything else writes nothing),
 // named by its second function when second is true, with the stack as it is now.
-void log_button(int button, bool second);
+void log_button(ButtonId button, bool second);
 // Hands what is buffered to the file.
 void flush_data_log();
 // Once, after logging stopped on a write error: what the user should be told.

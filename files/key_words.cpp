@@ -42,11 +42,11 @@ bool same_folded(const std::string& name, std::string_view word)
     return true;
 }
 
-bool is_digit_button(int button) { return button_keycode[button] <= 9; }
+bool is_digit_button(ButtonId button) { return button_keycode[button] <= 9; }
 
-void add_word(std::vector<NamedWord>& words, const std::string& name, int button, bool second)
+void add_word(std::vector<NamedWord>& words, const std::string& name, ButtonId button, bool second)
 {
-    words.push_back({folded(name), KeyWord{static_cast<int16_t>(button), second}});
+    words.push_back({folded(name), KeyWord{button, second}});
 }
 
 const std::vector<NamedWord>& named_words()
@@ -54,7 +54,8 @@ const std::vector<NamedWord>& named_words()
     static const std::vector<NamedWord> words = [] {
         std::vector<NamedWord> out;
         for (int plane = 0; plane < 2; ++plane)
-            for (int b = 1; b <= BUTTON_COUNT; ++b) {
+            for (int n = 1; n <= BUTTON_COUNT; ++n) {
+                ButtonId b = button_of_number(n);
                 // The lower half of ENTER has the upper half's names.
                 if (b == BUTTON_ENTER_LOWER || (plane == 0 && is_digit_button(b))) continue;
                 add_word(out, key_word_name(b, plane == 1), b, plane == 1);
@@ -75,7 +76,7 @@ std::optional<KeyWord> find_key_word(std::string_view word)
     return std::nullopt;
 }
 
-std::string key_word_name(int button, bool second)
+std::string key_word_name(ButtonId button, bool second)
 {
     if (!is_button(button)) return "?";
     return cp437_to_utf8(button_plane(button, second).name);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/buttons.h"
 #include "engine/key_word.h"
 
 // The function a word names, case ignored: "√x" or "sqrt", "LN", "x<>y",
@@ -16,11 +17,11 @@
 std::optional<KeyWord> find_key_word(std::string_view word);
 
 // The name of a function in UTF-8: "√x", "x↔y", "RAN#".
-std::string key_word_name(int button, bool second);
+std::string key_word_name(ButtonId button, bool second);
 
 struct KeyAlias {
     const char* alias;
-    int16_t button;
+    ButtonId button;
     bool second;
 };
 // Spellings beside the names and the ASCII names, kept so that no script

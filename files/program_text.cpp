@@ -37,8 +37,8 @@ bool all_digits(const std::string& s)
 std::string code_name(const std::string& code, bool second)
 {
     if (!all_digits(code) || code.size() > 2) return "?";
-    int button = button_of_keycode(std::stoi(code));
-    return button == 0 ? "?" : key_word_name(button, second);
+    ButtonId button = button_of_keycode(std::stoi(code));
+    return button == BUTTON_NONE ? "?" : key_word_name(button, second);
 }
 
 // A field of state.log as the face shows it, right-aligned in two columns:
@@ -87,7 +87,7 @@ struct ScratchRecording {
 
 void press_digits(const std::string& digits)
 {
-    for (char c : digits) dispatch_button(static_cast<int16_t>(button_of_keycode(c - '0')));
+    for (char c : digits) dispatch_button(button_of_keycode(c - '0'));
 }
 
 bool same_row(const char recorded[3][3], const RowFields& f)
@@ -112,13 +112,13 @@ bool fields_recordable(const RowFields& f)
     ScratchRecording scratch;
     for (int i = 0; i < 2; ++i) {
         std::string code = trimmed(f.field[i]);
-        if (!code.empty()) dispatch_button(static_cast<int16_t>(button_of_keycode(std::stoi(code))));
+        if (!code.empty()) dispatch_button(button_of_keycode(std::stoi(code)));
     }
     std::string key = trimmed(f.field[2]);
     if (trimmed(f.field[1]) == code_of(BUTTON_GTO))
         press_digits(key);
     else
-        dispatch_button(static_cast<int16_t>(button_of_keycode(std::stoi(key))));
+        dispatch_button(button_of_keycode(std::stoi(key)));
     return scratch.rows() == 1 && same_row(program_rows[1], f);
 }
 
@@ -131,7 +131,7 @@ struct NameToken {
 bool never_recorded(KeyWord w)
 {
     struct Never {
-        int16_t button;
+        ButtonId button;
         bool second;
     };
     static const Never never[] = {

@@ -40,17 +40,17 @@ void check_invariants()
 {
     check(calc.cur_row >= 0 && calc.cur_row <= 99);
     check(calc.last_row >= 0 && calc.last_row <= 99);
-    check(calc.calc_mode >= 0 && calc.calc_mode <= 2);
-    check(calc.angle_mode >= 0 && calc.angle_mode <= 2);
-    check(calc.display_format >= 0 && calc.display_format <= 2);
+    check(calc.calc_mode >= MODE_EXEC && calc.calc_mode <= MODE_RUN);
+    check(calc.angle_mode >= ANGLE_DEG && calc.angle_mode <= ANGLE_GRD);
+    check(calc.display_format >= FORMAT_FIX && calc.display_format <= FORMAT_ENG);
     check(calc.display_digits >= 0 && calc.display_digits <= 9);
-    check(view_state.selected_button >= 1 && view_state.selected_button <= 40);
+    check(is_button(view_state.selected_button));
     // Pending keys and number entry stay consistent with each other.
     for (uint8_t flag : {calc.shift, calc.sto_pending, calc.rcl_pending, calc.format_pending, calc.replace_x,
                          calc.lift_pending, calc.entry_has_point, calc.exponent_entry, calc.pause_active})
         check(flag <= 1);
     check(!(calc.sto_pending && calc.rcl_pending));
-    check(calc.sto_op >= 0 && calc.sto_op <= 4);
+    check(calc.sto_op >= STO_PLAIN && calc.sto_op <= STO_DIVIDE);
     check(calc.gto_record_digits >= 0 && calc.gto_record_digits <= 2);
     check(calc.gto_jump_digits >= 0 && calc.gto_jump_digits <= 2);
     check(calc.gto_first_digit >= 0 && calc.gto_first_digit <= 9);

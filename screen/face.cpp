@@ -96,7 +96,8 @@ void draw_face()
     text_window(2, 3, 6, 78);
     clear_window();
 
-    for (int id = 1; id <= BUTTON_COUNT; ++id) {
+    for (int n = 1; n <= BUTTON_COUNT; ++n) {
+        ButtonId id = button_of_number(n);
         if (id == BUTTON_ENTER_LOWER) continue;
         if (id == BUTTON_ENTER)
             draw_enter_button();

@@ -29,7 +29,7 @@ int face_col_at(int col)
     return NO_PLACE;
 }
 
-int16_t button_under(int col, int row)
+ButtonId button_under(int col, int row)
 {
     int face_row = face_row_at(row);
     int face_col = face_col_at(col);
@@ -37,7 +37,7 @@ int16_t button_under(int col, int row)
     if (face_col == button_face_col(BUTTON_ENTER) && row == cap_row(button_face_row(BUTTON_ENTER)) + 2)
         return BUTTON_ENTER;
     if (face_row == NO_PLACE || face_col == NO_PLACE) return BUTTON_NONE;
-    int16_t id = button_at(face_row, face_col);
+    ButtonId id = button_at(face_row, face_col);
     // The 2ndF key has no second function of its own to click.
     if (id == BUTTON_2NDF && is_strip_row(row)) return BUTTON_NONE;
     return id;
@@ -47,7 +47,7 @@ int16_t button_under(int col, int row)
 
 ClickTarget mouse_to_button(int col, int row)
 {
-    int16_t button = button_under(col, row);
+    ButtonId button = button_under(col, row);
     ShiftChange shift = SHIFT_KEEP;
     if (is_strip_row(row)) shift = SHIFT_SET;
     if (button == BUTTON_ENTER_LOWER) shift = SHIFT_CLEAR;

@@ -5,7 +5,7 @@
 #include "engine/buttons.h"
 
 struct ClickTarget {
-    int16_t button;     // BUTTON_NONE beside the buttons
+    ButtonId button;    // BUTTON_NONE beside the buttons
     ShiftChange shift;  // what the click does to 2ndF before it presses
 };
 

@@ -5,7 +5,7 @@
 #include "screen/face.h"
 #include "screen/palette.h"
 
-static void draw_marker(int button, const char* glyph)
+static void draw_marker(ButtonId button, const char* glyph)
 {
     int row = cap_row(button_face_row(button));
     int col = button_col(button_face_col(button)) + 5;

@@ -28,7 +28,7 @@ inline bool too_deep = false;
 
 // Past the bound every row is blanked, so that steps nested in steps
 // unwind and the caller sees a failure, not a stack overflow.
-inline void count_press(int16_t, bool)
+inline void count_press(ButtonId, bool)
 {
     if (++presses <= MAX_PRESSES) return;
     too_deep = true;
@@ -65,7 +65,7 @@ void counted(BoundedRun* out, Act act)
 // `start` pressed as a key presses it (2ndF set or cleared as `shift`
 // says), then at most `max_steps` steps while the run lasts.  A PSE is not
 // waited out.  The quiet host is back afterwards.
-inline BoundedRun run_bounded(int16_t start, ShiftChange shift, int max_steps)
+inline BoundedRun run_bounded(ButtonId start, ShiftChange shift, int max_steps)
 {
     using namespace bounded_run_detail;
     set_engine_host(&counting_host);

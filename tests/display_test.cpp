@@ -29,7 +29,7 @@ protected:
 
 struct NumberCase {
     const char* what;
-    int16_t format;
+    DisplayFormat format;
     int16_t digits;
     double x;
     const char* shown;
@@ -38,7 +38,7 @@ struct NumberCase {
     int16_t decimals = 0;
     uint8_t eex = 0;  // exponent_entry
     int16_t exponent = 0;
-    int16_t mode = MODE_EXEC;
+    CalcMode mode = MODE_EXEC;
     int16_t row = 0;
 };
 
@@ -126,7 +126,9 @@ TEST_F(Display, EntryFormLastsOnlyOneRefresh)
 
 struct StatusCase {
     uint8_t shift, sto, rcl;
-    int16_t angle, format, mode;
+    AngleMode angle;
+    DisplayFormat format;
+    CalcMode mode;
     const char* f;
     const char* prefix;
     const char* angle_text;

@@ -38,16 +38,16 @@ const struct {
     {"div", BUTTON_DIVIDE}, {"x<->y", BUTTON_SWAP}, {"S+", BUTTON_SIGMA_PLUS},
 };
 
-int button_named(const std::string& token)
+ButtonId button_named(const std::string& token)
 {
     for (const auto& a : aliases)
         if (token == a.spelling) return a.button;
-    for (int b = 1; b <= BUTTON_COUNT; ++b)
-        if (token == primary_name(b) || token == button_catalogue[b].primary.ascii) return b;
-    return 0;
+    for (const ButtonRow& row : button_catalogue)
+        if (row.id != BUTTON_NONE && (token == row.primary.name || token == row.primary.ascii)) return row.id;
+    return BUTTON_NONE;
 }
 
-void click_button(int button)
+void click_button(ButtonId button)
 {
     test_platform::push_click(button_col(button_face_col(button)) + 1, cap_row(button_face_row(button)));
 }
@@ -75,7 +75,7 @@ void queue_sequence(const std::string& sequence)
             test_platform::push_keys(token);
             continue;
         }
-        int button = button_named(token);
+        ButtonId button = button_named(token);
         if (button == 0) {
             ADD_FAILURE() << "unknown key token " << token;
             continue;

@@ -45,7 +45,7 @@ TEST_F(FaceTest, MarkerMovesWithWrapAround)
     };
     for (const Case& c : cases) {
         draw_start_screen();
-        view_state.selected_button = static_cast<int16_t>(c.from);
+        view_state.selected_button = button_of_number(c.from);
         move_selection(SELECT_STAY);
         move_selection(c.direction);
         EXPECT_EQ(view_state.selected_button, c.to) << "from " << c.from;

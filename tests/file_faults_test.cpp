@@ -333,7 +333,7 @@ TEST_F(FileFaults, ThePreviousLogIsKeptAsDataLog1)
     write_file("data.log", "yesterday");
     write_file("data.log.1", "the day before");
     EXPECT_EQ(open_data_log(DATE), "");
-    log_button(1, false);
+    log_button(BUTTON_SQRT, false);
     close_data_log();
     EXPECT_EQ(read_file("data.log.1"), "yesterday");
     std::string log = read_file("data.log");
@@ -361,7 +361,7 @@ TEST_F(FileFaults, APreviousLogThatCannotMoveAsideIsKeptWhole)
                   std::string("cannot rotate data.log: ") + std::strerror(c.error) + "; no data log this session")
             << c.what;
         use_real_file_system();
-        log_button(1, false);
+        log_button(BUTTON_SQRT, false);
         close_data_log();
         EXPECT_EQ(read_file("data.log"), "yesterday") << c.what;
     }
@@ -379,7 +379,7 @@ TEST_F(FileFaults, TheFileSizeLimitStopsTheLogAtAWholeLine)
     small.rlim_cur = header + 1000;
     void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    for (int i = 0; i < 30; ++i) log_button(27, false);
+    for (int i = 0; i < 30; ++i) log_button(BUTTON_1, false);
     flush_data_log();
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, old_handler);
@@ -396,7 +396,7 @@ TEST_F(FileFaults, LinesReachTheFileAtEveryFlush)
     std::string header = read_file("data.log");
     EXPECT_EQ(header.rfind("MERO 1.1.0 DATALOG - ", 0), 0u) << "the header is written at once";
     EXPECT_EQ(header.substr(header.size() - 8), "LastX:\r\n");
-    log_button(40, false);
+    log_button(BUTTON_ADD, false);
     EXPECT_EQ(read_file("data.log"), header) << "buffered until a flush";
     flush_data_log();
     EXPECT_NE(read_file("data.log").find("40\t+\t"), std::string::npos);
@@ -406,7 +406,7 @@ TEST_F(FileFaults, AFullLogStartsANewFileAndKeepsTheOldOne)
 {
     const uint64_t limit = 1000;
     open_data_log(DATE, limit);
-    for (int i = 0; i < 30; ++i) log_button(27, false);
+    for (int i = 0; i < 30; ++i) log_button(BUTTON_1, false);
     close_data_log();
     std::string current = read_file("data.log"), previous = read_file("data.log.1");
     for (const std::string* file : {&current, &previous}) {
@@ -421,7 +421,7 @@ TEST_F(FileFaults, ALimitOfZeroLeavesTheFilesAlone)
 {
     write_file("data.log", "keep me");
     EXPECT_EQ(open_data_log(DATE, 0), "");
-    log_button(1, false);
+    log_button(BUTTON_SQRT, false);
     close_data_log();
     EXPECT_EQ(entries(), std::vector<std::string>{"data.log"});
     EXPECT_EQ(read_file("data.log"), "keep me");
@@ -433,10 +433,10 @@ TEST_F(FileFaults, AWriteErrorStopsTheLogWithOneNotice)
         open_data_log(DATE);
         file_system.write = faulty_write;
         fault = InjectedFault{error, 0, false};
-        log_button(1, false);
+        log_button(BUTTON_SQRT, false);
         flush_data_log();
         EXPECT_EQ(take_data_log_notice(), std::string("data.log: ") + std::strerror(error) + "; logging stopped");
-        log_button(2, false);
+        log_button(BUTTON_EXP, false);
         flush_data_log();
         EXPECT_EQ(take_data_log_notice(), "") << "one notice only";
         close_data_log();
@@ -475,7 +475,7 @@ TEST_F(FileFaults, BothFilesRoundExactTiesAwayFromZero)
     open_data_log(DATE);
     for (const auto& t : ties) {
         calc.x = t.v;
-        log_button(1, false);
+        log_button(BUTTON_SQRT, false);
     }
     close_data_log();
     ASSERT_TRUE(save());

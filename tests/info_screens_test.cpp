@@ -133,7 +133,7 @@ std::string visible_picture()
 void expect_face_restored(View shown, const char* view)
 {
     reset_all_state();
-    view_state.selected_button = 17;
+    view_state.selected_button = BUTTON_4;
     calc.x = 42.0;
     view_state.stack_window_shown = 1;  // wiped by the view, brought back by the display
     draw_whole_face();

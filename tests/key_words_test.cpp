@@ -11,7 +11,7 @@
 
 namespace {
 
-int same_button(int button) { return button == BUTTON_ENTER_LOWER ? BUTTON_ENTER : button; }
+ButtonId same_button(ButtonId button) { return button == BUTTON_ENTER_LOWER ? BUTTON_ENTER : button; }
 
 // Every function by its name, as the data log writes it in UTF-8, and by
 // its ASCII name; each finds its own function, so no word shadows another.
@@ -19,8 +19,8 @@ int same_button(int button) { return button == BUTTON_ENTER_LOWER ? BUTTON_ENTER
 TEST(KeyWords, EveryNameAndAsciiNameFindsItsFunction)
 {
     for (int plane = 0; plane < 2; ++plane)
-        for (int b = 1; b <= BUTTON_COUNT; ++b)
-            for (std::string name : {key_word_name(b, plane == 1), std::string(button_plane(b, plane == 1).ascii)}) {
+        for (int n = 1; n <= BUTTON_COUNT; ++n)
+            for (ButtonId b = button_of_number(n); std::string name : {key_word_name(b, plane == 1), std::string(button_plane(b, plane == 1).ascii)}) {
                 std::optional<KeyWord> w = find_key_word(name);
                 if (plane == 0 && button_keycode[b] <= 9) {
                     EXPECT_FALSE(w) << name << ": digits are numbers";
@@ -92,7 +92,7 @@ TEST(KeyWords, EarlierSpellingsStillWork)
 TEST(KeyWords, NamesAreUtf8OfTheFaceGlyphs)
 {
     const struct {
-        int button;
+        ButtonId button;
         bool second;
         const char* name;
     } cases[] = {
@@ -137,7 +137,7 @@ TEST(KeyWords, EveryLabelOfTheHelpChartIsAWord)
                 size_t at = INDENT + CELL * (col - 1);
                 std::string label = at < line.size() ? line.substr(at, CELL) : "";
                 label.erase(label.find_last_not_of(' ') + 1);
-                int b = button_at(row, col);
+                ButtonId b = button_at(row, col);
                 if (label.empty()) {
                     EXPECT_TRUE(second && b == BUTTON_ENTER_LOWER) << "no label for button " << b;
                     continue;
@@ -160,19 +160,19 @@ TEST(KeyWords, CaseDoesNotMatterAndNothingElseMatches)
 {
     const struct {
         const char* word;
-        int button;  // 0: no function
+        ButtonId button;  // BUTTON_NONE: no function
         bool second;
     } cases[] = {
         {"ln", BUTTON_EXP, true},         {"LN", BUTTON_EXP, true},        {"Sqrt", BUTTON_SQRT, false},
         {"\u221AX", BUTTON_SQRT, false},  {"PI", BUTTON_CHS, true},        {"lastX", BUTTON_ENTER, true},
         {"enter", BUTTON_ENTER, false},   {"X<>Y", BUTTON_SWAP, false},    {">H.MS", BUTTON_Y_POW_X, true},
         {"S", BUTTON_POINT, true},        {"2NDF", BUTTON_2NDF, false},    {"ran#", BUTTON_2NDF, true},
-        {"/", BUTTON_DIVIDE, false},      {"x<->y", 0, false},             {"sin ", 0, false},
-        {"", 0, false},                   {"7", 0, false},                 {"SIN-", 0, false},
+        {"/", BUTTON_DIVIDE, false},      {"x<->y", BUTTON_NONE, false},   {"sin ", BUTTON_NONE, false},
+        {"", BUTTON_NONE, false},         {"7", BUTTON_NONE, false},       {"SIN-", BUTTON_NONE, false},
     };
     for (const auto& c : cases) {
         std::optional<KeyWord> w = find_key_word(c.word);
-        if (c.button == 0) {
+        if (c.button == BUTTON_NONE) {
             EXPECT_FALSE(w) << c.word;
             continue;
         }

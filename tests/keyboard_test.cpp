@@ -44,7 +44,7 @@ const FaceKeys face_keys[] = {
     {BUTTON_ADD, "+", "F +"},
 };
 
-const FaceKeys& keys_of_button(int button)
+const FaceKeys& keys_of_button(ButtonId button)
 {
     static const FaceKeys none{BUTTON_NONE, "", ""};
     for (const FaceKeys& k : face_keys)
@@ -57,7 +57,7 @@ std::vector<std::string> presses;  // data-log names since the last clear
 const EngineHost* views_host = nullptr;
 EngineHost recording_host;
 
-void record_press(int16_t button, bool second)
+void record_press(ButtonId button, bool second)
 {
     if (is_button(button)) presses.push_back(second ? second_name(button) : primary_name(button));
     views_host->pressed(button, second);
@@ -124,7 +124,8 @@ bool has_letter(const std::string& text)
 TEST_F(KeyboardTest, EveryFunctionOfBothPlanesHasItsKeysInEveryCaseAndMode)
 {
     for (CalcMode mode : {MODE_EXEC, MODE_PRGM}) {
-        for (int b = 1; b <= BUTTON_COUNT; ++b) {
+        for (int n = 1; n <= BUTTON_COUNT; ++n) {
+            ButtonId b = button_of_number(n);
             for (bool second : {false, true}) {
                 const char* text = second ? keys_of_button(b).strip : keys_of_button(b).cap;
                 const char* name = second ? second_name(b) : primary_name(b);
@@ -148,9 +149,10 @@ TEST_F(KeyboardTest, EveryFunctionOfBothPlanesHasItsKeysInEveryCaseAndMode)
 // The chart in --help and the documentation is built from the routes.
 TEST_F(KeyboardTest, TheChartShowsTheKeysThatReachEachFunction)
 {
-    for (int b = 1; b <= BUTTON_COUNT; ++b) {
-        EXPECT_EQ(route_text(key_route(static_cast<int16_t>(b), false)), keys_of_button(b).cap) << "button " << b;
-        EXPECT_EQ(route_text(key_route(static_cast<int16_t>(b), true)), keys_of_button(b).strip) << "button " << b;
+    for (int n = 1; n <= BUTTON_COUNT; ++n) {
+        ButtonId b = button_of_number(n);
+        EXPECT_EQ(route_text(key_route(b, false)), keys_of_button(b).cap) << "button " << b;
+        EXPECT_EQ(route_text(key_route(b, true)), keys_of_button(b).strip) << "button " << b;
     }
 }
 
@@ -181,8 +183,8 @@ TEST_F(KeyboardTest, EveryPressingKeyIsInTheChart)
     for (const Shortcut& s : all_shortcuts()) {
         if (s.action != DO_PRESS) continue;
         bool shown = false;
-        for (int b = 1; b <= BUTTON_COUNT; ++b)
-            for (bool second : {false, true}) shown |= key_route(static_cast<int16_t>(b), second).key == &s;
+        for (int n = 1; n <= BUTTON_COUNT; ++n)
+            for (bool second : {false, true}) shown |= key_route(button_of_number(n), second).key == &s;
         EXPECT_TRUE(shown) << "entry " << s.chars << " for button " << s.button;
     }
 }

@@ -80,11 +80,11 @@ TEST_F(MathTest, ClearRegistersClearsStackLastXAndAllRegistersOnly)
 TEST_F(MathTest, StoreWithArithmeticUsesTheRegisterAsLeftOperand)
 {
     struct Case {
-        int16_t op;
+        StoOp op;
         double x, reg, result;
     } cases[] = {
-        {0, 2, 8, 2},  {1, 2, 8, 10}, {2, 2, 8, 6},
-        {3, 2, 8, 16}, {4, 2, 8, 4},  {4, 0, 8, inf},
+        {STO_PLAIN, 2, 8, 2},    {STO_ADD, 2, 8, 10},    {STO_SUBTRACT, 2, 8, 6},
+        {STO_MULTIPLY, 2, 8, 16}, {STO_DIVIDE, 2, 8, 4}, {STO_DIVIDE, 0, 8, inf},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -117,7 +117,7 @@ TEST_F(MathTest, RegisterIndexOutsideZeroToNineIsIgnored)
 {
     set_stack(1, 2, 3, 4);
     for (double& r : calc.reg) r = 6;
-    calc.sto_op = 1;
+    calc.sto_op = STO_ADD;
     for (int n : {-1, 10, 1000}) {
         store_register(n);
         recall_register(n);
@@ -157,7 +157,7 @@ TEST_F(MathTest, StackConversionsFollowTheAngleMode)
 {
     // the inputs are chosen where another order of operations rounds differently
     struct Case {
-        int16_t mode;
+        AngleMode mode;
         double value, radians, back;
     } cases[] = {
         {ANGLE_DEG, 45, 0.7853981633975001, 40.107045659154984},

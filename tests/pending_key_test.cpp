@@ -35,7 +35,7 @@ std::string fields(int row)
 // which one the digit goes to.
 struct Flags {
     bool sto = false;
-    int16_t sto_op = 0;
+    StoOp sto_op = STO_PLAIN;
     bool rcl = false;
     int16_t gto_jump = 0;
     int16_t gto_record = 0;
@@ -43,7 +43,7 @@ struct Flags {
     bool format = false;
 };
 
-void set_flags(const Flags& f, int16_t mode)
+void set_flags(const Flags& f, CalcMode mode)
 {
     calc.calc_mode = mode;
     calc.sto_pending = f.sto;
@@ -68,7 +68,7 @@ TEST_F(PendingKeyTest, EachModeHasItsOrder)
     } cases[] = {
         {"nothing", {}, {PENDING_NONE, 0}, {PENDING_NONE, 0}},
         {"STO", {.sto = true}, {PENDING_STO, 1}, {PENDING_STO, 1}},
-        {"STO +", {.sto = true, .sto_op = 1}, {PENDING_STO_ARITHMETIC, 1}, {PENDING_STO_ARITHMETIC, 1}},
+        {"STO +", {.sto = true, .sto_op = STO_ADD}, {PENDING_STO_ARITHMETIC, 1}, {PENDING_STO_ARITHMETIC, 1}},
         {"RCL", {.rcl = true}, {PENDING_RCL, 1}, {PENDING_RCL, 1}},
         {"GTO", {.gto_jump = 2}, {PENDING_GTO_JUMP, 2}, {PENDING_GTO_JUMP, 2}},
         {"GTO n", {.gto_jump = 1}, {PENDING_GTO_JUMP, 1}, {PENDING_GTO_JUMP, 1}},
@@ -77,7 +77,7 @@ TEST_F(PendingKeyTest, EachModeHasItsOrder)
         {"recorded GTO", {.gto_record = 2}, {PENDING_NONE, 0}, {PENDING_GTO_RECORD, 2}},
         {"recorded GTO n", {.gto_record = 1}, {PENDING_NONE, 0}, {PENDING_GTO_RECORD, 1}},
         {"FIX STO", {.sto = true, .format = true}, {PENDING_STO, 1}, {PENDING_FORMAT, 1}},
-        {"FIX STO +", {.sto = true, .sto_op = 3, .format = true}, {PENDING_STO_ARITHMETIC, 1}, {PENDING_FORMAT, 1}},
+        {"FIX STO +", {.sto = true, .sto_op = STO_MULTIPLY, .format = true}, {PENDING_STO_ARITHMETIC, 1}, {PENDING_FORMAT, 1}},
         {"FIX RCL", {.rcl = true, .format = true}, {PENDING_RCL, 1}, {PENDING_FORMAT, 1}},
         {"FIX GTO", {.gto_jump = 2, .format = true}, {PENDING_GTO_JUMP, 2}, {PENDING_FORMAT, 1}},
         {"FIX EEX", {.exponent = true, .format = true}, {PENDING_EXPONENT, 3}, {PENDING_FORMAT, 1}},
@@ -90,7 +90,7 @@ TEST_F(PendingKeyTest, EachModeHasItsOrder)
         {"RCL recorded GTO", {.rcl = true, .gto_record = 1}, {PENDING_RCL, 1}, {PENDING_RCL, 1}},
     };
     for (const auto& c : cases) {
-        for (int16_t mode : {MODE_EXEC, MODE_RUN}) {
+        for (CalcMode mode : {MODE_EXEC, MODE_RUN}) {
             set_flags(c.flags, mode);
             EXPECT_EQ(described(pending_key(calc)), described(c.acting)) << c.what << " in mode " << mode;
         }
@@ -105,19 +105,19 @@ TEST_F(PendingKeyTest, NamesAndOpenEnds)
 {
     const struct {
         Flags flags;
-        int16_t mode;
-        int16_t format;
+        CalcMode mode;
+        DisplayFormat format;
         const char* name;
         bool open_ended;
     } cases[] = {
-        {{.sto = true, .sto_op = 4}, MODE_EXEC, 0, "STO", false},
-        {{.rcl = true}, MODE_RUN, 0, "RCL", false},
-        {{.gto_jump = 2}, MODE_PRGM, 0, "GTO", false},
-        {{.gto_record = 1}, MODE_PRGM, 0, "GTO", false},
-        {{.exponent = true}, MODE_EXEC, 0, "EEX", true},
-        {{.format = true}, MODE_EXEC, 0, "FIX", false},
-        {{.format = true}, MODE_PRGM, 1, "SCI", false},
-        {{.format = true}, MODE_RUN, 2, "ENG", false},
+        {{.sto = true, .sto_op = STO_DIVIDE}, MODE_EXEC, FORMAT_FIX, "STO", false},
+        {{.rcl = true}, MODE_RUN, FORMAT_FIX, "RCL", false},
+        {{.gto_jump = 2}, MODE_PRGM, FORMAT_FIX, "GTO", false},
+        {{.gto_record = 1}, MODE_PRGM, FORMAT_FIX, "GTO", false},
+        {{.exponent = true}, MODE_EXEC, FORMAT_FIX, "EEX", true},
+        {{.format = true}, MODE_EXEC, FORMAT_FIX, "FIX", false},
+        {{.format = true}, MODE_PRGM, FORMAT_SCI, "SCI", false},
+        {{.format = true}, MODE_RUN, FORMAT_ENG, "ENG", false},
     };
     for (const auto& c : cases) {
         set_flags(c.flags, c.mode);
@@ -235,14 +235,14 @@ TEST_F(PendingKeyTest, WhatEndsEachKey)
 // and 2ndF.
 TEST_F(PendingKeyTest, WholeNumberEndsEveryKey)
 {
-    set_flags({.sto = true, .sto_op = 2, .rcl = true, .gto_jump = 1, .gto_record = 2, .format = true}, MODE_EXEC);
+    set_flags({.sto = true, .sto_op = STO_SUBTRACT, .rcl = true, .gto_jump = 1, .gto_record = 2, .format = true}, MODE_EXEC);
     calc.shift = 1;
     enter_whole_number(4);
-    for (int16_t mode : {MODE_EXEC, MODE_PRGM}) {
+    for (CalcMode mode : {MODE_EXEC, MODE_PRGM}) {
         calc.calc_mode = mode;
         EXPECT_EQ(pending_key(calc).kind, PENDING_NONE) << mode;
     }
-    EXPECT_EQ(calc.sto_op, 0);
+    EXPECT_EQ(calc.sto_op, STO_PLAIN);
     EXPECT_EQ(calc.shift, 0);
 }
 

@@ -40,7 +40,7 @@ TEST(ProgramRowBoundsTest, EveryRowOfAOneStepProgramEndsWithoutDeepPresses)
 {
     const struct {
         const char* name;
-        int16_t button;
+        ButtonId button;
         ShiftChange shift;
     } starts[] = {{"R/S", BUTTON_RUN_STOP, SHIFT_CLEAR}, {"SST", BUTTON_SST, SHIFT_CLEAR}, {"BST", BUTTON_SST, SHIFT_SET}};
 
