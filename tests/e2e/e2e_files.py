@@ -65,6 +65,21 @@ def run(argv, cwd, stdin=b"", stdout=None):
     return p.returncode, p.stdout or b"", p.stderr
 
 
+def each_in_fresh_directory(binary, checks, prefix):
+    """Runs check(binary, workdir) for each check in a directory of its own,
+    removed afterwards; a harness failure fails that check alone."""
+    ok = True
+    for check in checks:
+        workdir = tempfile.mkdtemp(prefix=prefix)
+        try:
+            ok &= check(binary, workdir)
+        except th.HarnessError as e:
+            ok &= th.report(False, check.__name__, str(e))
+        finally:
+            shutil.rmtree(workdir, ignore_errors=True)
+    return ok
+
+
 def is_root():
     return os.geteuid() == 0
 

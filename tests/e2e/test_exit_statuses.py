@@ -12,7 +12,6 @@ as such.
 import os
 import shutil
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -80,16 +79,7 @@ def check_removed_directory(binary, workdir):
 
 
 def main(binary):
-    ok = True
-    for check in (check_full_output, check_failed_log, check_refused_once, check_removed_directory):
-        workdir = tempfile.mkdtemp(prefix="mero-e2e-status-")
-        try:
-            ok &= check(binary, workdir)
-        except th.HarnessError as e:
-            ok &= th.report(False, check.__name__, str(e))
-        finally:
-            shutil.rmtree(workdir, ignore_errors=True)
-    return ok
+    return ef.each_in_fresh_directory(binary, (check_full_output, check_failed_log, check_refused_once, check_removed_directory), "mero-e2e-status-")
 
 
 if __name__ == "__main__":

@@ -11,9 +11,7 @@ temporary file, and a log that hits the limit makes --log exit 1.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -95,16 +93,7 @@ def check_scripts(binary, workdir):
 
 
 def main(binary):
-    ok = True
-    for check in (check_face_small_limit, check_face_log_limit, check_scripts):
-        workdir = tempfile.mkdtemp(prefix="mero-e2e-fsize-")
-        try:
-            ok &= check(binary, workdir)
-        except th.HarnessError as e:
-            ok &= th.report(False, check.__name__, str(e))
-        finally:
-            shutil.rmtree(workdir, ignore_errors=True)
-    return ok
+    return ef.each_in_fresh_directory(binary, (check_face_small_limit, check_face_log_limit, check_scripts), "mero-e2e-fsize-")
 
 
 if __name__ == "__main__":
