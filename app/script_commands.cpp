@@ -23,7 +23,7 @@ constexpr size_t MAX_LISTING_BYTES = size_t{1} << 20;
 // A file name as messages show it: whole, but nothing a terminal acts on.
 std::string shown_name(const std::string& name)
 {
-    return name == "-" ? "standard input" : quoted_text(name, std::string::npos);
+    return name == "-" ? "standard input" : quoted_name(name);
 }
 
 // Text from a file or, for "-", from standard input; 0, or the exit status

@@ -10,6 +10,7 @@
 #include "files/state_file.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ bool lock_directories(const SessionPlan& plan)
     for (const auto& file : files) {
         std::string directory;
         if (file.written && lock_directory_of(file.name, &directory) == DirectoryLock::busy) {
-            say("another MERO is running in " + directory + ", where " + file.name + " leads");
+            say("another MERO is running in " + quoted_name(directory) + ", where " + file.name + " leads");
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/file_system.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool fail(Fault* fault, const std::string& why)
 
 bool fail(Fault* fault, const char* what, const std::string& path, int error)
 {
-    return fail(fault, std::string(what) + " " + path + ": " + std::strerror(error));
+    return fail(fault, std::string(what) + " " + quoted_name(path) + ": " + std::strerror(error));
 }
 
 std::string base_name(const std::string& path)
@@ -121,7 +122,7 @@ bool replace_file_atomically(const NamedFile& target, const char* data, size_t s
                              Fault* fault)
 {
     if (fault) *fault = Fault{};
-    if (!target.usable) return fail(fault, target.path + " " + target.why);
+    if (!target.usable) return fail(fault, quoted_name(target.path) + " " + target.why);
 
     // Written beside the target and renamed over it: the old file stays
     // whole until the new one is complete on disk.

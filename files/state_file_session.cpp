@@ -15,6 +15,7 @@
 #include "files/set_aside.h"
 #include "files/state_file.h"
 #include "files/state_file_internal.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -91,11 +92,13 @@ StateFileStart set_damaged_aside(StateFileStart out, NamedFile* file, const std:
     std::string kept = set_aside(file->path, ".bad");
     if (kept.empty()) {
         // Two notices: one would not fit on the bottom row.
-        std::string why = file->path + " cannot be kept as " + file->path + ".bad (" + std::strerror(errno) + ")";
+        int error = errno;
+        std::string shown = quoted_name(file->path);
+        std::string why = shown + " cannot be kept as " + shown + ".bad (" + std::strerror(error) + ")";
         out.notices.push_back(fault);
         return cannot_save(out, fault + "; " + why, why + ": state not saved");
     }
-    out.notices.push_back(fault + "; kept as " + kept);
+    out.notices.push_back(fault + "; kept as " + quoted_name(kept));
     file->exists = false;
     return out;
 }
@@ -110,11 +113,12 @@ bool keep_their_change(const NamedFile& file, std::string* kept, std::string* wh
     }
     std::string name = set_aside(file.path, ".conflict");
     if (name.empty()) {
-        *why = std::string(STATE_FILE) + " was changed while mero ran and cannot be kept as " + file.path +
-               ".conflict (" + std::strerror(errno) + ")";
+        int error = errno;
+        *why = std::string(STATE_FILE) + " was changed while mero ran and cannot be kept as " + quoted_name(file.path) +
+               ".conflict (" + std::strerror(error) + ")";
         return false;
     }
-    *kept = std::string(STATE_FILE) + " was changed while mero ran; that file is kept as " + name;
+    *kept = std::string(STATE_FILE) + " was changed while mero ran; that file is kept as " + quoted_name(name);
     return true;
 }
 

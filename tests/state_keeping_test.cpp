@@ -170,6 +170,20 @@ TEST_F(StateKeeping, AFileThatCannotBeSetAsideIsNotReplaced)
     EXPECT_EQ(read_file("state.log"), "damaged");
 }
 
+// A link's target is file-system text: a name holding ESC reaches the
+// message escaped, never as a byte the terminal would act on.
+TEST_F(StateKeeping, ALinkedNameIsEscapedInMessages)
+{
+    std::filesystem::create_directory("d\x1b]0;x\a");
+    write_file("d\x1b]0;x\a/state.log", "damaged");
+    std::filesystem::create_symlink("d\x1b]0;x\a/state.log", "state.log");
+    file_system.rename_new = failing_rename_new;
+    StateFileStart start = start_state_file(DamagedState::set_aside);
+    EXPECT_EQ(start.cannot_save,
+              "state.log: cut short; ./d\\x1b]0;x\\x07/state.log cannot be kept as ./d\\x1b]0;x\\x07/state.log.bad "
+              "(Permission denied)");
+}
+
 // --no-state with --save: the file is not read, so nothing is judged by it.
 TEST_F(StateKeeping, ASessionThatDoesNotReadReplacesTheFile)
 {

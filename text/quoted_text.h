@@ -13,3 +13,7 @@ constexpr size_t QUOTE_LIMIT = 60;
 // bytes that are no UTF-8.  Other UTF-8 stays as it is.  A result longer
 // than `limit` characters is cut to `limit` with "..." at its end.
 std::string quoted_text(std::string_view text, size_t limit = QUOTE_LIMIT);
+
+// A file name, which may come from a link's target: escaped as above but
+// never cut, since cutting a path hides the file it names.
+inline std::string quoted_name(std::string_view name) { return quoted_text(name, std::string::npos); }
