@@ -69,7 +69,7 @@ std::string removed_directory(const NamedFile& file)
     std::string directory = directory_of(file.path);
     if (!directory_removed(directory)) return "";
     if (directory == ".") return "the working directory was removed";
-    return "the directory " + directory + " was removed";
+    return "the directory " + quoted_name(directory) + " was removed";
 }
 
 // why: for the end of the session; notice: for its start ("" for none).
@@ -188,7 +188,7 @@ bool save_state_file(const char* date_line, Fault* fault, std::string* kept)
     if (session.started) {
         // The name may lead elsewhere by now; that directory must be ours too.
         if (lock_directory(directory) == DirectoryLock::busy)
-            return refuse("another MERO is running in " + directory + ", where " + STATE_FILE + " leads");
+            return refuse("another MERO is running in " + quoted_name(directory) + ", where " + STATE_FILE + " leads");
         std::string ignored, why;
         if (!keep_their_change(file, kept ? kept : &ignored, &why)) return refuse(why);
     }
