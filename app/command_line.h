@@ -6,8 +6,13 @@
 #include "app/script_commands.h"
 #include "files/data_log.h"
 
+// --color and --no-color; automatic follows NO_COLOR and the terminal.
+enum class ColourChoice : uint8_t { automatic, on, off };
+
 struct Options {
     uint64_t log_limit = DEFAULT_LOG_LIMIT;  // bytes of one data.log; 0: no log
+    ColourChoice colour = ColourChoice::automatic;
+    bool show_key_map = false;               // --key-map: print the added keys and end
     ScriptOptions script;                    // a run without a screen, if one is asked for
 };
 
