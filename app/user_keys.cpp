@@ -80,7 +80,10 @@ std::string load_user_keys()
 {
     use_key_map(KeyMap{});
     KeyMapFile file = read_user_key_map();
-    if (file.fault) return for_screen(fault_text(*file.fault, file.fault->at ? "keys" : "keys file") + "; using the built-in keys");
+    if (file.fault) {
+        const char* file_name = file.fault->at ? "keys" : "keys file";
+        return for_screen(fault_text(*file.fault, file_name) + "; using the built-in keys");
+    }
     use_key_map(file.map);
     return "";
 }

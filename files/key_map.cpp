@@ -54,15 +54,22 @@ std::optional<char32_t> key_of(std::string_view field, std::string* why)
     return cp;
 }
 
-int line_of(const std::vector<KeyBinding>& bindings, const std::vector<int>& lines, char32_t key)
+// The map as it is read, with the line of each binding.
+struct Reading {
+    KeyTaken taken;
+    KeyMap* out;
+    std::vector<int> lines;
+};
+
+int line_of(const Reading& r, char32_t key)
 {
-    for (size_t i = 0; i < bindings.size(); ++i)
-        if (bindings[i].key == key) return lines[i];
+    for (size_t i = 0; i < r.out->bindings.size(); ++i)
+        if (r.out->bindings[i].key == key) return r.lines[i];
     return 0;
 }
 
-// One KEY NAME line added to *out; false with *why when it cannot be.
-bool add_binding(std::string_view text, KeyTaken taken, KeyMap* out, std::vector<int>* lines, int number, std::string* why)
+// One KEY NAME line added to the map; false with *why when it cannot be.
+bool add_binding(std::string_view text, int number, Reading* r, std::string* why)
 {
     size_t blank = 0;
     while (blank < text.size() && !is_blank(text[blank])) ++blank;
@@ -81,16 +88,16 @@ bool add_binding(std::string_view text, KeyTaken taken, KeyMap* out, std::vector
         *why = "unknown name " + quoted(name);
         return false;
     }
-    if (taken(*key)) {
+    if (r->taken(*key)) {
         *why = quoted(key_field) + " is already a key";
         return false;
     }
-    if (int earlier = line_of(out->bindings, *lines, *key)) {
+    if (int earlier = line_of(*r, *key)) {
         *why = quoted(key_field) + " is already mapped on line " + std::to_string(earlier);
         return false;
     }
-    out->bindings.push_back(KeyBinding{*key, *word});
-    lines->push_back(number);
+    r->out->bindings.push_back(KeyBinding{*key, *word});
+    r->lines.push_back(number);
     return true;
 }
 
@@ -101,7 +108,7 @@ std::optional<Fault> parse_key_map(std::string_view text, KeyTaken taken, KeyMap
     *out = KeyMap{};
     // Some editors begin a UTF-8 file with a byte-order mark.
     if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
-    std::vector<int> lines;  // where each binding stands
+    Reading reading{taken, out, {}};
     int number = 0;
     while (!text.empty()) {
         ++number;
@@ -112,7 +119,7 @@ std::optional<Fault> parse_key_map(std::string_view text, KeyTaken taken, KeyMap
         line = trimmed(line);
         if (line.empty() || line.front() == '#') continue;
         std::string why;
-        if (!add_binding(line, taken, out, &lines, number, &why)) {
+        if (!add_binding(line, number, &reading, &why)) {
             *out = KeyMap{};
             return Fault{number, why};
         }

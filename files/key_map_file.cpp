@@ -31,7 +31,8 @@ KeyMapFile read_key_map_file(const std::string& path, KeyTaken taken)
     int error = read_to_end(fd, KEY_MAP_MAX_BYTES, &text);
     file_system.close(fd);
     if (error != 0) return refused(std::string("cannot be read: ") + std::strerror(error));
-    if (text.size() > KEY_MAP_MAX_BYTES) return refused("is larger than " + std::to_string(KEY_MAP_MAX_BYTES >> 10) + " KiB");
+    if (text.size() > KEY_MAP_MAX_BYTES)
+        return refused("is larger than " + std::to_string(KEY_MAP_MAX_BYTES >> 10) + " KiB");
     KeyMapFile file;
     file.found = true;
     file.fault = parse_key_map(text, taken, &file.map);
