@@ -4,6 +4,7 @@
 #include "app/notices.h"
 #include "app/shortcuts.h"
 #include "app/undo.h"
+#include "app/user_keys.h"
 #include "app/views.h"
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
@@ -116,6 +117,7 @@ bool handle_key(Key key)
 {
     clear_notice();
     const Shortcut* s = find_shortcut(key);
+    if (!s) s = find_user_key(key);
     if (!s) return true;
     switch (s->action) {
     case DO_PRESS:

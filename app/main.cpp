@@ -9,6 +9,7 @@
 #include "app/notices.h"
 #include "app/script_commands.h"
 #include "app/session.h"
+#include "app/user_keys.h"
 #include "app/views.h"
 #include "engine/version.h"
 #include "platform/platform.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     Options options;
     int status = handle_command_line(argc, argv, &options);
     if (status >= 0) return status;
+    if (options.show_key_map) return print_key_map();
     if (options.script.command != ScriptCommand::none) {
         install_headless_platform();
         return run_script_command(options.script, options.log_limit);
@@ -70,6 +72,7 @@ int main(int argc, char** argv)
     plan.log_limit = options.log_limit;
     SessionStart start = start_session(plan);
     if (start.status != 0) return start.status;
+    start.notices.push_back(load_user_keys());
 
     open_screen();
     platform->mouse_reset();

@@ -96,7 +96,9 @@ const Shortcut shortcuts[] = {
 bool means(const Shortcut& s, Key key)
 {
     if (s.name != key.name) return false;
-    return key.name != CHAR || (key.ch != '\0' && std::strchr(s.chars, key.ch) != nullptr);
+    if (key.name != CHAR) return true;
+    // The table's characters are ASCII; strchr would also find the NUL.
+    return key.ch > 0 && key.ch < 0x80 && std::strchr(s.chars, static_cast<char>(key.ch)) != nullptr;
 }
 
 }  // namespace

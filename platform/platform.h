@@ -7,18 +7,19 @@
 #include <cstdint>
 
 // One key as the calculator knows it: a named key, or a printable
-// character (ASCII 0x20..0x7E).  A paste is one key too; its text comes
-// from paste_text.
+// character as its Unicode code point (ASCII 0x20..0x7E, or a sign of
+// another keyboard: is_typed_sign).  A paste is one key too; its text
+// comes from paste_text.
 enum class KeyName : uint8_t { character, enter, backspace, escape, up, down, left, right, paste };
 
 struct Key {
     KeyName name;
-    char ch;  // only for KeyName::character
+    char32_t ch;  // only for KeyName::character
     bool operator==(const Key&) const = default;
 };
 
 constexpr Key named_key(KeyName name) { return Key{name, 0}; }
-constexpr Key char_key(char ch) { return Key{KeyName::character, ch}; }
+constexpr Key char_key(char32_t ch) { return Key{KeyName::character, ch}; }
 
 struct MouseState {
     int16_t col;    // text cell, 1-based

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/terminal_internal.h"
+#include "text/typed_sign.h"
 #include "text/utf8.h"
 
 namespace terminal {
@@ -364,8 +365,10 @@ void translate_char(wint_t ch)
     case 8: push_key(BACKSPACE); return;
     default: break;
     }
-    // Other control keys and non-ASCII letters mean nothing to the calculator.
-    if (ch >= 0x20 && ch < 0x7F) push_key(char_key(static_cast<char>(ch)));
+    // Other control keys mean nothing to the calculator; a letter of
+    // another keyboard may, through the user's key map.
+    bool ascii = ch >= 0x20 && ch < 0x7F;
+    if (ascii || (ch > 0x7F && is_typed_sign(static_cast<char32_t>(ch)))) push_key(char_key(static_cast<char32_t>(ch)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace test_platform {
 namespace {
@@ -155,7 +156,14 @@ void push_paste(const std::string& text) { events.push_back(Event{true, named_ke
 
 void push_keys(const std::string& text)
 {
-    for (char ch : text) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t ch = 0;
+        size_t length = decode_utf8(text, i, &ch);
+        if (length == 0) {  // no UTF-8: the byte as it is
+            ch = static_cast<unsigned char>(text[i]);
+            length = 1;
+        }
+        i += length;
         switch (ch) {
         case '\r': push_key(named_key(KeyName::enter)); break;
         case '\b': push_key(named_key(KeyName::backspace)); break;

@@ -16,8 +16,9 @@ namespace test_platform {
 void install();
 
 void push_key(Key key);
-// Every byte of text as one key: "\r" is Enter, "\b" Backspace, "\x1b"
-// Escape, and every other byte that character.
+// Every character of UTF-8 text as one key: "\r" is Enter, "\b"
+// Backspace, "\x1b" Escape, and every other character itself ("\u00FC": the
+// key of a German keyboard).
 void push_keys(const std::string& text);
 // The left button down over a cell for one mouse reading, then released.
 void push_click(int col, int row);

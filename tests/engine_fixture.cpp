@@ -11,6 +11,7 @@
 #include "platform/test_platform.h"
 #include "screen/face.h"
 #include "tests/fresh_state.h"
+#include "text/utf8.h"
 
 static void fail_on_starve() { ADD_FAILURE() << "a wait found no key in the queue"; }
 
@@ -47,6 +48,13 @@ ButtonId button_named(const std::string& token)
     return BUTTON_NONE;
 }
 
+// One character beyond ASCII ("\u00FC"), as a German keyboard types it.
+bool is_other_keyboards_key(const std::string& token)
+{
+    char32_t ch = 0;
+    return decode_utf8(token, 0, &ch) == token.size() && ch >= 0x80;
+}
+
 void click_button(ButtonId button)
 {
     test_platform::push_click(button_col(button_face_col(button)) + 1, cap_row(button_face_row(button)));
@@ -71,7 +79,7 @@ void queue_sequence(const std::string& sequence)
             test_platform::push_keys("F");
             continue;
         }
-        if (token.size() == 1 && find_shortcut(char_key(token[0]))) {
+        if ((token.size() == 1 && find_shortcut(char_key(token[0]))) || is_other_keyboards_key(token)) {
             test_platform::push_keys(token);
             continue;
         }

@@ -1,6 +1,7 @@
 #include "tests/fresh_state.h"
 
 #include "app/input_loop.h"
+#include "app/user_keys.h"
 #include "app/views.h"
 #include "engine/machine.h"
 #include "engine/stack.h"
@@ -18,6 +19,7 @@ void reset_all_state(void (*starve_handler)())
     reset_view_state();
     reset_random();
     reset_input_loop();
+    use_key_map(KeyMap{});
     surface_reset();
     install_views();
     use_real_file_system();

@@ -45,6 +45,8 @@ def _tmux_env():
     env.pop("TMUX", None)
     env["LANG"] = "C.UTF-8"
     env.pop("LC_ALL", None)
+    # The tester's own key map must not change what the keys do.
+    env["XDG_CONFIG_HOME"] = "/nonexistent/mero-e2e-config"
     return env
 
 

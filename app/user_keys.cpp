@@ -1,0 +1,119 @@
+#include "app/user_keys.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "files/file_system.h"
+#include "files/key_map_file.h"
+#include "text/cp437.h"
+#include "text/quoted_text.h"
+#include "text/utf8.h"
+
+namespace {
+
+struct UserKey {
+    char32_t key;
+    Shortcut action;
+};
+
+std::vector<UserKey> user_keys;
+
+// A second function is pressed as its label strip is clicked: 2ndF set,
+// then the button.
+Shortcut action_of(KeyWord word)
+{
+    ShiftChange shift = word.second ? SHIFT_SET : SHIFT_KEEP;
+    return Shortcut{KeyName::character, "", DO_PRESS, word.button, shift, SELECT_STAY};
+}
+
+std::string fault_text(const Fault& fault, const std::string& file)
+{
+    if (fault.at == 0) return file + " " + fault.message;
+    return file + " line " + std::to_string(fault.at) + ": " + fault.message;
+}
+
+// The bottom row holds code page 437; a character it lacks shows as "?".
+std::string for_screen(const std::string& utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        size_t length = decode_utf8(utf8, i, &cp);
+        if (length == 0) length = 1;
+        std::string one, bad;
+        out += utf8_to_cp437_text(utf8.substr(i, length), &one, &bad) ? one : "?";
+        i += length;
+    }
+    return out;
+}
+
+const char* environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+KeyMapFile read_user_key_map()
+{
+    std::string path = key_map_path();
+    if (path.empty()) return KeyMapFile{};
+    return read_key_map_file(path, key_is_taken);
+}
+
+}  // namespace
+
+std::string key_map_path()
+{
+    const char* config = environment("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') return std::string(config) + "/mero/keys";
+    const char* home = environment("HOME");
+    return home != nullptr ? std::string(home) + "/.config/mero/keys" : "";
+}
+
+bool key_is_taken(char32_t key) { return find_shortcut(char_key(key)) != nullptr; }
+
+std::string load_user_keys()
+{
+    use_key_map(KeyMap{});
+    KeyMapFile file = read_user_key_map();
+    if (file.fault) {
+        const char* file_name = file.fault->at ? "keys" : "keys file";
+        return for_screen(fault_text(*file.fault, file_name) + "; using the built-in keys");
+    }
+    use_key_map(file.map);
+    return "";
+}
+
+void use_key_map(const KeyMap& map)
+{
+    user_keys.clear();
+    for (const KeyBinding& b : map.bindings) user_keys.push_back(UserKey{b.key, action_of(b.word)});
+}
+
+const Shortcut* find_user_key(Key key)
+{
+    if (key.name != KeyName::character) return nullptr;
+    for (const UserKey& k : user_keys)
+        if (k.key == key.ch) return &k.action;
+    return nullptr;
+}
+
+int print_key_map()
+{
+    KeyMapFile file = read_user_key_map();
+    if (file.fault) {
+        std::string message = "mero: " + fault_text(*file.fault, quoted_name(key_map_path())) + "\n";
+        std::fputs(message.c_str(), stderr);
+        return 1;
+    }
+    std::string text = key_map_text(file.map);
+    if (int error = write_fully(STDOUT_FILENO, text.data(), text.size()).error) {
+        std::fprintf(stderr, "mero: cannot write to standard output: %s\n", std::strerror(error));
+        return 1;
+    }
+    return 0;
+}
