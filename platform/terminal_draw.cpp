@@ -1,5 +1,6 @@
-// Drawing: the 80x25 surface copied onto the terminal, centred, or a
-// notice in its place while the terminal is too small for it.
+// Drawing: the 80x25 surface copied onto the terminal, centred (without
+// its blank top row on one of 24 rows), or a notice in its place while the
+// terminal is too small or too large for it.
 #include <string>
 
 #include "platform/shown_cells.h"
