@@ -13,7 +13,7 @@ static const char USAGE_LINE[] = "usage: mero [--log-limit SIZE] | -h | --help |
 
 static const char USAGE_HEAD[] =
     "\n"
-    "MERO is a full-screen RPN scientific calculator for an 80x25 terminal.\n"
+    "MERO is a full-screen RPN scientific calculator for an 80x24 terminal or larger.\n"
     "\n"
     "  -h, --help        this text\n"
     "  --version         the version line\n"

@@ -1,23 +1,17 @@
-// Drawing: the 80x25 surface copied onto the terminal, centred, or a
-// notice in its place while the terminal is too small for it.
-#include <cstdio>
-#include <cstring>
+// Drawing: the 80x25 surface copied onto the terminal, centred (without
+// its blank top row on one of 24 rows), or a notice in its place while the
+// terminal is too small or too large for it.
+#include <string>
 
 #include "platform/shown_cells.h"
+#include "platform/surface_placement.h"
 #include "platform/terminal_internal.h"
 
 namespace terminal {
 
 namespace {
 
-// Where the 80x25 surface stands on the terminal: centred on a larger
-// one; on a smaller one it is not shown at all.
-struct Placement {
-    int top;  // 0-based terminal row of surface row 1
-    int left;
-    bool fits;
-};
-Placement placement{0, 0, true};
+SurfacePlacement placement{0, 0, true};
 
 // The terminal's own size, which curses does not have when it cannot hold it.
 struct TerminalSize {
@@ -33,17 +27,17 @@ bool repaint_needed = true;
 // again, so curses compares and writes a few cells, not all 2,000.
 ShownCells shown;
 
-void place_surface()
+void place_on_terminal()
 {
-    placement.fits = terminal_size.usable && LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS;
-    placement.top = placement.fits ? (LINES - SCREEN_ROWS) / 2 : 0;
-    placement.left = placement.fits ? (COLS - SCREEN_COLS) / 2 : 0;
+    placement = terminal_size.usable ? place_surface(COLS, LINES) : SurfacePlacement{0, 0, false};
 }
 
 void draw_surface()
 {
     shown.hand_over_changes([](ShownCells::Run run, const Cell* cells) {
-        wmove(stdscr, placement.top + run.row - 1, placement.left + run.col - 1);
+        int row = placement.top + run.row - 1;
+        if (row < 0) return;  // the blank top row, one row short
+        wmove(stdscr, row, placement.left + run.col - 1);
         for (int i = 0; i < run.length; ++i) {
             cchar_t look = cell_look(cells[i]);
             // The bottom right cell is set, then the cursor cannot
@@ -61,30 +55,17 @@ void blank_terminal()
     for (int row = 0; row < LINES; ++row) mvwhline_set(stdscr, row, 0, &blank, COLS);
 }
 
-void size_notice_text(char* text, size_t size)
-{
-    if (!terminal_size.usable) {
-        int cols = terminal_size.cols, rows = terminal_size.rows;
-        std::snprintf(text, size, "MERO cannot use a %dx%d terminal; make it smaller", cols, rows);
-        if (static_cast<int>(std::strlen(text)) > COLS) std::snprintf(text, size, "too large: %dx%d", cols, rows);
-        return;
-    }
-    std::snprintf(text, size, "MERO needs an %dx%d terminal; this one is %dx%d", SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
-    if (static_cast<int>(std::strlen(text)) > COLS)
-        std::snprintf(text, size, "need %dx%d, have %dx%d", SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
-}
-
 // One centred line in place of the face while the terminal is too small
-// or too large; a short form when even the line does not fit.
+// or too large, in a form that fits its width.
 void draw_size_notice()
 {
-    char text[96];
-    size_notice_text(text, sizeof text);
-    int length = static_cast<int>(std::strlen(text));
-    int col = length < COLS ? (COLS - length) / 2 : 0;
-    wmove(stdscr, LINES > 1 ? (LINES - 1) / 2 : 0, col);
+    std::string text = terminal_size.usable ? size_notice(COLS, LINES, false, COLS)
+                                            : size_notice(terminal_size.cols, terminal_size.rows, true, COLS);
+    int length = static_cast<int>(text.size());
+    int col = (COLS - length) / 2;
+    wmove(stdscr, (LINES - 1) / 2, col);
     Cell letter = outside_surface;
-    for (int i = 0; i < length && col + i < COLS; ++i) {
+    for (int i = 0; i < length; ++i) {
         letter.ch = static_cast<uint8_t>(text[i]);
         cchar_t look = cell_look(letter);
         wadd_wch(stdscr, &look);
@@ -126,7 +107,7 @@ void present()
 // of what curses was given forgotten.
 void repaint_whole()
 {
-    place_surface();
+    place_on_terminal();
     blank_terminal();
     clearok(curscr, TRUE);
     shown.forget();

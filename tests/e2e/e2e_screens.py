@@ -68,10 +68,12 @@ def with_display(lines, number):
 
 
 def centred(lines, width, height):
-    """80x25 lines as a width x height terminal shows them in its middle."""
-    top, left = (height - 25) // 2, (width - 80) // 2
-    body = [(" " * left + line).rstrip() if line else "" for line in lines]
-    return [""] * top + body + [""] * (height - 25 - top)
+    """80x25 lines as a width x height terminal shows them: in its middle,
+    or without the blank first line on a terminal of 24 rows."""
+    top, left = (height - 25) // 2, (width - 80) // 2  # top -1 at 24 rows
+    body = [(" " * left + line).rstrip() if line else "" for line in lines[max(0, -top):]]
+    top = max(0, top)
+    return [""] * top + body + [""] * (height - len(body) - top)
 
 
 def marker_cells(button):

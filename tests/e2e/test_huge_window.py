@@ -26,7 +26,7 @@ HUGE = [(40000, 25), (80, 40000), (65535, 65535), (2000, 600)]
 
 def too_large_notice(cols, rows):
     """The line centred in the 80x25 corner mero keeps to."""
-    text = "MERO cannot use a %dx%d terminal; make it smaller" % (cols, rows)
+    text = "MERO cannot use a %dx%d terminal; make it smaller. Esc quits." % (cols, rows)
     lines = [""] * 25
     lines[12] = " " * ((80 - len(text)) // 2) + text
     return lines

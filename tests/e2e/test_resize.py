@@ -4,7 +4,7 @@ Usage: python3 test_resize.py <path to mero>
 
 The tmux window is resized under the running program: larger, the face
 stands whole in the middle and clicks reach the buttons through the
-offset; smaller than 80x25, one centred line says what is needed, keys
+offset; smaller than 80x24, one centred line says what is needed, keys
 other than ESC, Ctrl-C, Ctrl-Z and Ctrl-L are ignored and Ctrl-L draws
 the line again; back at 80x25 the face is whole again.  ESC on the too
 small terminal still ends the program in order.
@@ -19,8 +19,14 @@ import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
 
 
+NOTICES = {
+    (60, 15): "need 80x24, have 60x15; Esc quits",
+    (70, 20): "MERO needs a terminal of at least 80x24; this one is 70x20. Esc quits.",
+}
+
+
 def size_notice(width, height):
-    text = "MERO needs an 80x25 terminal; this one is %dx%d" % (width, height)
+    text = NOTICES[(width, height)]
     lines = [""] * height
     lines[(height - 1) // 2] = " " * ((width - len(text)) // 2) + text
     return lines
