@@ -40,6 +40,27 @@ bool picture_shown = false;
 // Set by the SIGWINCH handler, acted on by fill_pending().
 volatile std::sig_atomic_t resize_pending = 0;
 
+}  // namespace
+
+// Bytes for the terminal itself, beside curses' picture, through curses'
+// descriptor so that a quit cuts them off with it.  Curses has written out
+// everything of its own by the time it returns, so these cannot land
+// inside one of its sequences.
+void send_to_terminal(std::string_view bytes)
+{
+    std::fflush(curses_out);
+    int fd = fileno(curses_out);
+    while (!bytes.empty()) {
+        ssize_t wrote = write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0 && errno == EIO) lose_terminal();
+        if (wrote <= 0) return;
+        bytes.remove_prefix(static_cast<size_t>(wrote));
+    }
+}
+
+namespace {
+
 // While the screen is ours the terminal marks pasted text, so that a
 // paste arrives as one paste and not as typed keys; the shell gets its
 // terminal back without.  A terminal that lacks the mode ignores both.
@@ -149,22 +170,6 @@ void lose_terminal()
 {
     shutdown_requested = 1;
     cut_off_curses();
-}
-
-// Through curses' descriptor, so that a quit cuts these off with it.
-// Curses has written out everything of its own by the time it returns, so
-// these cannot land inside one of its sequences.
-void send_to_terminal(std::string_view bytes)
-{
-    std::fflush(curses_out);
-    int fd = fileno(curses_out);
-    while (!bytes.empty()) {
-        ssize_t wrote = write(fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0 && errno == EIO) lose_terminal();
-        if (wrote <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(wrote));
-    }
 }
 
 namespace {

@@ -76,9 +76,10 @@ std::string mouse_off()
 
 // What endwin() undoes, in its order: paste marking off, mouse reporting
 // off, plain attributes, the cursor shown, keypad transmit off, the
-// keyboard protocol popped if pushed, the alternate screen left.  An orderly end also clears the screen in the
-// terminal's own colours, with the cursor on its last row, for a terminal
-// without an alternate screen, which keeps showing what is left there.
+// alternate screen left; and before that the keyboard protocol popped if
+// pushed.  An orderly end also clears the screen in the terminal's own
+// colours, with the cursor on its last row, for a terminal without an
+// alternate screen, which keeps showing what is left there.
 std::string give_back_bytes(bool clear_screen)
 {
     std::string bytes = PASTE_MARKING_OFF + mouse_off() + capability("sgr0");
