@@ -22,6 +22,10 @@ namespace {
 // question some program asked it) arrives whole well within this time and
 // size; one whose end does not is dropped where it stands.
 constexpr uint64_t SEQUENCE_MS = 100;
+// With the keyboard protocol pushed no key is a lone ESC, so a sequence
+// cut short is only late, and its rest over a slow link is worth waiting
+// for rather than reading as typed keys.
+constexpr uint64_t LATE_SEQUENCE_MS = 1000;
 constexpr int SEQUENCE_MAX_BYTES = 4096;
 // The parameters of a control sequence kept to see what it is.
 constexpr size_t CSI_KEPT_BYTES = 32;
@@ -177,7 +181,10 @@ struct Sequence {
     int units;
 };
 
-Sequence start_sequence() { return Sequence{monotonic_ms() + SEQUENCE_MS, 0}; }
+Sequence start_sequence()
+{
+    return Sequence{monotonic_ms() + (keyboard_pushed() ? LATE_SEQUENCE_MS : SEQUENCE_MS), 0};
+}
 
 Input sequence_input(Sequence* sequence)
 {

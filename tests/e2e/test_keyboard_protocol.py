@@ -11,8 +11,9 @@ session, as under a shell with job control, so that Ctrl-Z stops it.
 
 With the protocol: it is pushed once the alternate screen is entered and
 popped before that screen is left (at the end, on Ctrl-Z, in a crash) and
-pushed again on SIGCONT; key reports type (keypad 1), quit (ESC, Ctrl-C,
-both saving), and an arrow split in two by a slow link does not quit.
+pushed again on SIGCONT; key reports type (keypad 1, also split in two by
+a slow link), quit (ESC, Ctrl-C, both saving), and an arrow split in two
+after its ESC does not quit.
 Without it: nothing is pushed or popped, the face never waits for an
 answer, keys typed before it act, a late answer changes nothing, and a
 lone ESC quits after its wait, which ESCDELAY lengthens.
@@ -203,8 +204,9 @@ def leaves_in_order(written):
 
 
 def check_pushed_session(binary):
-    """Pushed after the alternate screen; reports type; a split arrow does
-    not quit; Ctrl-Z pops and SIGCONT pushes again; ESC quits and pops."""
+    """Pushed after the alternate screen; reports type, split or not; a
+    split arrow does not quit; Ctrl-Z pops and SIGCONT pushes again; ESC
+    quits and pops."""
     name = "protocol"
     term = FakeTerminal(binary, "protocol")
     ok = True
@@ -213,7 +215,9 @@ def check_pushed_session(binary):
         ok &= th.report(0 <= term.written().find(ENTER_ALTERNATE) < push_at,
                         "%s: pushed once the alternate screen is entered" % name, repr(term.written()[:push_at + 8]))
         term.wait_written(FACE)
-        term.send(KEYPAD_1)
+        term.send(KEYPAD_1[:6])
+        time.sleep(SPLIT_S)
+        term.send(KEYPAD_1[6:])
         term.send(b"\x1b")
         time.sleep(SPLIT_S)
         term.send(b"[A")
