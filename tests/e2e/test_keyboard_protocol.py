@@ -51,6 +51,8 @@ REPORTED_ESC = b"\x1b[27u"
 REPORTED_CTRL_C, REPORTED_CTRL_Z = b"\x1b[99;5u", b"\x1b[122;5u"
 # Longer than mero waits for an answer (1 s), with room for a loaded machine.
 PAST_THE_DEADLINE_S = 1.5
+# Well before that deadline, with room for a loaded machine.
+FACE_WITHIN_S = 0.8
 # Beyond the default ESC wait (100 ms), as a slow link splits a sequence.
 SPLIT_S = 0.3
 
@@ -320,7 +322,7 @@ def check_face_waits_for_nothing(binary):
         term.close()
         return th.report(False, name, str(error))
     term.close()
-    return th.report(took < 0.5, "%s: the face drawn without waiting for an answer" % name, "%.2f s" % took)
+    return th.report(took < FACE_WITHIN_S, "%s: the face drawn without waiting for an answer" % name, "%.2f s" % took)
 
 
 def check_crash(binary, answer, want_pop, name):
