@@ -40,6 +40,8 @@ bool picture_shown = false;
 // Set by the SIGWINCH handler, acted on by fill_pending().
 volatile std::sig_atomic_t resize_pending = 0;
 
+}  // namespace
+
 // Bytes for the terminal itself, beside curses' picture, through curses'
 // descriptor so that a quit cuts them off with it.  Curses has written out
 // everything of its own by the time it returns, so these cannot land
@@ -56,6 +58,8 @@ void send_to_terminal(std::string_view bytes)
         bytes.remove_prefix(static_cast<size_t>(wrote));
     }
 }
+
+namespace {
 
 // While the screen is ours the terminal marks pasted text, so that a
 // paste arrives as one paste and not as typed keys; the shell gets its
@@ -104,6 +108,7 @@ void suspend()
     suspend_pending = 0;
     arm_crash_restore(false);  // the shell's terminal meanwhile
     paste_marking(false);
+    pop_keyboard_protocol();
     endwin();  // also turns mouse reporting off until the next refresh
     picture_shown = false;
     if (shutdown_requested) return;
@@ -117,6 +122,7 @@ void suspend()
     follow_terminal_size();  // the window may have changed meanwhile
     present();
     paste_marking(true);
+    push_keyboard_protocol_again();
     picture_shown = true;
     arm_crash_restore(true);
 }
@@ -391,6 +397,7 @@ void open_screen()
     screen_open = true;
     picture_shown = true;
     paste_marking(true);
+    ask_keyboard_protocol();
     // The size may have changed since curses read it.
     follow_terminal_size();
 }
@@ -406,6 +413,7 @@ void close_screen()
     cut_off_curses();
     endwin();
     give_terminal_back(picture_shown);
+    keyboard_protocol_given_back();
     picture_shown = false;
     screen_open = false;
     forget_keys();

@@ -101,4 +101,6 @@ void arm_crash_restore(bool armed)
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
+bool crash_restore_armed() { return restore_armed != 0; }
+
 }  // namespace terminal

@@ -20,5 +20,6 @@ void install_crash_handlers();
 bool set_crash_restore(int fd, const char* bytes, size_t size, const termios* modes);
 // Whether the terminal is ours just now, so that a crash gives it back.
 void arm_crash_restore(bool armed);
+bool crash_restore_armed();
 
 }  // namespace terminal

@@ -3,6 +3,7 @@
 #pragma once
 #include <csignal>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/surface.h"
@@ -39,6 +40,8 @@ void wait_for_terminal(int timeout_ms);
 // The terminal hung up or failed: nothing reaches the user any more, so
 // the program ends in order, as on SIGHUP.
 void lose_terminal();
+// Bytes for the terminal itself, beside curses' picture.
+void send_to_terminal(std::string_view bytes);
 
 // ---- key translation (terminal_keys.cpp)
 
@@ -52,6 +55,24 @@ Key take_key();  // only when key_waiting()
 void forget_keys();
 // The text of the paste take_key returned last.
 void paste_text(Paste* out);
+
+// ---- the progressive keyboard protocol (terminal_keyboard.cpp)
+
+// Asks whether the terminal has it, once the alternate screen is entered;
+// the answers arrive among the keys.
+void ask_keyboard_protocol();
+// A protocol answer pushes it if it comes in time; the device attributes
+// before it mean the terminal lacks it.
+void note_protocol_answer();
+void note_device_attributes();
+// Whether ESC, Ctrl+key and Alt+key arrive as key reports just now.
+bool keyboard_pushed();
+// Around a suspension: popped before the alternate screen is left, pushed
+// again, if it was, once it is back.
+void pop_keyboard_protocol();
+void push_keyboard_protocol_again();
+// give_terminal_back() has popped it for good.
+void keyboard_protocol_given_back();
 
 // ---- mouse (terminal_mouse.cpp)
 
@@ -116,6 +137,9 @@ int terminal_output_fd();
 // crash and installs the crash handlers; the restore stays disarmed until
 // the screen is shown.
 void prepare_crash_restore();
+// The keyboard protocol was pushed or popped: what a crash writes follows,
+// armed as it was.
+void refresh_crash_restore();
 // Curses' descriptor points at /dev/null from here on: the program is
 // ending, and curses may be stuck writing to a terminal nobody reads.
 // Async-signal-safe.

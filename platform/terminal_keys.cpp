@@ -2,12 +2,15 @@
 // sequences curses leaves undecoded) into the calculator's keys, queued
 // until read.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <deque>
 #include <string>
 #include <string_view>
 
+#include "platform/escape_wait.h"
+#include "platform/key_reports.h"
 #include "platform/terminal_internal.h"
 #include "text/typed_sign.h"
 #include "text/utf8.h"
@@ -16,14 +19,17 @@ namespace terminal {
 
 namespace {
 
-// ESC followed by nothing within this time is the ESC key itself; the
-// bytes of a sequence a terminal sends for one key arrive much closer.
-constexpr int ESCAPE_WAIT_MS = 25;
 // A sequence the terminal sends (a key, a mouse report, a reply to a
 // question some program asked it) arrives whole well within this time and
 // size; one whose end does not is dropped where it stands.
 constexpr uint64_t SEQUENCE_MS = 100;
+// With the keyboard protocol pushed no key is a lone ESC, so a sequence
+// cut short is only late, and its rest over a slow link is worth waiting
+// for rather than reading as typed keys.
+constexpr uint64_t LATE_SEQUENCE_MS = 1000;
 constexpr int SEQUENCE_MAX_BYTES = 4096;
+// The parameters of a control sequence kept to see what it is.
+constexpr size_t CSI_KEPT_BYTES = 32;
 constexpr int BEL = 7;
 constexpr int CTRL_C = 3;
 constexpr int CTRL_L = 12;
@@ -69,6 +75,8 @@ constexpr Key ENTER = named_key(KeyName::enter), BACKSPACE = named_key(KeyName::
 constexpr Key ESCAPE = named_key(KeyName::escape);
 
 constexpr Key plain(char ch) { return char_key(ch); }
+
+void translate_char(wint_t ch);
 
 struct CursesKey {
     int key;
@@ -174,7 +182,10 @@ struct Sequence {
     int units;
 };
 
-Sequence start_sequence() { return Sequence{monotonic_ms() + SEQUENCE_MS, 0}; }
+Sequence start_sequence()
+{
+    return Sequence{monotonic_ms() + (keyboard_pushed() ? LATE_SEQUENCE_MS : SEQUENCE_MS), 0};
+}
 
 Input sequence_input(Sequence* sequence)
 {
@@ -226,12 +237,36 @@ void read_paste()
     push_paste(paste);
 }
 
+// A key report of the progressive keyboard protocol: the keys it names,
+// its characters the way the same bytes typed raw go.
+void take_key_report(std::string_view parameters)
+{
+    ReportedKey reported = key_of_report(parameters);
+    if (reported.kind == ReportedKey::key) push_key(reported.named);
+    if (reported.kind == ReportedKey::character) translate_char(static_cast<wint_t>(reported.ch));
+}
+
+// A whole control sequence: its parameter and intermediate bytes, then
+// its final byte.
+void take_csi(std::string_view parameters, char final)
+{
+    if (final == '~' && parameters == PASTE_START_PARAMETERS)
+        read_paste();
+    else if (is_protocol_answer(parameters, final))
+        note_protocol_answer();
+    else if (is_device_attributes(parameters, final))
+        note_device_attributes();
+    else if (final == 'u')
+        take_key_report(parameters);
+}
+
 // Reads the rest of a control sequence after ESC [ : parameter and
-// intermediate bytes up to a final byte.  Only the plain cursor keys and
-// the start of a paste mean something; function keys curses does not
-// know, mouse reports in a protocol other than the one curses decodes,
-// a terminal's replies and the like are swallowed whole so none of their
-// bytes pass for typed keys.
+// intermediate bytes up to a final byte.  The plain cursor keys, key
+// reports, the start of a paste and the answers about the keyboard
+// protocol mean something; function keys curses does not know, mouse
+// reports in a protocol other than the one curses decodes, other replies
+// and the like are swallowed whole so none of their bytes pass for typed
+// keys.
 void read_csi(Sequence* sequence)
 {
     Input in = sequence_input(sequence);
@@ -239,14 +274,13 @@ void read_csi(Sequence* sequence)
         skip_inputs(sequence, 3);
         return;
     }
-    // Only as many parameter bytes are kept as a paste's start has.
-    char parameters[PASTE_START_PARAMETERS.size()];
+    // Longer parameters than any sequence above has are not kept.
+    char parameters[CSI_KEPT_BYTES];
     size_t count = 0;
     for (; is_char(in); in = sequence_input(sequence)) {
         if (in.value >= 0x40 && in.value <= 0x7E) {
             if (count == 0) push_sequence_key(csi_keys, in.value);
-            bool paste = count == sizeof parameters && std::string_view(parameters, count) == PASTE_START_PARAMETERS;
-            if (in.value == '~' && paste) read_paste();
+            if (count <= sizeof parameters) take_csi(std::string_view(parameters, count), static_cast<char>(in.value));
             return;
         }
         if (in.value < 0x20 || in.value > 0x3F) return;  // not a sequence after all
@@ -307,28 +341,47 @@ void skip_mouse_report()
     }
 }
 
+// An ESC byte stands alone: with the keyboard protocol pushed the ESC key
+// arrives as a report, so this is the start of a sequence whose rest is
+// late (a slow link), and whatever comes next, however late, is its rest.
+// Without the protocol, curses has waited its time for the rest: it is
+// the ESC key.
+bool escape_open = false;
+
+void lone_escape()
+{
+    if (keyboard_pushed())
+        escape_open = true;
+    else
+        push_key(ESCAPE);
+}
+
+// The unit after an ESC byte, the rest of the same key: Alt+letter (ESC x)
+// or a sequence curses does not know.  False for a second ESC, which
+// starts anew.
+bool finish_escape(Input next)
+{
+    if (next.status != OK) return true;  // Alt with a function key
+    if (next.value == 27) return false;
+    Sequence sequence = start_sequence();
+    if (next.value == '[') read_csi(&sequence);
+    if (next.value == 'O') read_ss3(&sequence);
+    if (starts_string(next.value)) skip_string(&sequence);
+    return true;
+}
+
 // Curses hands over ESC alone when the bytes after it formed no key it
-// knows.  Whatever follows at once belongs to the same key: Alt+letter
-// (ESC x) or a sequence curses does not know.  Only an ESC with nothing
-// behind it is the ESC key.
+// knows.  Only an ESC with nothing behind it may be the ESC key.
 void translate_escape()
 {
     for (;;) {
-        Sequence sequence = start_sequence();
         Input next = next_input_now();
         if (next.status == ERR) {
-            push_key(ESCAPE);
+            lone_escape();
             return;
         }
-        if (next.status != OK) return;  // Alt with a function key
-        if (next.value == 27) {         // ESC twice: the first stands alone
-            push_key(ESCAPE);
-            continue;
-        }
-        if (next.value == '[') read_csi(&sequence);
-        if (next.value == 'O') read_ss3(&sequence);
-        if (starts_string(next.value)) skip_string(&sequence);
-        return;
+        if (finish_escape(next)) return;
+        if (!keyboard_pushed()) push_key(ESCAPE);  // ESC twice: the first stands alone
     }
 }
 
@@ -380,14 +433,18 @@ void start_keys()
     learn_sequence_keys(ss3_keys, 'O');
     learn_sequence_keys(csi_keys, '[');
     sgr_mouse_reports = announces_sgr_mouse();
-    set_escdelay(ESCAPE_WAIT_MS);
+    set_escdelay(escape_wait_ms(std::getenv("ESCDELAY")));
 }
 
 bool translate_next_input()
 {
     Input in = next_input_now();
     if (in.status == ERR) return false;
-    if (in.status == KEY_CODE_YES)
+    bool after_escape = escape_open && keyboard_pushed();
+    escape_open = false;
+    if (after_escape) {
+        if (!finish_escape(in)) translate_escape();
+    } else if (in.status == KEY_CODE_YES)
         translate_curses_key(in.value);
     else
         translate_char(in.value);
@@ -412,6 +469,7 @@ void forget_keys()
 {
     pending = KeyQueue{};
     pending_pastes.clear();
+    escape_open = false;
 }
 
 void paste_text(Paste* out) { *out = last_paste; }

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/key_reports.h"
 #include "platform/terminal.h"
 #include "platform/terminal_internal.h"
 
@@ -75,9 +76,10 @@ std::string mouse_off()
 
 // What endwin() undoes, in its order: paste marking off, mouse reporting
 // off, plain attributes, the cursor shown, keypad transmit off, the
-// alternate screen left.  An orderly end also clears the screen in the
-// terminal's own colours, with the cursor on its last row, for a terminal
-// without an alternate screen, which keeps showing what is left there.
+// alternate screen left; and before that the keyboard protocol popped if
+// pushed.  An orderly end also clears the screen in the terminal's own
+// colours, with the cursor on its last row, for a terminal without an
+// alternate screen, which keeps showing what is left there.
 std::string give_back_bytes(bool clear_screen)
 {
     std::string bytes = PASTE_MARKING_OFF + mouse_off() + capability("sgr0");
@@ -87,8 +89,16 @@ std::string give_back_bytes(bool clear_screen)
         if (cup != nullptr && cup != reinterpret_cast<const char*>(-1))
             bytes += without_padding(tiparm(cup, LINES > 0 ? LINES - 1 : 0, 0));
     }
-    for (const char* name : {"cnorm", "rmkx", "rmcup"}) bytes += capability(name);
-    return bytes;
+    for (const char* name : {"cnorm", "rmkx"}) bytes += capability(name);
+    if (keyboard_pushed()) bytes += KEYBOARD_POP;
+    return bytes + capability("rmcup");
+}
+
+// Leaves the restore disarmed.
+void keep_crash_restore_bytes()
+{
+    std::string bytes = give_back_bytes(false);
+    set_crash_restore(terminal_fd, bytes.data(), bytes.size(), have_shell_modes ? &shell_modes : nullptr);
 }
 
 }  // namespace
@@ -112,9 +122,15 @@ int terminal_output_fd() { return terminal_fd; }
 
 void prepare_crash_restore()
 {
-    std::string bytes = give_back_bytes(false);
-    set_crash_restore(terminal_fd, bytes.data(), bytes.size(), have_shell_modes ? &shell_modes : nullptr);
+    keep_crash_restore_bytes();
     install_crash_handlers();
+}
+
+void refresh_crash_restore()
+{
+    bool armed = crash_restore_armed();
+    keep_crash_restore_bytes();
+    arm_crash_restore(armed);
 }
 
 void cut_off_curses()
