@@ -43,8 +43,7 @@ static bool terminal_ready()
         return false;
     }
     if (!terminal_usable()) {
-        const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "mero: cannot use this terminal (TERM=%s)\n", term ? term : "");
+        std::fputs("mero: this terminal cannot show the calculator; try mero -e\n", stderr);
         return false;
     }
     return true;

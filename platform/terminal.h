@@ -24,6 +24,8 @@ void install_headless_platform();
 // later ones wait no more.  False when not all of text went.
 bool write_without_blocking(int fd, std::string_view text);
 
-// Whether curses can drive this terminal (TERM names one it knows);
-// nothing is sent to the terminal and no file is touched.
+// Whether curses can drive this terminal: TERM names one it knows that
+// places the cursor anywhere on a screen (not a printing terminal, not a
+// generic type such as dumb); nothing is sent to the terminal and no file
+// is touched.
 bool terminal_usable();
