@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/colour_choice.h"
 #include "app/command_line.h"
 #include "app/input_loop.h"
 #include "app/notices.h"
@@ -61,7 +62,8 @@ int main(int argc, char** argv)
     if (!terminal_ready()) return 1;
 
     // The display changes at nearly every key.
-    install_terminal_platform(palette[ROLE_DISPLAY].text, palette[ROLE_DISPLAY].background);
+    install_terminal_platform(palette[ROLE_DISPLAY].text, palette[ROLE_DISPLAY].background,
+                              colours_wanted(options.colour, std::getenv("NO_COLOR")));
     install_views();
     SessionPlan plan;
     plan.front = Front::face;

@@ -33,6 +33,7 @@ namespace {
 SCREEN* screen = nullptr;
 FILE* curses_out = nullptr;
 int resting_text = 7, resting_background = 0;
+bool colours_allowed = true;
 int wake_pipe[2] = {-1, -1};
 // The terminal shows our picture, not the shell's screen (as after Ctrl-Z).
 bool picture_shown = false;
@@ -370,7 +371,7 @@ void start_curses()
         std::printf("mero: cannot use this terminal (TERM=%s)\n", term ? term : "");
         std::exit(1);
     }
-    plan_colours(resting_text, resting_background);
+    plan_colours(resting_text, resting_background, colours_allowed);
     plan_glyphs();
     prepare_crash_restore();
 }
@@ -443,10 +444,11 @@ const Platform terminal_ops = {
 // for the files to report, not a reason to stop.
 static void ignore_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
 
-void install_terminal_platform(int resting_text, int resting_background)
+void install_terminal_platform(int resting_text, int resting_background, bool colours)
 {
     terminal::resting_text = resting_text;
     terminal::resting_background = resting_background;
+    terminal::colours_allowed = colours;
     terminal::make_wake_pipe();
     terminal::install_shutdown_handlers();
     ignore_file_size_limit();

@@ -116,12 +116,13 @@ void plan_no_colours()
 
 }  // namespace
 
-void plan_colours(int resting_text, int resting_background)
+void plan_colours(int resting_text, int resting_background, bool colours)
 {
     next_pair = 1;
     auto fg = curses_colour[resting_text & 7];
     auto bg = curses_colour[resting_background & 7];
-    if (has_colors() && start_color() == OK) {
+    // Without start_color() curses sends no colour sequence at all.
+    if (colours && has_colors() && start_color() == OK) {
         if (COLORS >= 16 && COLOR_PAIRS > 120) {
             rest_in(static_cast<short>(fg + (resting_text & 8)), bg);
             plan_sixteen_colours();

@@ -107,21 +107,9 @@ def check_c_locale(binary):
 def check_no_colours(binary):
     """Reverse video exactly where the face has a background colour."""
     expected = es.face_lines()
-    fg_grid, bg_grid = es.colour_grids()
     with th.Session([binary], term="xterm-mono") as session:
         session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
-        cells = session.cells()
-        wrong = []
-        for row in range(25):
-            for col, ch in enumerate(expected[row].ljust(80)):
-                if ch == " ":
-                    continue  # tmux does not report the look of erased cells
-                cell = cells[row][col]
-                want = (None, None, bg_grid[row][col] != "0", int(fg_grid[row][col], 16) >= 8)
-                have = (cell.fg, cell.bg, cell.reverse, cell.bold)
-                if have != want:
-                    wrong.append("row %d col %d %r: want fg/bg/reverse/bold %s, have %s"
-                                 % (row + 1, col + 1, ch, want, have))
+        wrong = es.monochrome_faults(session, expected)
         ok = th.report(not wrong, "no colours: reverse video on caps and panel, bold marker",
                        "\n  ".join(wrong[:20]))
         ok &= es.expect_escape_ends(session, "no colours: ESC ends mero")
