@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -355,11 +354,7 @@ void install_screen_handlers()
 
 void start_curses()
 {
-    // Wide characters need the user's character set; only LC_CTYPE, since
-    // LC_NUMERIC would turn decimal points into commas in printed numbers.
-    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
-    if (ctype == nullptr || (ctype[0] == 'C' && ctype[1] == '\0')) std::setlocale(LC_CTYPE, "");
-
+    use_user_character_set();
     curses_out = open_terminal_output();
     // The size comes from follow_terminal_size(), which checks it, never
     // from curses' own look at the terminal or the environment.
@@ -434,6 +429,7 @@ const Platform terminal_ops = {
     .delay_ms = delay_ms,
     .paste_text = paste_text,
     .copy_text = copy_text,
+    .ascii_labels = ascii_labels,
 };
 
 }  // namespace

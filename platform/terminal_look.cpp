@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <strings.h>
 
+#include <clocale>
 #include <cstring>
 #include <cwchar>
 
@@ -206,11 +207,27 @@ bool line_glyph(unsigned char byte, Glyph* out)
 
 bool utf8_locale()
 {
+    use_user_character_set();
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
 }
 
 }  // namespace
+
+// Wide characters need the user's character set; only LC_CTYPE, since
+// LC_NUMERIC would turn decimal points into commas in printed numbers.
+void use_user_character_set()
+{
+    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+    if (ctype == nullptr || (ctype[0] == 'C' && ctype[1] == '\0')) std::setlocale(LC_CTYPE, "");
+}
+
+// The locale cannot change while the program runs.
+bool ascii_labels()
+{
+    static const bool ascii = !utf8_locale();
+    return ascii;
+}
 
 // Unicode in a UTF-8 locale; in any other the terminal's line drawing
 // for boxes and ASCII for the rest, so that no byte of a multibyte

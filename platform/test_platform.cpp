@@ -26,6 +26,7 @@ int presents = 0;
 MouseState last_mouse{1, 1, 0};
 Paste last_paste{};
 std::vector<std::string> copies;
+bool labels_in_ascii = false;
 
 void default_starve_handler()
 {
@@ -112,6 +113,7 @@ void delay_ms(int ms)
 
 void paste_text(Paste* out) { *out = last_paste; }
 void copy_text(const char* text) { copies.emplace_back(text); }
+bool ascii_labels() { return labels_in_ascii; }
 
 const Platform ops = {
     .open_screen = open_screen,
@@ -130,6 +132,7 @@ const Platform ops = {
     .delay_ms = delay_ms,
     .paste_text = paste_text,
     .copy_text = copy_text,
+    .ascii_labels = ascii_labels,
 };
 
 }  // namespace
@@ -144,6 +147,7 @@ void install()
     last_mouse = MouseState{1, 1, 0};
     last_paste = Paste{};
     copies.clear();
+    labels_in_ascii = false;
     shutdown_requested = 0;
     read_key_hook = nullptr;
     platform = &ops;
@@ -178,5 +182,6 @@ void set_clock(uint32_t seconds) { clock_base = seconds; }
 uint64_t now_ms() { return fake_ms; }
 int present_count() { return presents; }
 const std::vector<std::string>& copied() { return copies; }
+void set_ascii_labels(bool ascii) { labels_in_ascii = ascii; }
 
 }  // namespace test_platform

@@ -4,8 +4,9 @@ Usage: python3 test_fallbacks.py <path to mero>
 
 In the C locale mero writes nothing but ASCII: the terminal's line-drawing
 characters for the frames and one ASCII stand-in per glyph, never the
-bytes of a UTF-8 character.  On a terminal without colours the key caps
-and the display panel are in reverse video.
+bytes of a UTF-8 character; the key caps and label strips show the
+buttons' ASCII names (the screen tests' face_ascii.dump).  On a terminal
+without colours the key caps and the display panel are in reverse video.
 """
 
 import difflib
@@ -88,7 +89,7 @@ def expect_lines(session, want, rows, name):
 def check_c_locale(binary):
     ok = True
     with th.Session(["env", "LC_ALL=C", binary]) as session:
-        face = in_c_locale(es.face_lines())
+        face = in_c_locale(es.golden_lines("face_ascii.dump")[:25])
         ok &= expect_lines(session, face, range(1, 26), "C locale: face in line drawing and ASCII")
         ok &= th.report(only_ascii(session), "C locale: face written in ASCII alone")
         session.send_text("b")
