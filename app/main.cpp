@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/colour_choice.h"
 #include "app/command_line.h"
 #include "app/input_loop.h"
 #include "app/notices.h"
@@ -44,8 +45,7 @@ static bool terminal_ready()
         return false;
     }
     if (!terminal_usable()) {
-        const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "mero: cannot use this terminal (TERM=%s)\n", term ? term : "");
+        std::fputs("mero: this terminal cannot show the calculator; try mero -e\n", stderr);
         return false;
     }
     return true;
@@ -64,7 +64,8 @@ int main(int argc, char** argv)
     if (!terminal_ready()) return 1;
 
     // The display changes at nearly every key.
-    install_terminal_platform(palette[ROLE_DISPLAY].text, palette[ROLE_DISPLAY].background);
+    install_terminal_platform(palette[ROLE_DISPLAY].text, palette[ROLE_DISPLAY].background,
+                              colours_wanted(options.colour, std::getenv("NO_COLOR")));
     install_views();
     SessionPlan plan;
     plan.front = Front::face;

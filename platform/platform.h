@@ -74,6 +74,10 @@ struct Platform {
     // Offers text to the terminal's clipboard.  Whether the terminal takes
     // it cannot be known: many refuse, and none answers.
     void (*copy_text)(const char* text);
+
+    // True where the face's glyphs are shown as ASCII stand-ins: the face
+    // then labels its buttons with the names scripts and --help use.
+    bool (*ascii_labels)();
 };
 
 extern const Platform* platform;

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +32,7 @@ namespace {
 SCREEN* screen = nullptr;
 FILE* curses_out = nullptr;
 int resting_text = 7, resting_background = 0;
+bool colours_allowed = true;
 int wake_pipe[2] = {-1, -1};
 // The terminal shows our picture, not the shell's screen (as after Ctrl-Z).
 bool picture_shown = false;
@@ -360,11 +360,7 @@ void install_screen_handlers()
 
 void start_curses()
 {
-    // Wide characters need the user's character set; only LC_CTYPE, since
-    // LC_NUMERIC would turn decimal points into commas in printed numbers.
-    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
-    if (ctype == nullptr || (ctype[0] == 'C' && ctype[1] == '\0')) std::setlocale(LC_CTYPE, "");
-
+    use_user_character_set();
     curses_out = open_terminal_output();
     // The size comes from follow_terminal_size(), which checks it, never
     // from curses' own look at the terminal or the environment.
@@ -376,7 +372,7 @@ void start_curses()
         std::printf("mero: cannot use this terminal (TERM=%s)\n", term ? term : "");
         std::exit(1);
     }
-    plan_colours(resting_text, resting_background);
+    plan_colours(resting_text, resting_background, colours_allowed);
     plan_glyphs();
     prepare_crash_restore();
 }
@@ -441,6 +437,7 @@ const Platform terminal_ops = {
     .delay_ms = delay_ms,
     .paste_text = paste_text,
     .copy_text = copy_text,
+    .ascii_labels = ascii_labels,
 };
 
 }  // namespace
@@ -451,10 +448,11 @@ const Platform terminal_ops = {
 // for the files to report, not a reason to stop.
 static void ignore_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
 
-void install_terminal_platform(int resting_text, int resting_background)
+void install_terminal_platform(int resting_text, int resting_background, bool colours)
 {
     terminal::resting_text = resting_text;
     terminal::resting_background = resting_background;
+    terminal::colours_allowed = colours;
     terminal::make_wake_pipe();
     terminal::install_shutdown_handlers();
     ignore_file_size_limit();

@@ -9,8 +9,9 @@
 // Between repaints the terminal rests in one text colour (0-15) on one
 // background (0-7): cells in those colours are drawn without a single
 // colour change, so they should be the colours of what changes at nearly
-// every key.
-void install_terminal_platform(int resting_text, int resting_background);
+// every key.  Without colours the face is drawn as on a terminal that has
+// none; with them it still gets only those the terminal has.
+void install_terminal_platform(int resting_text, int resting_background, bool colours);
 
 // The terminal platform's clocks for a run that draws nothing and reads no
 // key: no screen is opened and the signals keep their usual effect.
@@ -24,6 +25,8 @@ void install_headless_platform();
 // later ones wait no more.  False when not all of text went.
 bool write_without_blocking(int fd, std::string_view text);
 
-// Whether curses can drive this terminal (TERM names one it knows);
-// nothing is sent to the terminal and no file is touched.
+// Whether curses can drive this terminal: TERM names one it knows that
+// places the cursor anywhere on a screen (not a printing terminal, not a
+// generic type such as dumb); nothing is sent to the terminal and no file
+// is touched.
 bool terminal_usable();

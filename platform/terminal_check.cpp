@@ -3,6 +3,8 @@
 // macros would take.
 #include <unistd.h>
 
+#include <cstdint>
+
 #include "platform/terminal.h"
 #include "platform/terminal_internal.h"
 
@@ -12,12 +14,27 @@
 #include <term.h>
 #endif
 
+namespace {
+
+// A face needs the cursor placed anywhere.  A printing terminal cannot
+// take back what it printed, and a generic type (dumb, unknown, a bare
+// network or dial-up line) says nothing of what the real one can do.
+bool can_draw_a_screen()
+{
+    const char* cup = tigetstr("cup");
+    bool places_cursor = cup != nullptr && cup != reinterpret_cast<const char*>(std::intptr_t{-1}) && cup[0] != '\0';
+    return places_cursor && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
+}
+
+}  // namespace
+
 // The terminal's description is looked up without a byte sent to the
 // terminal; newterm() makes its own later.
 bool terminal_usable()
 {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+    bool usable = can_draw_a_screen();
     del_curterm(cur_term);
-    return true;
+    return usable;
 }

@@ -92,9 +92,14 @@ void take_mouse_events();
 // ---- colours and glyphs (terminal_look.cpp)
 
 // resting_text (0-15) on resting_background (0-7) becomes pair 0, the
-// colours curses leaves the terminal in between refreshes.
-void plan_colours(int resting_text, int resting_background);
+// colours curses leaves the terminal in between refreshes.  Without
+// colours (or a terminal that has none) reverse video marks the caps.
+void plan_colours(int resting_text, int resting_background, bool colours);
+// Takes the user's character set, before curses starts.
+void use_user_character_set();
 void plan_glyphs();
+// Whether plan_glyphs shows the face's glyphs as ASCII stand-ins.
+bool ascii_labels();
 // One surface cell as curses shows it.
 cchar_t cell_look(Cell cell);
 // Beside the surface and behind the size notice: a reset surface's blank.

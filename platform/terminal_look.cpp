@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <strings.h>
 
+#include <clocale>
 #include <cstring>
 #include <cwchar>
 
@@ -116,12 +117,13 @@ void plan_no_colours()
 
 }  // namespace
 
-void plan_colours(int resting_text, int resting_background)
+void plan_colours(int resting_text, int resting_background, bool colours)
 {
     next_pair = 1;
     auto fg = curses_colour[resting_text & 7];
     auto bg = curses_colour[resting_background & 7];
-    if (has_colors() && start_color() == OK) {
+    // Without start_color() curses sends no colour sequence at all.
+    if (colours && has_colors() && start_color() == OK) {
         if (COLORS >= 16 && COLOR_PAIRS > 120) {
             rest_in(static_cast<short>(fg + (resting_text & 8)), bg);
             plan_sixteen_colours();
@@ -205,11 +207,27 @@ bool line_glyph(unsigned char byte, Glyph* out)
 
 bool utf8_locale()
 {
+    use_user_character_set();
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
 }
 
 }  // namespace
+
+// Wide characters need the user's character set; only LC_CTYPE, since
+// LC_NUMERIC would turn decimal points into commas in printed numbers.
+void use_user_character_set()
+{
+    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+    if (ctype == nullptr || (ctype[0] == 'C' && ctype[1] == '\0')) std::setlocale(LC_CTYPE, "");
+}
+
+// The locale cannot change while the program runs.
+bool ascii_labels()
+{
+    static const bool ascii = !utf8_locale();
+    return ascii;
+}
 
 // Unicode in a UTF-8 locale; in any other the terminal's line drawing
 // for boxes and ASCII for the rest, so that no byte of a multibyte

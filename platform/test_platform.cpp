@@ -27,6 +27,7 @@ int presents = 0;
 MouseState last_mouse{1, 1, 0};
 Paste last_paste{};
 std::vector<std::string> copies;
+bool labels_in_ascii = false;
 
 void default_starve_handler()
 {
@@ -113,6 +114,7 @@ void delay_ms(int ms)
 
 void paste_text(Paste* out) { *out = last_paste; }
 void copy_text(const char* text) { copies.emplace_back(text); }
+bool ascii_labels() { return labels_in_ascii; }
 
 const Platform ops = {
     .open_screen = open_screen,
@@ -131,6 +133,7 @@ const Platform ops = {
     .delay_ms = delay_ms,
     .paste_text = paste_text,
     .copy_text = copy_text,
+    .ascii_labels = ascii_labels,
 };
 
 }  // namespace
@@ -145,6 +148,7 @@ void install()
     last_mouse = MouseState{1, 1, 0};
     last_paste = Paste{};
     copies.clear();
+    labels_in_ascii = false;
     shutdown_requested = 0;
     read_key_hook = nullptr;
     platform = &ops;
@@ -186,5 +190,6 @@ void set_clock(uint32_t seconds) { clock_base = seconds; }
 uint64_t now_ms() { return fake_ms; }
 int present_count() { return presents; }
 const std::vector<std::string>& copied() { return copies; }
+void set_ascii_labels(bool ascii) { labels_in_ascii = ascii; }
 
 }  // namespace test_platform

@@ -38,5 +38,7 @@ uint64_t now_ms();                 // fake milliseconds since install
 int present_count();
 // Every text given to copy_text since install, oldest first.
 const std::vector<std::string>& copied();
+// What ascii_labels answers; install() makes it false (a UTF-8 terminal).
+void set_ascii_labels(bool ascii);
 
 }  // namespace test_platform

@@ -1,7 +1,11 @@
 #include "screen/face.h"
 
+#include <string>
+
 #include "engine/buttons.h"
+#include "platform/platform.h"
 #include "platform/surface.h"
+#include "screen/face_labels.h"
 #include "screen/palette.h"
 
 void clear_screen()
@@ -60,24 +64,26 @@ void draw_button(int face_row, int face_col, const char* second_label, const cha
     draw_cap(cap_row(face_row), cap_row(face_row) + 1, col, ROLE_CAP, primary_label);
 }
 
-void draw_2ndf_button()
+void draw_2ndf_button(bool ascii)
 {
+    const ButtonRow& button = button_catalogue[BUTTON_2NDF];
     int row = button_face_row(BUTTON_2NDF);
     int col = button_col(button_face_col(BUTTON_2NDF));
-    draw_strip(strip_row(row), col, button_catalogue[BUTTON_2NDF].second.face);
-    draw_cap(cap_row(row), cap_row(row) + 1, col, ROLE_SHIFT_CAP, button_catalogue[BUTTON_2NDF].primary.face);
+    draw_strip(strip_row(row), col, face_label(button.second, ascii).c_str());
+    draw_cap(cap_row(row), cap_row(row) + 1, col, ROLE_SHIFT_CAP, face_label(button.primary, ascii).c_str());
 }
 
 // The tall cap spans the upper half's row and the lower half's, its
 // label down the middle column, a letter a row.
-void draw_enter_button()
+void draw_enter_button(bool ascii)
 {
+    const ButtonRow& button = button_catalogue[BUTTON_ENTER];
     int upper = button_face_row(BUTTON_ENTER);
     int lower = button_face_row(BUTTON_ENTER_LOWER);
     int col = button_col(button_face_col(BUTTON_ENTER));
-    draw_strip(strip_row(upper), col, button_catalogue[BUTTON_ENTER].second.face);
+    draw_strip(strip_row(upper), col, face_label(button.second, ascii).c_str());
     draw_cap(cap_row(upper), cap_row(lower) + 1, col, ROLE_CAP, "");
-    const char* label = button_catalogue[BUTTON_ENTER].primary.face;
+    const char* label = ascii ? button.primary.ascii : button.primary.face;
     for (int i = 0; label[i]; ++i) {
         set_position(i + 1, 3);
         write_char(static_cast<uint8_t>(label[i]));
@@ -96,15 +102,17 @@ void draw_face()
     text_window(2, 3, 6, 78);
     clear_window();
 
+    bool ascii = platform->ascii_labels();
     for (int n = 1; n <= BUTTON_COUNT; ++n) {
         ButtonId id = button_of_number(n);
         if (id == BUTTON_ENTER_LOWER) continue;
         if (id == BUTTON_ENTER)
-            draw_enter_button();
+            draw_enter_button(ascii);
         else if (id == BUTTON_2NDF)
-            draw_2ndf_button();
+            draw_2ndf_button(ascii);
         else
-            draw_button(button_face_row(id), button_face_col(id), button_catalogue[id].second.face,
-                        button_catalogue[id].primary.face);
+            draw_button(button_face_row(id), button_face_col(id),
+                        face_label(button_catalogue[id].second, ascii).c_str(),
+                        face_label(button_catalogue[id].primary, ascii).c_str());
     }
 }

@@ -6,8 +6,9 @@ void clear_screen();
 void draw_face();
 void draw_face_frame();
 void draw_button(int face_row, int face_col, const char* second_label, const char* primary_label);
-void draw_2ndf_button();
-void draw_enter_button();
+// ascii: the catalogue's ASCII names instead of the face's labels.
+void draw_2ndf_button(bool ascii);
+void draw_enter_button(bool ascii);
 
 // Face geometry shared with the marker and the mouse map.
 inline int strip_row(int face_row) { return 4 * face_row + 4; }

@@ -4,7 +4,11 @@
 #include "engine/machine.h"
 #include "engine/selection.h"
 #include "engine/view_state.h"
+#include "files/key_words.h"
 #include "platform/surface.h"
+#include "platform/test_platform.h"
+#include "screen/face.h"
+#include "screen/face_labels.h"
 #include "tests/engine_fixture.h"
 #include "tests/screen_dump.h"
 
@@ -18,11 +22,72 @@ void draw_start_screen()
     draw_whole_face();
 }
 
+void draw_ascii_face()
+{
+    test_platform::set_ascii_labels(true);
+    draw_start_screen();
+}
+
 TEST_F(FaceTest, StartScreenMatchesGolden)
 {
     draw_start_screen();
     std::string report;
     EXPECT_TRUE(matches_golden("face", &report)) << report;
+}
+
+// Outside UTF-8 the face says what --help prints and -e reads.
+TEST_F(FaceTest, AsciiFaceMatchesGolden)
+{
+    draw_ascii_face();
+    std::string report;
+    EXPECT_TRUE(matches_golden("face_ascii", &report)) << report;
+}
+
+TEST_F(FaceTest, AsciiLabelsAreWordsForTheirOwnFunctions)
+{
+    draw_ascii_face();
+    for (int n = 1; n <= BUTTON_COUNT; ++n) {
+        ButtonId b = button_of_number(n);
+        if (b == BUTTON_ENTER_LOWER) continue;
+        int col = button_col(button_face_col(b));
+        struct Place {
+            bool second;
+            std::string text;
+        } places[] = {{true, screen_text(strip_row(button_face_row(b)), col, 6)},
+                      {false, screen_text(cap_row(button_face_row(b)), col, 5)}};
+        for (const Place& place : places) {
+            if (b == BUTTON_ENTER && !place.second) continue;  // down the tall cap, below
+            std::string word = trimmed(place.text.substr(place.text.find_first_not_of(' ')));
+            for (char c : place.text) EXPECT_TRUE(c >= ' ' && c <= '~') << "button " << n << ": " << place.text;
+            if (!place.second && button_keycode[b] <= 9) {
+                EXPECT_EQ(word, std::to_string(button_keycode[b]));  // digits are numbers, not words
+                continue;
+            }
+            std::optional<KeyWord> read = find_key_word(word);
+            ASSERT_TRUE(read.has_value()) << "button " << n << ": " << word;
+            EXPECT_EQ(read->button, b) << word;
+            EXPECT_EQ(read->second, place.second) << word;
+        }
+    }
+    std::string enter;
+    for (int row = 17; row <= 21; ++row) enter += screen_text(row, 44, 1);
+    EXPECT_EQ(enter, "ENTER");
+}
+
+// ASCII names are placed by the rule the face's own labels follow.
+TEST_F(FaceTest, LabelIndentIsTheFaceLabelsOwn)
+{
+    for (int n = 1; n <= BUTTON_COUNT; ++n) {
+        ButtonId b = button_of_number(n);
+        if (b == BUTTON_ENTER_LOWER) continue;
+        for (bool second : {false, true}) {
+            std::string label = button_plane(b, second).face;
+            if (b == BUTTON_ENTER && !second) continue;  // written down the tall cap
+            size_t blanks = label.find_first_not_of(' ');
+            EXPECT_EQ(label_indent(static_cast<int>(label.size() - blanks)), static_cast<int>(blanks))
+                << "button " << n << (second ? " strip" : " cap") << ": \"" << label << "\"";
+        }
+    }
 }
 
 TEST_F(FaceTest, EnterCapIsOneUnbrokenBlock)

@@ -8,6 +8,7 @@ display text and report the difference, or for ESC to end the program.
 
 import difflib
 import os
+import re
 
 import tmux_harness as th
 
@@ -111,3 +112,36 @@ def expect_escape_ends(session, name="ESC ends mero"):
     """Presses ESC; mero must end with status 0."""
     session.send_keys("Escape")
     return th.report(session.wait_exit(timeout=5) == 0, name)
+
+
+def colour_codes(session):
+    """The SGR parameters on the screen that set a colour (30-48, 90-107);
+    empty for a face drawn without colours.  39 and 49, the default colours,
+    are none: tmux writes them after every reset."""
+    found = set()
+    for params in re.findall(r"\x1b\[([0-9;:]*)m", session.screen_escaped()):
+        for code in (int(p) for p in re.split(r"[;:]", params) if p):
+            if (30 <= code <= 48 or 90 <= code <= 107) and code != 39:
+                found.add(code)
+    return found
+
+
+def monochrome_faults(session, expected_text):
+    """Cells of the face not as a terminal without colours shows them:
+    reverse video exactly where the face has a background colour, bold for
+    bright text, no colour anywhere.  Blank cells are left out: tmux does
+    not report the look of erased cells."""
+    fg_grid, bg_grid = colour_grids()
+    cells = session.cells()
+    wrong = []
+    for row in range(25):
+        for col, ch in enumerate(expected_text[row].ljust(80)):
+            if ch == " ":
+                continue
+            cell = cells[row][col]
+            want = (None, None, bg_grid[row][col] != "0", int(fg_grid[row][col], 16) >= 8)
+            have = (cell.fg, cell.bg, cell.reverse, cell.bold)
+            if have != want:
+                wrong.append("row %d col %d %r: want fg/bg/reverse/bold %s, have %s"
+                             % (row + 1, col + 1, ch, want, have))
+    return wrong

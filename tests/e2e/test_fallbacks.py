@@ -4,8 +4,9 @@ Usage: python3 test_fallbacks.py <path to mero>
 
 In the C locale mero writes nothing but ASCII: the terminal's line-drawing
 characters for the frames and one ASCII stand-in per glyph, never the
-bytes of a UTF-8 character.  On a terminal without colours the key caps
-and the display panel are in reverse video.
+bytes of a UTF-8 character; the key caps and label strips show the
+buttons' ASCII names (the screen tests' face_ascii.dump).  On a terminal
+without colours the key caps and the display panel are in reverse video.
 """
 
 import difflib
@@ -88,7 +89,7 @@ def expect_lines(session, want, rows, name):
 def check_c_locale(binary):
     ok = True
     with th.Session(["env", "LC_ALL=C", binary]) as session:
-        face = in_c_locale(es.face_lines())
+        face = in_c_locale(es.golden_lines("face_ascii.dump")[:25])
         ok &= expect_lines(session, face, range(1, 26), "C locale: face in line drawing and ASCII")
         ok &= th.report(only_ascii(session), "C locale: face written in ASCII alone")
         session.send_text("b")
@@ -107,21 +108,9 @@ def check_c_locale(binary):
 def check_no_colours(binary):
     """Reverse video exactly where the face has a background colour."""
     expected = es.face_lines()
-    fg_grid, bg_grid = es.colour_grids()
     with th.Session([binary], term="xterm-mono") as session:
         session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
-        cells = session.cells()
-        wrong = []
-        for row in range(25):
-            for col, ch in enumerate(expected[row].ljust(80)):
-                if ch == " ":
-                    continue  # tmux does not report the look of erased cells
-                cell = cells[row][col]
-                want = (None, None, bg_grid[row][col] != "0", int(fg_grid[row][col], 16) >= 8)
-                have = (cell.fg, cell.bg, cell.reverse, cell.bold)
-                if have != want:
-                    wrong.append("row %d col %d %r: want fg/bg/reverse/bold %s, have %s"
-                                 % (row + 1, col + 1, ch, want, have))
+        wrong = es.monochrome_faults(session, expected)
         ok = th.report(not wrong, "no colours: reverse video on caps and panel, bold marker",
                        "\n  ".join(wrong[:20]))
         ok &= es.expect_escape_ends(session, "no colours: ESC ends mero")

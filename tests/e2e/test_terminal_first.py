@@ -19,7 +19,7 @@ import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
 import e2e_files as ef  # noqa: E402
 
-REFUSED = b"mero: cannot use this terminal (TERM=foo)\n"
+REFUSED = b"mero: this terminal cannot show the calculator; try mero -e\n"
 
 
 def main(binary):
