@@ -128,7 +128,7 @@ def check_prgm_mode(binary):
 
 
 def expect_copied(session, text, name):
-    notice = "X sent to the clipboard: " + text
+    notice = "X offered to the terminal's clipboard: " + text
     ok = th.expect(session, lambda: bottom_row(session) == notice, "%s: the notice for %s" % (name, text),
                    lambda: "bottom row %r" % bottom_row(session), timeout=4)
     ok &= th.expect(session, lambda: session.tmux("show-buffer") == text, "%s: the clipboard holds %s" % (name, text),
