@@ -11,12 +11,15 @@ and the display panel are in reverse video.
 import difflib
 import os
 import re
+import shutil
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
 
 # The VT100 line-drawing set, as tmux marks it in capture-pane -e output
 # (between SO and SI), back to the characters a terminal shows for it.
@@ -89,7 +92,8 @@ def check_c_locale(binary):
     ok = True
     with th.Session(["env", "LC_ALL=C", binary]) as session:
         face = in_c_locale(es.face_lines())
-        ok &= expect_lines(session, face, range(1, 26), "C locale: face in line drawing and ASCII")
+        first = in_c_locale(es.first_start_lines())
+        ok &= expect_lines(session, first, range(1, 26), "C locale: face in line drawing and ASCII")
         ok &= th.report(only_ascii(session), "C locale: face written in ASCII alone")
         session.send_text("b")
         backside = [""] * 25
@@ -108,7 +112,9 @@ def check_no_colours(binary):
     """Reverse video exactly where the face has a background colour."""
     expected = es.face_lines()
     fg_grid, bg_grid = es.colour_grids()
-    with th.Session([binary], term="xterm-mono") as session:
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-")
+    ef.put_used_state(workdir)  # the golden face has no first hint
+    with th.Session([binary], term="xterm-mono", workdir=workdir) as session:
         session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
         cells = session.cells()
         wrong = []
@@ -125,6 +131,7 @@ def check_no_colours(binary):
         ok = th.report(not wrong, "no colours: reverse video on caps and panel, bold marker",
                        "\n  ".join(wrong[:20]))
         ok &= es.expect_escape_ends(session, "no colours: ESC ends mero")
+    shutil.rmtree(workdir, ignore_errors=True)
     return ok
 
 

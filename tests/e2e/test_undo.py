@@ -27,12 +27,12 @@ def register_line(session, n):
 # (keys typed, display afterwards, what it shows)
 STEPS = [
     ("3\r4+", "7.000000000", "3 ENTER 4 +"),
-    ("u", "4.000000000", "undo +: X and Y as before"),
+    ("u", "4", "undo +: X and Y as before, 4 shown as typed"),
     ("u", "3.000000000", "undo the 4"),
-    ("u", "3.000000000", "undo ENTER: 3 still typed"),
+    ("u", "3", "undo ENTER: 3 still typed"),
     ("zz", "0.000000000", "clear X"),
     ("3\r2#", "1.000000000", "a data point: n = 1"),
-    ("u", "2.000000000", "undo the data point"),
+    ("u", "2", "undo the data point: 2 shown as typed"),
 ]
 
 
