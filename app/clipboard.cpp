@@ -44,5 +44,6 @@ void copy_x()
     char text[64];
     *std::to_chars(text, text + sizeof text - 1, calc.x).ptr = '\0';
     platform->copy_text(text);
-    show_notice(std::string("X sent to the clipboard: ") + text);
+    // Whether the terminal takes it cannot be known: say only what was done.
+    show_notice(std::string("X offered to the terminal's clipboard: ") + text);
 }

@@ -18,6 +18,10 @@
 #include "screen/face.h"
 #include "screen/palette.h"
 
+// Shown once, to someone who has not used the calculator here yet: how
+// to find the rest and how to leave without losing anything.
+static const char FIRST_HINT[] = "H help   Esc quit (saves)";
+
 static void open_screen()
 {
     platform->open_screen();
@@ -79,7 +83,8 @@ int main(int argc, char** argv)
     platform->mouse_reset();
     platform->mouse_show();
     draw_whole_face();
-    show_notices(start.notices);
+    show_notices(start.notices);  // what went wrong with the files comes before the hint
+    if (start.first_start) show_notice(FIRST_HINT);
 
     while (poll_input() >= 0) {
     }

@@ -82,6 +82,7 @@ int start_state(const SessionPlan& plan, SessionStart* start)
             return FAILED;
         }
         for (const std::string& notice : state.notices) tell(start, notice);
+        start->first_start = !state.found && state.can_save;  // the hint promises a save
     } else if (plan.read_state) {
         StateLoad load = load_state_file();
         tell(start, load.fault.message);

@@ -23,6 +23,7 @@ struct SessionPlan {
 struct SessionStart {
     int status = 0;                    // not 0: no session; exit with it, the reason said already
     bool state_unread = false;         // a state.log is there that could not be read
+    bool first_start = false;          // no state.log yet, and one can be saved: not used here before
     std::vector<std::string> notices;  // for the face's bottom row; a script's are said already
 };
 

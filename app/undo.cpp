@@ -1,5 +1,6 @@
 #include "app/undo.h"
 
+#include "engine/engine_host.h"
 #include "engine/machine.h"
 
 namespace {
@@ -15,6 +16,8 @@ void remember_for_undo()
 {
     newest = (newest + 1) % UNDO_DEPTH;
     history[newest] = machine;
+    // The display showed the number as it was typed; put back, it must look the same.
+    if (refresh_showed_typing()) history[newest].calc.show_as_typed = 1;
     if (count < UNDO_DEPTH) ++count;
 }
 

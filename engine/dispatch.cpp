@@ -136,5 +136,8 @@ void dispatch_button(ButtonId button)
 void press_button(ButtonId button, ShiftChange shift)
 {
     if (shift != SHIFT_KEEP) calc.shift = static_cast<uint8_t>(shift);
+    // Pressing nothing refreshes nothing, yet 2ndF now changes what the
+    // next key means: the strip must say so before that key comes.
+    if (shift != SHIFT_KEEP && !is_button(button)) engine_host->status();
     dispatch_button(button);
 }

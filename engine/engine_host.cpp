@@ -11,6 +11,8 @@ void quiet_screen(InfoScreen) {}
 void quiet_pressed(ButtonId, bool) {}
 uint32_t no_clock() { return 0; }
 
+uint8_t typing_shown = 0;  // the last refresh showed the number as typed
+
 const EngineHost quiet_host = {
     .refresh = quiet_refresh,
     .status = quiet_status,
@@ -29,6 +31,9 @@ void set_engine_host(const EngineHost* host) { engine_host = host ? host : &quie
 void request_refresh()
 {
     engine_host->refresh();
+    typing_shown = calc.show_as_typed;
     calc.show_as_typed = 0;
     calc.show_mantissa = 0;
 }
+
+bool refresh_showed_typing() { return typing_shown != 0; }

@@ -35,3 +35,7 @@ void set_engine_host(const EngineHost* host);
 
 // The host's refresh, after which the one-shot display requests are spent.
 void request_refresh();
+// Whether the last refresh showed the number being typed as typed.  The
+// request is spent by then; a copy of the machine that is to look as it
+// did when put back needs it again.
+bool refresh_showed_typing();

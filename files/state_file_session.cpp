@@ -138,6 +138,8 @@ StateFileStart start_state_file(DamagedState damaged)
     session.started = true;
 
     NamedFile file = resolve_name(STATE_FILE);
+    // A link whose file is yet to come was put there by someone who knows the calculator.
+    out.found = !file.usable || file.exists || file.path != STATE_FILE;
     StateLoad load = damaged == DamagedState::not_read ? StateLoad{} : load_named(file);
     if (!file.usable) return cannot_save(out, name_problem(file));
     std::string fault = load.fault.message;

@@ -264,6 +264,34 @@ TEST_F(DispatchTest, ClickOnAStripKeepsAPendingStore)
     EXPECT_FALSE(calc.shift);
 }
 
+// A click that sets 2ndF and presses nothing changes what the next key
+// means, so the strip shows f at once; nothing else changes.
+TEST_F(DispatchTest, AClickThatOnlySetsSecondShowsItAtOnce)
+{
+    const struct {
+        const char* place;
+        int col, row;
+        const char* before;
+    } cases[] = {
+        {"the RAN# strip", 16, 20, ""},
+        {"a strip row beside the buttons", 3, 8, ""},
+        {"the sixth cell of a strip", 12, 12, "4 2"},
+        {"the RAN# strip with 2ndF set", 14, 20, "F"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        press(c.before);
+        Machine want = machine;
+        want.calc.shift = 1;
+        test_platform::push_click(c.col, c.row);
+        run_loop();
+        EXPECT_EQ(screen_text(5, 17, 1), "f") << c.place;
+        EXPECT_TRUE(machine == want) << c.place << ": only 2ndF changed";
+        press("7");
+        EXPECT_EQ(calc.format_pending, 1) << c.place << ": 7 meant FIX";
+    }
+}
+
 TEST_F(DispatchTest, UnguardedResultsAreCarried)
 {
     press("0 C sqrt");

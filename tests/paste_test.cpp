@@ -257,7 +257,7 @@ TEST_F(PasteTest, CopyOffersTheShortestTextThatReadsBackAsX)
         ASSERT_EQ(test_platform::copied().size(), 1u) << c.keys;
         EXPECT_EQ(test_platform::copied()[0], c.text) << c.keys;
         EXPECT_EQ(calc.x, x) << c.keys;
-        EXPECT_EQ(bottom_row(), std::string("X sent to the clipboard: ") + c.text) << c.keys;
+        EXPECT_EQ(bottom_row(), std::string("X offered to the terminal's clipboard: ") + c.text) << c.keys;
     }
 }
 

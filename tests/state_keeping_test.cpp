@@ -125,6 +125,33 @@ TEST_F(StateKeeping, ADamagedOrUnreadableFileIsSetAsideAtStart)
     }
 }
 
+// Only a name that stands for nothing at all is a first start: whatever
+// is there tells of someone who has used the calculator here.
+TEST_F(StateKeeping, FoundIsFalseOnlyWhenNothingIsThere)
+{
+    const std::string whole = state_with_x(42);
+    const struct {
+        const char* what;
+        void (*put)(const std::string& whole);
+        bool found;
+    } cases[] = {
+        {"nothing", [](const std::string&) {}, false},
+        {"a saved file", [](const std::string& w) { write_file("state.log", w); }, true},
+        {"a damaged file", [](const std::string&) { write_file("state.log", "damaged"); }, true},
+        {"a link to a file yet to come", [](const std::string&) { std::filesystem::create_symlink("later.log", "state.log"); },
+         true},
+        {"a directory in the way", [](const std::string&) { std::filesystem::create_directory("state.log"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(e.path());
+        reset_all_state();
+        c.put(whole);
+        EXPECT_EQ(start_state_file(DamagedState::set_aside).found, c.found);
+        forget_state_file_session();
+    }
+}
+
 TEST_F(StateKeeping, NoEarlierKeptFileIsEverOverwritten)
 {
     write_file("state.log.bad", "first");

@@ -78,6 +78,34 @@ TEST_F(UndoTest, EachKindOfStepComesBackWhole)
     }
 }
 
+// Undone back into a number being typed, the display shows it as it was
+// typed, and typing goes on from there.
+TEST_F(UndoTest, ANumberBeingTypedComesBackAsTyped)
+{
+    const struct {
+        const char* typed;
+        const char* shown;  // number, and the exponent field where there is one
+        const char* more;
+        double x;
+    } cases[] = {
+        {"2 ENTER 3", " 3", "4", 34},
+        {"2 ENTER 3 C", "-3", "4", -34},
+        {"2 ENTER 1 2 .", " 12.", "5", 12.5},
+        {"2 ENTER 1 E 5", " 1               E+005", "1 +", 2 + 1e51},
+        {"2 ENTER 1 E 5 C", " 1               E-005", "ENTER", 1e-5},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        press(c.typed);
+        const std::string typed = display_text();
+        press("/ U");
+        EXPECT_EQ(display_text(), c.shown) << c.typed;
+        EXPECT_EQ(display_text(), typed) << c.typed << ": as it looked before /";
+        press(c.more);
+        EXPECT_DOUBLE_EQ(calc.x, c.x) << c.typed << " " << c.more;
+    }
+}
+
 TEST_F(UndoTest, StepsGoBackOneByOneAcrossModes)
 {
     press("1 ENTER 2 +");  // X = 3

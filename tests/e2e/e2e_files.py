@@ -38,6 +38,8 @@ class MeroIn(th.Session):
     def __init__(self, binary, directory, *args, to_pane=False):
         super().__init__([])
         self.directory = directory
+        # Anything at the name tells of an earlier use: no first hint then.
+        self.first_start = not os.path.lexists(os.path.join(directory, "state.log"))
         self.stderr_path = None if to_pane else os.path.join(self.workdir, "mero.stderr")
         if to_pane:
             self.argv = ["sh", "-c", 'cd "$1" || exit 125; shift; exec "$@"', "sh", directory, binary, *args]
@@ -131,9 +133,10 @@ def check_notice_then_key(session, notices, key, display, name):
     """Each of notices must be readable in full on the bottom row while the
     face is usable, together with as many of the others as fit on it; each
     key takes away what the row shows, bringing the next, and acts as
-    usual.  After the last the row is blank and the display reads display,
-    or display(number of keys sent) when it is callable."""
-    remaining = list(notices)
+    usual.  On a first start in the directory the first hint follows them.
+    After the last the row is blank and the display reads display, or
+    display(number of keys sent) when it is callable."""
+    remaining = list(notices) + ([es.FIRST_HINT] if getattr(session, "first_start", False) else [])
     ok = True
     sent = 0
     while remaining:
@@ -227,6 +230,12 @@ def state_valid_text(x, title=b"program title (max 60 characters)"):
     lines += [b"00-         "] + [b"%02d-    22 00" % row for row in range(1, 100)]
     lines.append(END_STATE)
     return b"\r\n".join(lines)
+
+
+def put_used_state(directory):
+    """A state.log with X = 0 in directory, as an earlier run leaves it: the
+    face then starts exactly as the golden face, without the first hint."""
+    write_bytes(os.path.join(directory, "state.log"), state_valid_text(0.0))
 
 
 def state_problem(data):

@@ -20,6 +20,8 @@ DISPLAY_ROW = 4
 STATUS_ROW = 5
 
 MARKER = "\u25c4"  # the selection marker
+NOTICE_ROW = 25
+FIRST_HINT = "H help   Esc quit (saves)"  # the bottom row on a first start in a directory
 
 
 # ------------------------------------------------------------ goldens
@@ -33,6 +35,14 @@ def golden_lines(name):
 def face_lines():
     """The start screen, 25 lines: tests/golden/face.txt."""
     return golden_lines("face.txt")[:25]
+
+
+def first_start_lines(lines=None):
+    """The start screen where no state.log was (face_lines() unless lines
+    is given), with the first hint centred on the bottom row."""
+    lines = list(lines if lines is not None else face_lines())
+    lines[NOTICE_ROW - 1] = " " * ((80 - len(FIRST_HINT)) // 2) + FIRST_HINT
+    return lines
 
 
 def colour_grids(dump_name="face.dump"):

@@ -2,8 +2,9 @@
 
 Usage: python3 test_face.py <path to mero>
 
-Runs mero in an 80x25 tmux window in an empty directory and checks that
-the terminal shows the face exactly as the surface holds it: the text
+Runs mero in an 80x25 tmux window in a directory where it ran before (a
+state.log with X = 0; a first start shows a hint on the bottom row) and
+checks that the terminal shows the face exactly as the surface holds it: the text
 against tests/golden/face.txt and the colours of every glyph against the
 colour grids of tests/golden/face.dump.  Then ESC must end the program at
 once, print the version line and give the terminal back as it was.  All
@@ -13,13 +14,16 @@ colours become bold.
 
 import difflib
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
 
 # (TERM, whether bright colours are shown as bold base colours)
 TERMINALS = [("xterm-256color", False), ("screen", True)]
@@ -97,11 +101,16 @@ def main(binary):
     ok = True
     for term, bright_as_bold in TERMINALS:
         print("TERM=%s" % term)
-        with th.Session([binary], term=term) as session:
-            ok &= check_text(session, expected)
-            ok &= check_colours(session, expected, bright_as_bold)
-            ok &= check_escape_ends_program(session)
-            ok &= check_terminal_given_back(session)
+        workdir = tempfile.mkdtemp(prefix="mero-e2e-")
+        try:
+            ef.put_used_state(workdir)
+            with th.Session([binary], term=term, workdir=workdir) as session:
+                ok &= check_text(session, expected)
+                ok &= check_colours(session, expected, bright_as_bold)
+                ok &= check_escape_ends_program(session)
+                ok &= check_terminal_given_back(session)
+        finally:
+            shutil.rmtree(workdir, ignore_errors=True)
     return ok
 
 

@@ -12,12 +12,15 @@ without colours the key caps and the display panel are in reverse video.
 import difflib
 import os
 import re
+import shutil
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
 
 # The VT100 line-drawing set, as tmux marks it in capture-pane -e output
 # (between SO and SI), back to the characters a terminal shows for it.
@@ -90,7 +93,8 @@ def check_c_locale(binary):
     ok = True
     with th.Session(["env", "LC_ALL=C", binary]) as session:
         face = in_c_locale(es.golden_lines("face_ascii.dump")[:25])
-        ok &= expect_lines(session, face, range(1, 26), "C locale: face in line drawing and ASCII")
+        first = es.first_start_lines(face)
+        ok &= expect_lines(session, first, range(1, 26), "C locale: face in line drawing and ASCII")
         ok &= th.report(only_ascii(session), "C locale: face written in ASCII alone")
         session.send_text("b")
         backside = [""] * 25
@@ -108,12 +112,15 @@ def check_c_locale(binary):
 def check_no_colours(binary):
     """Reverse video exactly where the face has a background colour."""
     expected = es.face_lines()
-    with th.Session([binary], term="xterm-mono") as session:
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-")
+    ef.put_used_state(workdir)  # the golden face has no first hint
+    with th.Session([binary], term="xterm-mono", workdir=workdir) as session:
         session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
         wrong = es.monochrome_faults(session, expected)
         ok = th.report(not wrong, "no colours: reverse video on caps and panel, bold marker",
                        "\n  ".join(wrong[:20]))
         ok &= es.expect_escape_ends(session, "no colours: ESC ends mero")
+    shutil.rmtree(workdir, ignore_errors=True)
     return ok
 
 

@@ -32,13 +32,14 @@ def check_face_small_limit(binary, workdir):
     ok = True
     with ef.MeroIn("prlimit", workdir, "--fsize=8192", binary) as session:
         session.wait_face()
-        ok &= ef.check_notice_then_key(session, [NO_RESERVE], "5", "5", name)
+        ok &= ef.check_notice_then_key(session, [NO_RESERVE], "5", lambda keys: "5" * keys, name)
+        typed = float(es.display(session))
         session.send_keys("Escape")
         status = session.wait_exit(timeout=5)
         ok &= th.report(status == 0 and session.stderr() == b"", "%s: saved at ESC, status 0" % name,
                         "status %r, stderr %r" % (status, session.stderr()))
     state = ef.read_bytes(os.path.join(workdir, "state.log"))
-    ok &= th.report(ef.state_problem(state) == "" and ef.state_x(state) == 5.0, "%s: state.log complete" % name,
+    ok &= th.report(ef.state_problem(state) == "" and ef.state_x(state) == typed, "%s: state.log complete" % name,
                     ef.state_problem(state) or repr(ef.state_x(state)))
     ok &= th.report(ef.temp_names(workdir) == [], "%s: no temporary file left" % name, repr(ef.temp_names(workdir)))
     return ok

@@ -173,7 +173,8 @@ def check_not_regular(binary, file, what, make, reason):
             reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
         with ef.MeroIn(binary, workdir, to_pane=True) as session:
             session.wait_face()
-            ok &= ef.check_notice_then_key(session, ["%s %s: %s" % (file, reason, CONSEQUENCE[file])], "7", "7", name)
+            ok &= ef.check_notice_then_key(session, ["%s %s: %s" % (file, reason, CONSEQUENCE[file])], "7",
+                                           lambda keys: "7" * keys, name)
             session.send_keys("Escape")
             status = session.wait_exit(timeout=5)
             want = [th.BEFORE_MARK] + (["mero: state not saved: %s %s" % (file, reason)] if file == "state.log" else [])

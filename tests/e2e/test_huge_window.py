@@ -58,7 +58,8 @@ def main(binary):
             session.send_keys("C-l")
             ok &= es.expect_screen(session, too_large_notice(*HUGE[-1]), "Ctrl-L draws the notice again")
             set_size(session, 80, 25)
-            ok &= es.expect_screen(session, es.face_lines(), "80x25 again: the face, nothing typed meanwhile acted")
+            ok &= es.expect_screen(session, es.first_start_lines(),
+                                     "80x25 again: the face, nothing typed meanwhile acted, the hint still there")
             ok &= es.expect_escape_ends(session)
             lines = session.lines_after_exit()
             ok &= th.report(lines == es.after_exit_lines(), "version line on the restored screen", repr(lines))

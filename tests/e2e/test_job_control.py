@@ -64,7 +64,7 @@ def resume(session, want, how):
 
 
 def main(binary):
-    face = es.face_lines()
+    face = es.first_start_lines()  # no key reaches mero: the hint stays
     ok = True
     with th.Session(["env", "PS1=" + PROMPT, "sh", "-i"]) as session:
         shell = session.program_pid()

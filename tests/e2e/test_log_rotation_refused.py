@@ -86,7 +86,7 @@ def check_face(user, name, shared, prepare, notices, kept):
             session.wait_face()
             if kept == "state.log":
                 ok &= es.expect_display(session, "0.000000000", "%s: not read" % name)
-            ok &= ef.check_notice_then_key(session, notices, "5", "5", name)
+            ok &= ef.check_notice_then_key(session, notices, "5", lambda keys: "5" * keys, name)
             session.send_keys("Escape")
             status = session.wait_exit(timeout=5)
             ok &= th.report(status == (1 if kept == "state.log" else 0), "%s: exit status" % name, repr(status))

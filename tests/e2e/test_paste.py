@@ -128,7 +128,7 @@ def check_prgm_mode(binary):
 
 
 def expect_copied(session, text, name):
-    notice = "X sent to the clipboard: " + text
+    notice = "X offered to the terminal's clipboard: " + text
     ok = th.expect(session, lambda: bottom_row(session) == notice, "%s: the notice for %s" % (name, text),
                    lambda: "bottom row %r" % bottom_row(session), timeout=4)
     ok &= th.expect(session, lambda: session.tmux("show-buffer") == text, "%s: the clipboard holds %s" % (name, text),
@@ -163,11 +163,11 @@ def check_ctrl_l(binary):
     ok = True
     face = es.face_lines()
     with th.Session([binary]) as session:
-        ok &= es.expect_screen(session, face, "the face")
+        ok &= es.expect_screen(session, es.first_start_lines(), "the face")
         session.write_to_pane("\033[10;10Hsomething else\033[20;1Hwrote here")
         session.wait_for("something else")
         session.send_keys("C-l")
-        ok &= es.expect_screen(session, face, "Ctrl-L: the face whole again")
+        ok &= es.expect_screen(session, es.first_start_lines(), "Ctrl-L: the face whole again, the hint too")
 
         session.send_text("h")
         help_screen = session.wait_for(lambda: "M E R O - T A B L E T" not in session.screen_text()

@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
 
 # (TERM, whether bright colours are shown as bold base colours)
 TERMINALS = [("xterm-256color", False), ("screen", True)]
@@ -142,6 +143,7 @@ def many_changes(session, bright_as_bold):
 def run_on(binary, term, bright_as_bold):
     workdir = tempfile.mkdtemp(prefix="mero-e2e-")  # both runs share its state file
     try:
+        ef.put_used_state(workdir)  # the golden face has no first hint
         with th.Session([binary], term=term, workdir=workdir) as session:
             ok, number = many_changes(session, bright_as_bold)
             ok &= es.expect_escape_ends(session)

@@ -36,10 +36,10 @@ def main(binary):
     face = es.face_lines()
     ok = True
     with th.Session([binary]) as session:
-        ok &= es.expect_screen(session, face, "80x25: the face")
+        ok &= es.expect_screen(session, es.first_start_lines(), "80x25: the face")
 
         session.resize(100, 30)
-        ok &= es.expect_screen(session, es.centred(face, 100, 30), "100x30: the face in the middle")
+        ok &= es.expect_screen(session, es.centred(es.first_start_lines(), 100, 30), "100x30: the face in the middle")
         # Offset (10, 2).  The left margin beside the strip row of the
         # first face row is no strip: the click on the cap of 7 after it
         # stays unshifted.

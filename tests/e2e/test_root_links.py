@@ -43,7 +43,8 @@ def check_face(binary, top):
     ok = True
     with ef.MeroIn(binary, users) as session:
         session.wait_face()
-        ok &= ef.check_notice_then_key(session, ["data.log %s: no data log this session" % NOT_ROOTS], "5", "5", name)
+        ok &= ef.check_notice_then_key(session, ["data.log %s: no data log this session" % NOT_ROOTS], "5",
+                                       lambda keys: "5" * keys, name)
         ok &= es.expect_escape_ends(session, "%s: ESC ends mero" % name)
     difference = ef.snapshot_difference(before, ef.snapshot(roots))
     ok &= th.report(difference == "", "%s: root's file neither renamed nor written" % name, difference)

@@ -148,7 +148,7 @@ def main(binary):
     face = es.face_lines()
     ok = True
     with th.Session([binary]) as session:
-        ok &= es.expect_screen(session, face, "start screen")
+        ok &= es.expect_screen(session, es.first_start_lines(), "start screen")
         for name, open_screen, texts, closing_key in MODAL_SCREENS:
             ok &= check_modal_screen(session, name, open_screen, texts, closing_key, face)
         face = with_marker_at(face, 33)

@@ -27,12 +27,20 @@ def register_line(session, n):
 # (keys typed, display afterwards, what it shows)
 STEPS = [
     ("3\r4+", "7.000000000", "3 ENTER 4 +"),
-    ("u", "4.000000000", "undo +: X and Y as before"),
+    ("u", "4", "undo +: X and Y as before, 4 shown as typed"),
     ("u", "3.000000000", "undo the 4"),
-    ("u", "3.000000000", "undo ENTER: 3 still typed"),
+    ("u", "3", "undo ENTER: 3 still typed"),
     ("zz", "0.000000000", "clear X"),
     ("3\r2#", "1.000000000", "a data point: n = 1"),
-    ("u", "2.000000000", "undo the data point"),
+    ("u", "2", "undo the data point: 2 shown as typed"),
+    # Undone back into a number being typed: shown as typed, typing goes on.
+    ("zz2\r3/u", "3", "2 ENTER 3 / U: 3 as typed"),
+    ("4", "34", "then 4 gives 34"),
+    ("zz2\r12./u", "12.", "a typed point comes back"),
+    ("5", "12.5", "and the decimals go on"),
+    ("zz2\r3c/u", "-3", "a typed minus comes back"),
+    ("zz2\r1e5/u", "1" + " " * 15 + "E+005", "a typed exponent comes back"),
+    ("6*", "2.000000000E+56", "and goes on: 1E56 times 2"),
 ]
 
 
