@@ -110,7 +110,8 @@ def main(binary):
     face = es.face_lines()
     ok = True
     with th.Session([binary], width=80, height=24) as session:
-        ok &= es.expect_screen(session, at_24(face), "80x24: the face from its second row")
+        # A first start: the hint stands on design row 25, the terminal's last.
+        ok &= es.expect_screen(session, at_24(es.first_start_lines(face)), "80x24: the face from its second row")
 
         for col, row, number, name in CLICKS:
             session.send_bytes(th.sgr_click(col, row))

@@ -93,7 +93,7 @@ def a_fifo_does_not_hold_the_start(binary, workdir):
     ok = True
     with mero_with(binary, workdir, config) as session:
         session.wait_face()
-        ok &= th.expect(session, lambda: session.notice() == "keys file is a FIFO" + USING_BUILT_IN,
+        ok &= th.expect(session, lambda: session.notice().startswith("keys file is a FIFO" + USING_BUILT_IN),
                         "%s: the face starts and says so" % name, lambda: "bottom row %r" % session.notice(),
                         timeout=3)
         ok &= es.expect_escape_ends(session, "%s: ESC ends mero" % name)
