@@ -92,6 +92,9 @@ def bash_checks(binary, files, options, cwd):
 
     every_word = complete("-e", "")
     ok = check_offers("bash", complete("-"), every_word, options, binary, cwd)
+    long_options = {o for o in options if o.startswith("--")}
+    ok &= th.report(set(complete("--")) == long_options, "bash offers the long options after mero --",
+                    repr(complete("--")))
     x_words = complete("-e", "X")
     ok &= th.report(x_words and all(w.lower().startswith("x") for w in x_words) and "x<>y" in x_words,
                     "bash offers after mero -e X the names beginning with x", repr(x_words))
@@ -186,6 +189,8 @@ def main(binary):
         ok &= typed_in(bash, ["source %s" % files["mero"]], "mero --no-state -e x\\<\\>",
                        "mero --no-state -e x\\<\\>y", "0.000000000", binary, cwd)
         ok &= typed_in(bash, ["source %s" % files["mero"]], "mero --no-state -e √", "-e √x", "0.000000000", binary, cwd)
+        ok &= typed_in(bash, ["source %s" % files["mero"]], "mero --no-state -e 'x<>", "-e 'x<>y'", "0.000000000",
+                       binary, cwd)
         zsh = ["zsh", "-f", "-i"]
         zsh_setup = ["fpath=(%s $fpath); autoload -Uz compinit; compinit -u -D" % folder]
         ok &= typed_in(zsh, zsh_setup, "mero --no-state -e x\\<\\>", "mero --no-state -e x\\<\\>y", "0.000000000", binary, cwd)
