@@ -147,22 +147,23 @@ def shell_quoted(text):
     return "'" + text.replace("\\", "\\\\").replace("'", "\\'") + "'"
 
 
-def typed_in(shell_argv, setup, typed, completed, printed, binary, cwd):
-    """In a real shell in tmux: the setup lines, then `typed` and Tab must
-    give `completed` on the command line, and Enter must run it: mero
-    prints `printed`."""
-    with th.Session(["env", "PS1=$ ", "PROMPT=$ ", "PATH=%s:/usr/bin:/bin" % os.path.dirname(binary),
-                     *shell_argv], workdir=cwd) as s:
+def typed_in(shell, setup, typed, completed, printed, binary, cwd):
+    """In a real interactive shell in tmux: the setup lines, then `typed`
+    and Tab must give `completed` on the command line, and Enter must run
+    it: mero prints `printed`."""
+    argv = {"bash": ["bash", "--norc", "--noprofile", "-i"], "zsh": ["zsh", "-f", "-i"],
+            "fish": ["fish", "--no-config", "-i"]}[shell]
+    with th.Session(["env", "HOME=" + cwd, "PS1=$ ", "PROMPT=$ ", "PATH=%s:/usr/bin:/bin" % os.path.dirname(binary),
+                     *argv], workdir=cwd) as s:
         for line in setup:
             s.send_text(line)
             s.send_keys("Enter")
         s.send_text(typed)
         s.send_keys("Tab")
-        ok = th.expect(s, completed, "%s completes %r to %r" % (shell_argv[0], typed, completed),
+        ok = th.expect(s, completed, "%s completes %r to %r" % (shell, typed, completed),
                        lambda: s.screen_text(), 5)
         s.send_keys("Enter")
-        ok &= th.expect(s, printed, "%s then runs it as that name" % shell_argv[0],
-                        lambda: s.screen_text(), 5)
+        ok &= th.expect(s, printed, "%s then runs it as that name" % shell, lambda: s.screen_text(), 5)
     return ok
 
 
@@ -184,17 +185,23 @@ def main(binary):
         ok &= bash_ok & fish_ok & zsh_checks(binary, files, options, cwd)
         ok &= th.report(sorted(fish_words) == sorted(bash_words), "fish and bash offer the same words after -e",
                         repr(set(fish_words) ^ set(bash_words)))
-        # Readline and zsh quote what they insert; mero must get the name back.
-        bash = ["bash", "--norc", "--noprofile", "-i"]
-        ok &= typed_in(bash, ["source %s" % files["mero"]], "mero --no-state -e x\\<\\>",
-                       "mero --no-state -e x\\<\\>y", "0.000000000", binary, cwd)
-        ok &= typed_in(bash, ["source %s" % files["mero"]], "mero --no-state -e √", "-e √x", "0.000000000", binary, cwd)
-        ok &= typed_in(bash, ["source %s" % files["mero"]], "mero --no-state -e 'x<>", "-e 'x<>y'", "0.000000000",
-                       binary, cwd)
-        zsh = ["zsh", "-f", "-i"]
-        zsh_setup = ["fpath=(%s $fpath); autoload -Uz compinit; compinit -u -D" % folder]
-        ok &= typed_in(zsh, zsh_setup, "mero --no-state -e x\\<\\>", "mero --no-state -e x\\<\\>y", "0.000000000", binary, cwd)
-        ok &= typed_in(zsh, zsh_setup, "mero --no-state -e y^", "mero --no-state -e y\\^x", "1.000000000", binary, cwd)
+        # Each shell quotes what it inserts; mero must get the name back.
+        cases = [
+            ("bash", "mero --no-state -e x\\<\\>", "mero --no-state -e x\\<\\>y", "0.000000000"),
+            ("bash", "mero --no-state -e √", "-e √x", "0.000000000"),
+            ("bash", "mero --no-state -e 'x<>", "-e 'x<>y'", "0.000000000"),
+            ("zsh", "mero --no-state -e x\\<\\>", "mero --no-state -e x\\<\\>y", "0.000000000"),
+            ("zsh", "mero --no-state -e y^", "mero --no-state -e y\\^x", "1.000000000"),
+            ("fish", "mero --no-state -e x\\<\\>", "mero --no-state -e x\\<\\>y", "0.000000000"),
+            ("fish", "mero --no-state -e 'x<>", "-e 'x<>y'", "0.000000000"),
+        ]
+        setup = {
+            "bash": ["source " + files["mero"]],
+            "zsh": ["fpath=(%s $fpath); autoload -Uz compinit; compinit -u -D" % folder],
+            "fish": ["source " + files["mero.fish"]],
+        }
+        for shell, typed, completed, printed in cases:
+            ok &= typed_in(shell, setup[shell], typed, completed, printed, binary, cwd)
         return ok
     finally:
         shutil.rmtree(cwd, ignore_errors=True)

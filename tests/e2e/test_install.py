@@ -51,16 +51,20 @@ def main(binary):
                         "the build's mero has debugging sections to strip", repr(sections(binary)))
         left = [s for s in sections(installed) if s.startswith(".debug_") or s == ".symtab"]
         ok &= th.report(os.path.isfile(installed) and not left, "the installed mero is stripped", repr(left))
-        version = subprocess.run([installed, "--version"], capture_output=True, text=True) if not left else None
+        version = subprocess.run([installed, "--version"], capture_output=True, text=True) \
+            if os.path.isfile(installed) else None
         ok &= th.report(version is not None and version.stdout.startswith("MERO Calculator version"),
-                        "the stripped mero runs", repr(version))
+                        "the installed mero runs", repr(version))
         for path, source in INSTALLED.items():
             origin = source.format(source=SOURCE, build=build)
             there = os.path.join(root, path)
             ok &= th.report(os.path.isfile(there) and filecmp.cmp(there, origin, shallow=False),
                             "%s installed" % path, "not a copy of " + origin)
-        with open(os.path.join(SOURCE, "LICENSE")) as f:
-            licence = f.read()
+        try:
+            with open(os.path.join(SOURCE, "LICENSE")) as f:
+                licence = f.read()
+        except OSError as e:
+            licence = str(e)
         ok &= th.report(licence.startswith("MIT License") and "Copyright (c) 2026 the MERO authors" in licence,
                         "LICENSE is the MIT licence of the MERO authors", licence[:80])
         return ok
