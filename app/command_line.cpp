@@ -77,9 +77,23 @@ Match match_option(int argc, char** argv, int i)
     return Match{};
 }
 
+// The commands of the table: "-e, --list and --load-program" with "and",
+// or with "or".
+std::string command_names(const char* last_joint)
+{
+    std::vector<const char*> names;
+    for (int i = 0; i < option_count; ++i)
+        if (option_table[i].use == OptionUse::command) names.push_back(option_table[i].name);
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += std::string(i == 0 ? "" : i + 1 < names.size() ? ", " : last_joint) + names[i];
+    return out;
+}
+
 int choose_command(ScriptOptions* s, ScriptCommand command, const char* argument)
 {
-    if (s->command != ScriptCommand::none) return refuse("only one of -e, --list and --load-program, not also", argument);
+    if (s->command != ScriptCommand::none)
+        return refuse("only one of " + command_names(" and ") + ", not also", argument);
     s->command = command;
     return -1;
 }
@@ -117,7 +131,7 @@ int check_uses(const std::vector<const OptionRow*>& given, ScriptCommand command
         const OptionRow& row = *option;
         if (row.use == OptionUse::keys && command != ScriptCommand::keys) return refuse("only with -e:", row.name);
         if (row.use == OptionUse::face && command != ScriptCommand::none)
-            return refuse("not with -e, --list or --load-program:", row.name);
+            return refuse("not with " + command_names(" or ") + ":", row.name);
     }
     return -1;
 }
