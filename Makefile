@@ -12,7 +12,10 @@ NEEDS := cmake:cmake ninja:ninja-build g++:g++ tmux:tmux python3:python3 \
          /usr/include/ncursesw/curses.h:libncurses-dev \
          /usr/include/gtest/gtest.h:libgtest-dev
 
-.PHONY: all run test unit e2e san bench clean deps fuzz-deps bench-deps install
+# The shells whose completions the tests run.
+TEST_NEEDS := zsh:zsh fish:fish
+
+.PHONY: all run test unit e2e san bench clean deps test-deps fuzz-deps bench-deps install
 
 all: $(BUILD)/mero
 
@@ -48,6 +51,10 @@ endef
 deps:
 	@$(call find_missing,$(NEEDS)); $(install_missing)
 
+# After deps: one apt-get at a time.
+test-deps: deps
+	@$(call find_missing,$(TEST_NEEDS)); $(install_missing)
+
 $(BUILD)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD) -G Ninja
 
@@ -59,7 +66,7 @@ run: $(BUILD)/mero
 	./$(BUILD)/mero
 
 # Everything ctest runs: the calculator, the unit tests and what they use.
-test: deps $(BUILD)/build.ninja san
+test: test-deps $(BUILD)/build.ninja san
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -69,13 +76,21 @@ san: deps
 	cmake --build $(BUILD_SAN) -j $(JOBS) --target mero_tests
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./$(BUILD_SAN)/mero_tests --gtest_brief=1
 
-e2e: deps $(BUILD)/build.ninja
+e2e: test-deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -R '^e2e\.'
 
+# The binary stripped of its debugging sections; the completions where
+# bash-completion, zsh and fish look for them.
 install: $(BUILD)/mero
-	install -D -m 755 $(BUILD)/mero $(DESTDIR)$(PREFIX)/bin/mero
+	cmake --build $(BUILD) -j $(JOBS) --target completions
+	install -D -m 755 -s $(BUILD)/mero $(DESTDIR)$(PREFIX)/bin/mero
 	install -D -m 644 doc/mero.1 $(DESTDIR)$(PREFIX)/share/man/man1/mero.1
+	install -D -m 644 LICENSE $(DESTDIR)$(PREFIX)/share/doc/mero/LICENSE
+	install -D -m 644 README.md $(DESTDIR)$(PREFIX)/share/doc/mero/README.md
+	install -D -m 644 $(BUILD)/completions/mero $(DESTDIR)$(PREFIX)/share/bash-completion/completions/mero
+	install -D -m 644 $(BUILD)/completions/_mero $(DESTDIR)$(PREFIX)/share/zsh/site-functions/_mero
+	install -D -m 644 $(BUILD)/completions/mero.fish $(DESTDIR)$(PREFIX)/share/fish/vendor_completions.d/mero.fish
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

@@ -4,58 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "app/key_chart.h"
+#include "app/option_table.h"
+#include "app/usage_text.h"
 #include "engine/version.h"
 #include "text/quoted_text.h"
-
-static const char USAGE_LINE[] = "usage: mero [--log-limit SIZE] | -h | --help | --version\n";
-
-static const char USAGE_HEAD[] =
-    "\n"
-    "MERO is a full-screen RPN scientific calculator for an 80x24 terminal or larger.\n"
-    "\n"
-    "  -h, --help        this text\n"
-    "  --version         the version line\n"
-    "  --log-limit SIZE  largest size of data.log (default 64M; K, M or G;\n"
-    "                    0 turns the log off)\n"
-    "\n"
-    "Keys, laid out like the face: for each button its second function and\n"
-    "the keys for it, then the keys for its primary function and that one.\n"
-    "The names are also the words -e reads.  F is 2ndF; letters work in\n"
-    "either case.\n"
-    "\n";
-
-static const char USAGE_TAIL[] =
-    "\n"
-    "Other keys: Backspace CLx (deletes a row in PRGM mode), arrows move the\n"
-    "      marker, Space presses the marked button, H help, K stack window,\n"
-    "      M registers, B back side, U undo, Y copies X to the\n"
-    "      clipboard, a pasted number enters X, Ctrl-L repaints, Esc quit.\n"
-    "Mouse: click a key cap for its function, the label above it for the\n"
-    "      second function.\n"
-    "\n"
-    "Files in the current directory (one calculator per directory):\n"
-    "  state.log    stack, registers and program, read at start, written at exit\n"
-    "  data.log     every button press with the stack after it\n"
-    "  data.log.1   the previous data.log\n";
-
-static const char SCRIPT_USAGE_LINES[] =
-    "       mero -e KEYS|- [--timeout SECONDS] [--no-state] [--save] [--log]\n"
-    "       mero --list | --load-program FILE|-\n";
-
-static const char SCRIPT_USAGE[] =
-    "\n"
-    "Without a screen, for scripts:\n"
-    "  -e KEYS           run the keys (numbers and button names, blank-separated;\n"
-    "                    - reads them from standard input) and print X\n"
-    "  --timeout SECONDS stop a program still running after SECONDS (default 10)\n"
-    "  --no-state        start clean instead of from state.log\n"
-    "  --save            write state.log back afterwards\n"
-    "  --log             write data.log\n"
-    "  --list            print the program of state.log as a listing\n"
-    "  --load-program FILE  make a listing (- for standard input) the program\n"
-    "                    of state.log\n";
 
 bool parse_size(const char* text, uint64_t* out)
 {
@@ -80,16 +35,17 @@ bool parse_size(const char* text, uint64_t* out)
     return true;
 }
 
-static int refuse(const char* what, const char* argument)
+namespace {
+
+int refuse(const std::string& what, const char* argument)
 {
-    std::fprintf(stderr, "mero: %s '%s'\n", what, quoted_text(argument).c_str());
-    std::fputs(USAGE_LINE, stderr);
-    std::fputs(SCRIPT_USAGE_LINES, stderr);
+    std::fprintf(stderr, "mero: %s '%s'\n", what.c_str(), quoted_text(argument).c_str());
+    std::fputs(usage_lines().c_str(), stderr);
     return 2;
 }
 
 // SECONDS: a decimal number above 0, at most a day.
-static bool parse_seconds(const char* text, uint64_t* ms)
+bool parse_seconds(const char* text, uint64_t* ms)
 {
     char* end = nullptr;
     double seconds = std::strtod(text, &end);
@@ -98,113 +54,103 @@ static bool parse_seconds(const char* text, uint64_t* ms)
     return true;
 }
 
-// The value of an option as "--name VALUE" or "--name=VALUE": the number of
-// arguments taken (0 when argv[i] is not this option), -1 when it is missing.
-static int option_value(int argc, char** argv, int i, const char* name, const char** value)
-{
-    size_t n = std::strlen(name);
-    if (std::strcmp(argv[i], name) == 0) {
-        if (i + 1 >= argc) return -1;
-        *value = argv[i + 1];
-        return 2;
-    }
-    if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=' && name[1] == '-') {
-        *value = argv[i] + n + 1;
-        return 1;
-    }
-    return 0;
-}
+// One argument read against the table.
+struct Match {
+    const OptionRow* row = nullptr;  // nullptr: no option is spelt so
+    const char* value = nullptr;     // nullptr with a row that takes one: missing
+    int taken = 1;                   // arguments used, the value's included
+};
 
-// For the option parsers that return -1 after a refusal.
-static int refused(const char* what, const char* argument)
-{
-    refuse(what, argument);
-    return -1;
-}
-
-static int choose_command(ScriptOptions* s, ScriptCommand command, const char* argument)
-{
-    if (s->command != ScriptCommand::none) return refuse("only one of -e, --list and --load-program, not also", argument);
-    s->command = command;
-    return 0;
-}
-
-// The options of the runs without a screen.  Returns the number of
-// arguments taken (0: argv[i] is none of them), or -1 after a refusal.
-static int take_script_option(int argc, char** argv, int i, ScriptOptions* s)
+Match match_option(int argc, char** argv, int i)
 {
     const char* arg = argv[i];
-    const char* value = nullptr;
-    int taken = 0;
-    if ((taken = option_value(argc, argv, i, "-e", &value)) != 0) {
-        if (taken < 0) return refused("missing KEYS after", arg);
-        if (choose_command(s, ScriptCommand::keys, arg)) return -1;
-        s->keys = value;
-        return taken;
+    for (int r = 0; r < option_count; ++r) {
+        const OptionRow& row = option_table[r];
+        bool spelt = std::strcmp(arg, row.name) == 0 || (row.alias && std::strcmp(arg, row.alias) == 0);
+        if (spelt && !takes_value(row)) return Match{&row, nullptr, 1};
+        if (spelt) return i + 1 < argc ? Match{&row, argv[i + 1], 2} : Match{&row, nullptr, 1};
+        // Only a long name also takes its value after "=".
+        size_t n = std::strlen(row.name);
+        if (takes_value(row) && row.name[1] == '-' && std::strncmp(arg, row.name, n) == 0 && arg[n] == '=')
+            return Match{&row, arg + n + 1, 1};
     }
-    if ((taken = option_value(argc, argv, i, "--load-program", &value)) != 0) {
-        if (taken < 0) return refused("missing FILE after", arg);
-        if (choose_command(s, ScriptCommand::load_program, arg)) return -1;
-        s->program_file = value;
-        return taken;
-    }
-    if ((taken = option_value(argc, argv, i, "--timeout", &value)) != 0) {
-        if (taken < 0) return refused("missing SECONDS after", arg);
-        if (!parse_seconds(value, &s->timeout_ms)) return refused("not a number of seconds", value);
-        s->timeout_given = true;
-        return taken;
-    }
-    if (std::strcmp(arg, "--list") == 0) return choose_command(s, ScriptCommand::list, arg) ? -1 : 1;
-    bool* flag = std::strcmp(arg, "--save") == 0       ? &s->save
-                 : std::strcmp(arg, "--log") == 0      ? &s->log
-                 : std::strcmp(arg, "--no-state") == 0 ? &s->no_state
-                                                       : nullptr;
-    if (!flag) return 0;
-    *flag = true;
-    return 1;
+    return Match{};
 }
 
-// -1 when the options go together, else the exit status after saying why not.
-static int check_script_options(const ScriptOptions& s)
+// The commands of the table: "-e, --list and --load-program" with "and",
+// or with "or".
+std::string command_names(const char* last_joint)
 {
-    if (s.command == ScriptCommand::keys) return -1;
-    const char* keys_only = s.timeout_given ? "--timeout" : s.save ? "--save" : s.log ? "--log" : s.no_state ? "--no-state" : nullptr;
-    if (keys_only) return refuse("only with -e:", keys_only);
+    std::vector<const char*> names;
+    for (int i = 0; i < option_count; ++i)
+        if (option_table[i].use == OptionUse::command) names.push_back(option_table[i].name);
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += std::string(i == 0 ? "" : i + 1 < names.size() ? ", " : last_joint) + names[i];
+    return out;
+}
+
+int choose_command(ScriptOptions* s, ScriptCommand command, const char* argument)
+{
+    if (s->command != ScriptCommand::none)
+        return refuse("only one of " + command_names(" and ") + ", not also", argument);
+    s->command = command;
     return -1;
 }
+
+// What an option does to *options: -1 to go on, else the exit status.
+int apply(const OptionRow& row, const char* value, const char* arg, Options* options)
+{
+    ScriptOptions& s = options->script;
+    switch (row.id) {
+    case OptionId::help: std::fputs(help_text().c_str(), stdout); return 0;
+    case OptionId::version: std::printf("MERO Calculator version %s.\n", MERO_VERSION); return 0;
+    case OptionId::log_limit: return parse_size(value, &options->log_limit) ? -1 : refuse("not a size", value);
+    case OptionId::colour_on: options->colour = ColourChoice::on; return -1;
+    case OptionId::colour_off: options->colour = ColourChoice::off; return -1;
+    case OptionId::key_map: options->show_key_map = true; return -1;
+    case OptionId::keys: s.keys = value; return choose_command(&s, ScriptCommand::keys, arg);
+    case OptionId::timeout:
+        if (!parse_seconds(value, &s.timeout_ms)) return refuse("not a number of seconds", value);
+        s.timeout_given = true;
+        return -1;
+    case OptionId::no_state: s.no_state = true; return -1;
+    case OptionId::save: s.save = true; return -1;
+    case OptionId::log: s.log = true; return -1;
+    case OptionId::list: return choose_command(&s, ScriptCommand::list, arg);
+    case OptionId::load_program: s.program_file = value; return choose_command(&s, ScriptCommand::load_program, arg);
+    }
+    return -1;
+}
+
+// -1 when every option given belongs with the command chosen, else the
+// exit status after naming the first that does not.
+int check_uses(const std::vector<const OptionRow*>& given, ScriptCommand command)
+{
+    for (const OptionRow* option : given) {
+        const OptionRow& row = *option;
+        if (row.use == OptionUse::keys && command != ScriptCommand::keys) return refuse("only with -e:", row.name);
+        if (row.use == OptionUse::face && command != ScriptCommand::none)
+            return refuse("not with " + command_names(" or ") + ":", row.name);
+    }
+    return -1;
+}
+
+}  // namespace
 
 int handle_command_line(int argc, char** argv, Options* options)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(USAGE_LINE, stdout);
-        std::fputs(SCRIPT_USAGE_LINES, stdout);
-        std::fputs(USAGE_HEAD, stdout);
-        std::fputs(key_chart().c_str(), stdout);
-        std::fputs(USAGE_TAIL, stdout);
-        std::fputs(SCRIPT_USAGE, stdout);
-        return 0;
+    std::vector<const OptionRow*> given;
+    int i = 1;
+    while (i < argc) {
+        Match m = match_option(argc, argv, i);
+        // --help and --version answer alone; beside anything they are unknown.
+        if (!m.row || (m.row->use == OptionUse::alone && argc != 2)) return refuse("unknown argument", argv[i]);
+        if (takes_value(*m.row) && !m.value) return refuse(std::string("missing ") + m.row->value + " after", argv[i]);
+        int status = apply(*m.row, m.value, argv[i], options);
+        if (status >= 0) return status;
+        given.push_back(m.row);
+        i += m.taken;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("MERO Calculator version %s.\n", MERO_VERSION);
-        return 0;
-    }
-    for (int i = 1; i < argc; ++i) {
-        int taken = take_script_option(argc, argv, i, &options->script);
-        if (taken < 0) return 2;
-        if (taken > 0) {
-            i += taken - 1;
-            continue;
-        }
-        const char* size = nullptr;
-        if (std::strcmp(argv[i], "--log-limit") == 0) {
-            if (i + 1 >= argc) return refuse("missing SIZE after", argv[i]);
-            size = argv[++i];
-        } else if (std::strncmp(argv[i], "--log-limit=", 12) == 0) {
-            size = argv[i] + 12;
-        } else {
-            return refuse("unknown argument", argv[i]);
-        }
-        if (!parse_size(size, &options->log_limit)) return refuse("not a size", size);
-    }
-    return check_script_options(options->script);
+    return check_uses(given, options->script.command);
 }

@@ -1,5 +1,5 @@
-// The calculator's few options: --help, --version, the data log's size,
-// and the runs without a screen for scripts.
+// The command line: --help, --version, the data log's size, the colours,
+// the key map and the runs without a screen for scripts (app/option_table.h).
 #pragma once
 #include <cstdint>
 

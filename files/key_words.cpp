@@ -44,24 +44,28 @@ bool same_folded(const std::string& name, std::string_view word)
 
 bool is_digit_button(ButtonId button) { return button_keycode[button] <= 9; }
 
-void add_word(std::vector<NamedWord>& words, const std::string& name, ButtonId button, bool second)
+// Every word as the catalogue and the alias table spell it, with its
+// function, in the order a search tries them.
+template <typename Take>
+void for_each_spelling(Take take)
 {
-    words.push_back({folded(name), KeyWord{button, second}});
+    for (int plane = 0; plane < 2; ++plane)
+        for (int n = 1; n <= BUTTON_COUNT; ++n) {
+            ButtonId b = button_of_number(n);
+            // The lower half of ENTER has the upper half's names.
+            if (b == BUTTON_ENTER_LOWER || (plane == 0 && is_digit_button(b))) continue;
+            take(key_word_name(b, plane == 1), KeyWord{b, plane == 1});
+            take(std::string(button_plane(b, plane == 1).ascii), KeyWord{b, plane == 1});
+        }
+    for (int i = 0; i < key_alias_count; ++i)
+        take(std::string(key_aliases[i].alias), KeyWord{key_aliases[i].button, key_aliases[i].second});
 }
 
 const std::vector<NamedWord>& named_words()
 {
     static const std::vector<NamedWord> words = [] {
         std::vector<NamedWord> out;
-        for (int plane = 0; plane < 2; ++plane)
-            for (int n = 1; n <= BUTTON_COUNT; ++n) {
-                ButtonId b = button_of_number(n);
-                // The lower half of ENTER has the upper half's names.
-                if (b == BUTTON_ENTER_LOWER || (plane == 0 && is_digit_button(b))) continue;
-                add_word(out, key_word_name(b, plane == 1), b, plane == 1);
-                add_word(out, button_plane(b, plane == 1).ascii, b, plane == 1);
-            }
-        for (int i = 0; i < key_alias_count; ++i) add_word(out, key_aliases[i].alias, key_aliases[i].button, key_aliases[i].second);
+        for_each_spelling([&](const std::string& name, KeyWord word) { out.push_back({folded(name), word}); });
         return out;
     }();
     return words;
@@ -80,4 +84,15 @@ std::string key_word_name(ButtonId button, bool second)
 {
     if (!is_button(button)) return "?";
     return cp437_to_utf8(button_plane(button, second).name);
+}
+
+std::vector<std::string> key_word_spellings()
+{
+    std::vector<std::string> out;
+    for_each_spelling([&](const std::string& name, KeyWord) {
+        for (const std::string& seen : out)
+            if (same_folded(folded(seen), name)) return;
+        out.push_back(name);
+    });
+    return out;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/buttons.h"
 #include "engine/key_word.h"
@@ -18,6 +19,10 @@ std::optional<KeyWord> find_key_word(std::string_view word);
 
 // The name of a function in UTF-8: "√x", "x↔y", "RAN#".
 std::string key_word_name(ButtonId button, bool second);
+
+// Every word find_key_word knows, each once (case ignored), spelt as the
+// catalogue and the alias table spell it: what a shell offers after -e.
+std::vector<std::string> key_word_spellings();
 
 struct KeyAlias {
     const char* alias;

@@ -1,10 +1,14 @@
-// --log-limit as typed becomes the data log's cap in bytes.
+// The command line read through the option table: what each argument list
+// sets, what is refused with status 2 and how, and --help's option lines.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/usage_text.h"
+#include "engine/version.h"
 
 namespace {
 
@@ -63,6 +67,171 @@ TEST(LogLimit, AnythingElseIsRefused)
         EXPECT_EQ(o.status, 2) << typed;
         EXPECT_EQ(o.said.rfind("mero: not a size '" + typed + "'\n", 0), 0u) << o.said;
     }
+}
+
+// Every field the command line fills, as one text to compare.
+std::string described(const Options& o)
+{
+    const ScriptOptions& s = o.script;
+    const char* colours[] = {"auto", "on", "off"};
+    const char* commands[] = {"face", "keys", "list", "load"};
+    return std::string(commands[static_cast<int>(s.command)]) + " keys=" + s.keys + " file=" + s.program_file +
+           " timeout=" + std::to_string(s.timeout_ms) + (s.timeout_given ? "!" : "") + (s.save ? " save" : "") +
+           (s.log ? " log" : "") + (s.no_state ? " no-state" : "") + " limit=" + std::to_string(o.log_limit) +
+           " colour=" + colours[static_cast<int>(o.colour)] + (o.show_key_map ? " key-map" : "");
+}
+
+struct Parsed {
+    int status;
+    Options options;
+    std::string out, said;
+};
+
+Parsed parsed(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "mero");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    Parsed p{0, Options{}, "", ""};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    p.status = handle_command_line(static_cast<int>(argv.size()), argv.data(), &p.options);
+    p.said = testing::internal::GetCapturedStderr();
+    p.out = testing::internal::GetCapturedStdout();
+    return p;
+}
+
+std::string with(void (*change)(Options&))
+{
+    Options o;
+    change(o);
+    return described(o);
+}
+
+TEST(CommandLine, EachOptionSetsItsField)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string options;
+    } cases[] = {
+        {{}, with([](Options&) {})},
+        {{"--color"}, with([](Options& o) { o.colour = ColourChoice::on; })},
+        {{"--no-color"}, with([](Options& o) { o.colour = ColourChoice::off; })},
+        // The last of the two wins, so an alias can be overridden.
+        {{"--color", "--no-color"}, with([](Options& o) { o.colour = ColourChoice::off; })},
+        {{"--no-color", "--color", "--log-limit=0"}, with([](Options& o) { o.colour = ColourChoice::on; o.log_limit = 0; })},
+        {{"--key-map"}, with([](Options& o) { o.show_key_map = true; })},
+        {{"-e", "2 3 +"}, with([](Options& o) { o.script.command = ScriptCommand::keys; o.script.keys = "2 3 +"; })},
+        // A value is taken as it is, even one spelt like an option.
+        {{"-e", "--list"}, with([](Options& o) { o.script.command = ScriptCommand::keys; o.script.keys = "--list"; })},
+        {{"--save", "--timeout", "0.5", "--log", "-e", "-", "--no-state"}, with([](Options& o) {
+             o.script.command = ScriptCommand::keys;
+             o.script.keys = "-";
+             o.script.timeout_ms = 500;
+             o.script.timeout_given = o.script.save = o.script.log = o.script.no_state = true;
+         })},
+        {{"--timeout=2", "-e", "1"}, with([](Options& o) {
+             o.script.command = ScriptCommand::keys; o.script.keys = "1"; o.script.timeout_ms = 2000;
+             o.script.timeout_given = true;
+         })},
+        {{"--list", "--log-limit", "8K"}, with([](Options& o) { o.script.command = ScriptCommand::list; o.log_limit = 8192; })},
+        {{"--load-program=p.txt"}, with([](Options& o) {
+             o.script.command = ScriptCommand::load_program; o.script.program_file = "p.txt";
+         })},
+        {{"--load-program", "-"}, with([](Options& o) {
+             o.script.command = ScriptCommand::load_program; o.script.program_file = "-";
+         })},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parsed(c.args);
+        EXPECT_EQ(p.status, -1) << c.options;
+        EXPECT_EQ(described(p.options), c.options);
+        EXPECT_EQ(p.said, "") << c.options;
+    }
+}
+
+TEST(CommandLine, RefusalsNameTheArgumentAndShowTheUsage)
+{
+    const char* const face_only = "not with -e, --list or --load-program: ";
+    const struct {
+        std::vector<std::string> args;
+        std::string first_line;
+    } cases[] = {
+        {{"-x"}, "unknown argument '-x'"},
+        {{"state.log"}, "unknown argument 'state.log'"},
+        // --help and --version answer only alone.
+        {{"--help", "extra"}, "unknown argument '--help'"},
+        {{"-e", "1", "-h"}, "unknown argument '-h'"},
+        {{"--version", "--version"}, "unknown argument '--version'"},
+        // Only a long name takes "=VALUE", and only one that has a value.
+        {{"-e=1"}, "unknown argument '-e=1'"},
+        {{"--list=1"}, "unknown argument '--list=1'"},
+        {{"--color=always"}, "unknown argument '--color=always'"},
+        {{"-e"}, "missing KEYS after '-e'"},
+        {{"--timeout"}, "missing SECONDS after '--timeout'"},
+        {{"--load-program"}, "missing FILE after '--load-program'"},
+        {{"--list", "--log-limit"}, "missing SIZE after '--log-limit'"},
+        {{"--timeout", "0", "-e", "1"}, "not a number of seconds '0'"},
+        {{"--timeout=", "-e", "1"}, "not a number of seconds ''"},
+        {{"--log-limit=1T"}, "not a size '1T'"},
+        {{"-e", "1", "--list"}, "only one of -e, --list and --load-program, not also '--list'"},
+        {{"--list", "--load-program=f"}, "only one of -e, --list and --load-program, not also '--load-program=f'"},
+        {{"--save"}, "only with -e: '--save'"},
+        {{"--list", "--timeout=5"}, "only with -e: '--timeout'"},
+        {{"-e", "1", "--color"}, std::string(face_only) + "'--color'"},
+        {{"--no-color", "--list"}, std::string(face_only) + "'--no-color'"},
+        {{"--key-map", "--load-program", "f"}, std::string(face_only) + "'--key-map'"},
+        // The first option out of place is the one named.
+        {{"--no-state", "--key-map", "--list"}, "only with -e: '--no-state'"},
+        {{"--key-map", "--no-state", "--list"}, std::string(face_only) + "'--key-map'"},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parsed(c.args);
+        EXPECT_EQ(p.status, 2) << c.first_line;
+        EXPECT_EQ(p.out, "") << c.first_line;
+        EXPECT_EQ(p.said, "mero: " + c.first_line + "\n" + usage_lines());
+    }
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput)
+{
+    const struct {
+        const char* option;
+        std::string out;
+    } cases[] = {
+        {"-h", help_text()},
+        {"--help", help_text()},
+        {"--version", std::string("MERO Calculator version ") + MERO_VERSION + ".\n"},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parsed({c.option});
+        EXPECT_EQ(p.status, 0) << c.option;
+        EXPECT_EQ(p.out, c.out) << c.option;
+        EXPECT_EQ(p.said, "") << c.option;
+    }
+}
+
+// The option lines keep their column, a spelling too long for it keeps two
+// blanks, and a help's further lines stand under its first.
+TEST(HelpText, OptionLinesInTheirColumns)
+{
+    std::string help = help_text();
+    for (const char* lines : {
+             "\n  -h, --help        this text\n  --version         the version line\n",
+             "\n  --log-limit SIZE  largest size of data.log (default 64M; K, M or G;\n"
+             "                    0 turns the log off)\n",
+             "\n  --timeout SECONDS stop a program still running after SECONDS (default 10)\n",
+             "\n  --load-program FILE  make a listing (- for standard input) the program\n"
+             "                    of state.log\n",
+             "\n  --key-map         print",
+         })
+        EXPECT_NE(help.find(lines), std::string::npos) << lines;
+    EXPECT_EQ(help.rfind(usage_lines(), 0), 0u);
+    EXPECT_EQ(usage_lines(),
+              "usage: mero [--log-limit SIZE] [--color] [--no-color] [--key-map]\n"
+              "       mero -e KEYS|- [--timeout SECONDS] [--no-state] [--save] [--log]\n"
+              "       mero --list | --load-program FILE|-\n"
+              "       mero -h | --help | --version\n");
 }
 
 }  // namespace
