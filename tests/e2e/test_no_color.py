@@ -11,13 +11,16 @@ once --help lists them.
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
 
 # name, NO_COLOR (None: unset), arguments, whether the face has colours
 CASES = [
@@ -49,7 +52,9 @@ def colour_faults(session, expected_text):
 def check(binary, name, no_color, args, colours):
     argv = ["env", "-u", "NO_COLOR"] + (["NO_COLOR=" + no_color] if no_color is not None else [])
     expected = es.face_lines()
-    with th.Session(argv + [binary] + args) as session:
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-")
+    ef.put_used_state(workdir)  # the golden face has no first hint
+    with th.Session(argv + [binary] + args, workdir=workdir) as session:
         session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
         codes = es.colour_codes(session)
         if colours:
@@ -61,6 +66,7 @@ def check(binary, name, no_color, args, colours):
             ok = th.report(not codes and not wrong, "%s: no colour, caps and panel in reverse video" % name,
                            "colour codes %s" % sorted(codes) if codes else "\n  ".join(wrong[:20]))
         ok &= es.expect_escape_ends(session, "%s: ESC ends mero" % name)
+    shutil.rmtree(workdir, ignore_errors=True)
     return ok
 
 
