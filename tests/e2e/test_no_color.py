@@ -11,13 +11,16 @@ once --help lists them.
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
 
 # name, NO_COLOR (None: unset), arguments, whether the face has colours
 CASES = [
@@ -49,18 +52,23 @@ def colour_faults(session, expected_text):
 def check(binary, name, no_color, args, colours):
     argv = ["env", "-u", "NO_COLOR"] + (["NO_COLOR=" + no_color] if no_color is not None else [])
     expected = es.face_lines()
-    with th.Session(argv + [binary] + args) as session:
-        session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
-        codes = es.colour_codes(session)
-        if colours:
-            wrong = colour_faults(session, expected)
-            ok = th.report(codes and not wrong, "%s: the face in colour" % name,
-                           "no colour codes" if not codes else "\n  ".join(wrong[:20]))
-        else:
-            wrong = es.monochrome_faults(session, expected)
-            ok = th.report(not codes and not wrong, "%s: no colour, caps and panel in reverse video" % name,
-                           "colour codes %s" % sorted(codes) if codes else "\n  ".join(wrong[:20]))
-        ok &= es.expect_escape_ends(session, "%s: ESC ends mero" % name)
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-")
+    try:
+        ef.put_used_state(workdir)  # the golden face has no first hint
+        with th.Session(argv + [binary] + args, workdir=workdir) as session:
+            session.wait_for(lambda: session.screen() == expected, timeout=5, what="the face")
+            codes = es.colour_codes(session)
+            if colours:
+                wrong = colour_faults(session, expected)
+                ok = th.report(codes and not wrong, "%s: the face in colour" % name,
+                               "no colour codes" if not codes else "\n  ".join(wrong[:20]))
+            else:
+                wrong = es.monochrome_faults(session, expected)
+                ok = th.report(not codes and not wrong, "%s: no colour, caps and panel in reverse video" % name,
+                               "colour codes %s" % sorted(codes) if codes else "\n  ".join(wrong[:20]))
+            ok &= es.expect_escape_ends(session, "%s: ESC ends mero" % name)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
     return ok
 
 
