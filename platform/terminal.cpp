@@ -91,6 +91,7 @@ void follow_terminal_size()
         bool usable = curses_can_hold(cols, rows) && resizeterm(rows, cols) == OK;
         if (!usable) resizeterm(std::min(rows, SCREEN_ROWS), std::min(cols, SCREEN_COLS));
         note_terminal_size(cols, rows, usable);
+        scroll_whole_terminal(rows);
     }
     repaint_whole();
 }

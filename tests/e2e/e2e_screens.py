@@ -37,12 +37,17 @@ def face_lines():
     return golden_lines("face.txt")[:25]
 
 
+def with_notice(lines, text):
+    """25 lines with text centred on the bottom row, as notices show."""
+    lines = list(lines)
+    lines[NOTICE_ROW - 1] = " " * ((80 - len(text)) // 2) + text
+    return lines
+
+
 def first_start_lines(lines=None):
     """The start screen where no state.log was (face_lines() unless lines
     is given), with the first hint centred on the bottom row."""
-    lines = list(lines if lines is not None else face_lines())
-    lines[NOTICE_ROW - 1] = " " * ((80 - len(FIRST_HINT)) // 2) + FIRST_HINT
-    return lines
+    return with_notice(lines if lines is not None else face_lines(), FIRST_HINT)
 
 
 def colour_grids(dump_name="face.dump"):
