@@ -7,6 +7,7 @@
 #include "engine/view_state.h"
 #include "files/data_log.h"
 #include "platform/platform.h"
+#include "platform/surface.h"
 #include "screen/cursor_place.h"
 #include "screen/display.h"
 #include "screen/face.h"

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "app/notices.h"
 #include "app/views.h"
 #include "platform/surface.h"
