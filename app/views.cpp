@@ -7,6 +7,8 @@
 #include "engine/view_state.h"
 #include "files/data_log.h"
 #include "platform/platform.h"
+#include "platform/surface.h"
+#include "screen/cursor_place.h"
 #include "screen/display.h"
 #include "screen/face.h"
 #include "screen/info_screens.h"
@@ -15,6 +17,28 @@
 namespace {
 
 constexpr int MANTISSA_MS = 3000;
+
+// What stands beyond the machine and the view, for the cursor.
+OverFace screen_over_face = OverFace::nothing;
+const ErrorMessage* error_shown = nullptr;
+bool marker_moving = false;
+
+OverFace screen_of_view(View view)
+{
+    switch (view) {
+    case VIEW_HELP: return OverFace::help;
+    case VIEW_PROGRAM_LISTING: return OverFace::program_listing;
+    case VIEW_REGISTERS: return OverFace::registers;
+    case VIEW_BACKSIDE: return OverFace::backside;
+    }
+    return OverFace::nothing;
+}
+
+CursorSpot place_cursor()
+{
+    Foreground shown{screen_over_face, error_shown, notice_on_row(), marker_moving, refresh_showed_typing()};
+    return cursor_place(calc, view_state, shown);
+}
 
 void wait_for_any_key()
 {
@@ -41,8 +65,10 @@ void show_error(CalcError error)
 {
     const ErrorMessage& message = error_messages[error];
     draw_error_line(message);
+    error_shown = &message;
     platform->present();
     wait_for_any_key();
+    error_shown = nullptr;
     clear_error_line(message);
     redraw_notices();  // the message took their row
 }
@@ -78,7 +104,14 @@ const EngineHost views_host = {
 
 }  // namespace
 
-void install_views() { set_engine_host(&views_host); }
+void install_views()
+{
+    set_engine_host(&views_host);
+    set_cursor_rule(place_cursor);
+    marker_moving = false;
+}
+
+void note_marker_moving(bool moving) { marker_moving = moving; }
 
 void move_selection(int direction) { draw_selection_marker(move_selected_button(direction)); }
 
@@ -93,7 +126,9 @@ void draw_whole_face()
 void show_view(View view)
 {
     draw_view(view);
+    screen_over_face = screen_of_view(view);
     platform->present();  // the screen must be visible while we wait on it
     wait_for_any_key();
+    screen_over_face = OverFace::nothing;
     draw_whole_face();
 }

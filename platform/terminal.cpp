@@ -30,6 +30,7 @@ volatile std::sig_atomic_t suspend_pending = 0;
 namespace {
 
 SCREEN* screen = nullptr;
+bool cursor_shown = false;
 FILE* curses_out = nullptr;
 int resting_text = 7, resting_background = 0;
 bool colours_allowed = true;
@@ -389,8 +390,7 @@ void open_screen()
     noecho();
     nonl();
     start_keys();
-    curs_set(0);
-    leaveok(stdscr, TRUE);
+    curs_set(cursor_shown ? 1 : 0);  // placed at every present, shown or not
     screen_open = true;
     picture_shown = true;
     paste_marking(true);
@@ -416,6 +416,12 @@ void close_screen()
     forget_keys();
 }
 
+void show_cursor(bool shown)
+{
+    cursor_shown = shown;
+    if (screen_open) curs_set(shown ? 1 : 0);
+}
+
 void copy_text(const char* text)
 {
     if (screen_open) send_to_terminal(clipboard_sequence(text));
@@ -439,6 +445,7 @@ const Platform terminal_ops = {
     .paste_text = paste_text,
     .copy_text = copy_text,
     .ascii_labels = ascii_labels,
+    .show_cursor = show_cursor,
 };
 
 }  // namespace

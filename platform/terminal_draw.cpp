@@ -22,6 +22,7 @@ struct TerminalSize {
 TerminalSize terminal_size{SCREEN_COLS, SCREEN_ROWS, true};
 
 uint64_t presented_generation = 0;
+CursorSpot presented_cursor{0, 0};
 bool repaint_needed = true;
 // What curses was last given: only cells that differ from it are given
 // again, so curses compares and writes a few cells, not all 2,000.
@@ -47,6 +48,13 @@ void draw_surface()
     });
 }
 
+// The row a one-row-short terminal drops holds nothing to point at.
+void put_cursor(CursorSpot spot)
+{
+    int row = placement.top + spot.row - 1;
+    wmove(stdscr, row < 0 ? 0 : row, placement.left + spot.col - 1);
+}
+
 // Everything blank.  werase() would blank in pair 0, whose colours are
 // the resting ones, not those of an empty screen.
 void blank_terminal()
@@ -70,6 +78,7 @@ void draw_size_notice()
         cchar_t look = cell_look(letter);
         wadd_wch(stdscr, &look);
     }
+    wmove(stdscr, (LINES - 1) / 2, col);  // the only text there is to read
 }
 
 }  // namespace
@@ -91,13 +100,17 @@ void present()
 {
     if (!screen_open) return;
     uint64_t generation = surface_generation();
-    if (generation == presented_generation && !repaint_needed) return;
-    if (placement.fits)
+    CursorSpot cursor = cursor_spot();
+    if (generation == presented_generation && cursor == presented_cursor && !repaint_needed) return;
+    if (placement.fits) {
         draw_surface();
-    else if (repaint_needed)
+        put_cursor(cursor);
+    } else if (repaint_needed) {
         draw_size_notice();
+    }
     wrefresh(stdscr);
     presented_generation = generation;
+    presented_cursor = cursor;
     repaint_needed = false;
 }
 
