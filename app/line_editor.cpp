@@ -26,6 +26,8 @@ int read_character(EditLine*, wchar_t* out)
 {
     std::string bytes;
     for (;;) {
+        // A signal that came before the read would not interrupt it.
+        if (line_interrupt_pending()) return -1;
         char byte = 0;
         ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 0) return 0;
@@ -73,6 +75,9 @@ bool open_line_editor(const char* prompt)
 LineRead edit_line(std::string* line)
 {
     int count = 0;
+    // A Ctrl-C between two lines has been answered by the terminal, which
+    // dropped what was typed ahead; it is no interruption of this line.
+    forget_line_interrupt();
     const wchar_t* text = el_wgets(editor, &count);
     if (line_interrupt_seen()) {
         std::fputs("\n", stdout);
