@@ -95,15 +95,15 @@ std::string program_row_shown()
     return text.erase(text.find_last_not_of(' ') + 1);
 }
 
+// The rows recorded, as the listing writes them, then what the display
+// shows, unless in PRGM mode the rows said it already.
 void print_result(const std::string& shown_x)
 {
-    if (calc.calc_mode != MODE_PRGM) {
+    for (int row : line_run.recorded) line_run.print(program_listing_row(row));
+    if (calc.calc_mode != MODE_PRGM)
         line_run.print(with_indicators(shown_x));
-    } else if (line_run.recorded.empty()) {
+    else if (line_run.recorded.empty())
         line_run.print(with_indicators(program_row_shown()));
-    } else {
-        for (int row : line_run.recorded) line_run.print(program_listing_row(row));
-    }
 }
 
 void keep_program_place()

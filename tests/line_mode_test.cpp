@@ -112,6 +112,8 @@ TEST_F(LineKeys, PrgmModePrintsTheRowsRecordedAsTheListingWritesThem)
                            "01         1   1", "02        40   +", "03     44  2   STO 2"}));
     EXPECT_EQ(calc.last_row, 3) << "the line's words are never recorded";
     EXPECT_EQ(line("P/R R/S"), Lines{"1.000000000"});
+    // Rows recorded on a line that leaves PRGM mode are still told, before X.
+    EXPECT_EQ(line("P/R 9 P/R"), (Lines{"01         9   9", "1.000000000"}));  // inserted before row 1
     EXPECT_EQ(calc.reg[2], 1);
 }
 

@@ -138,8 +138,8 @@ def check_session(binary):
     """Lines in, one result line each, no ESC; Ctrl-D saves; -e agrees."""
     lines = [b"2 3 +", b"rad pi", b"4 sqrt -1 sqrt 9", b"xyz 5", b"fix 3 1 3 /", LOOP_KEYS.encode(), b"list"]
     want = [b"5.000000000", b"3.141592654 RAD", b'Negative number! at "sqrt"', b'unknown key "xyz"',
-            b"0.333 RAD", b"0.333 RAD", b"program title (max 60 characters)", b"01         1   1",
-            b"02        40   +", b"03     22  1   GTO 01"]
+            b"0.333 RAD", b"01         1   1", b"02        40   +", b"03     22  1   GTO 01", b"0.333 RAD",
+            b"program title (max 60 characters)", b"01         1   1", b"02        40   +", b"03     22  1   GTO 01"]
     with tempfile.TemporaryDirectory(prefix="mero-e2e-line-") as line_dir, \
             tempfile.TemporaryDirectory(prefix="mero-e2e-line-") as keys_dir:
         m = LinePty(binary, line_dir)
@@ -225,8 +225,8 @@ def check_input_ends_in_a_run(binary):
             return th.report(False, "end of input stops a running program and saves", "still running after 10 s")
         lines = piped.stdout.split(b"\n")
         saved = saved_x(workdir)
-        ran = len(lines) >= 3 and lines[1].replace(b".", b"").isdigit() and saved is not None and \
-            float(lines[1]) == saved > 0
+        stopped_at = lines[-3] if len(lines) >= 3 else b""  # the line before the version line
+        ran = stopped_at.replace(b".", b"").isdigit() and saved is not None and float(stopped_at) == saved > 0
         return th.report(piped.returncode == 0 and ran, "end of input stops a running program and saves",
                          "status %r, out %r, saved %r" % (piped.returncode, piped.stdout, saved))
 
