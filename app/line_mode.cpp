@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/line_input.h"
@@ -79,7 +80,10 @@ int run_line_mode(uint64_t log_limit)
 
     bool on_terminal = isatty(STDIN_FILENO);
     conversation.log = log_limit > 0;
-    conversation.edited = on_terminal && open_line_editor(PROMPT);
+    // Emacs edits the line itself and echoes it: an editor of ours would
+    // echo it a second time.
+    bool inside_emacs = std::getenv("INSIDE_EMACS") != nullptr;
+    conversation.edited = on_terminal && !inside_emacs && open_line_editor(PROMPT);
     conversation.prompted = on_terminal && !conversation.edited;
     if (!conversation.edited) set_lines_waiting(plain_lines_waiting);
     converse();
