@@ -10,7 +10,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # command-or-file probe : Debian package
 NEEDS := cmake:cmake ninja:ninja-build g++:g++ tmux:tmux python3:python3 \
          /usr/include/ncursesw/curses.h:libncurses-dev \
-         /usr/include/gtest/gtest.h:libgtest-dev
+         /usr/include/gtest/gtest.h:libgtest-dev \
+         pkg-config:pkg-config /usr/include/histedit.h:libedit-dev
 
 # The shells whose completions the tests run.
 TEST_NEEDS := zsh:zsh fish:fish

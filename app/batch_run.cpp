@@ -15,12 +15,11 @@
 #include "engine/pending_key.h"
 #include "files/data_log.h"
 #include "platform/platform.h"
-#include "screen/number_text.h"
+#include "screen/display_text.h"
 #include "text/quoted_text.h"
 
 namespace {
 
-constexpr int EXPONENT_OFFSET = 17;  // the exponent field from the number's first column
 constexpr int STEPS_PER_CLOCK_LOOK = 1024;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -32,24 +31,6 @@ bool all_digits(std::string_view s)
     for (char c : s)
         if (!is_digit(c)) return false;
     return true;
-}
-
-// The display row as the screen has it: the number text, and while an
-// exponent is typed its field further right.
-std::string display_line(const CalcState& state)
-{
-    char text[DISPLAY_TEXT_SIZE];
-    format_display_text(state, text);
-    std::string row = text;
-    if (state.exponent_entry) {
-        char field[16];
-        std::snprintf(field, sizeof field, "E%+04i", static_cast<int>(state.entry_exponent));
-        if (row.size() < EXPONENT_OFFSET) row.resize(EXPONENT_OFFSET, ' ');
-        row.replace(EXPONENT_OFFSET, std::min(row.size() - EXPONENT_OFFSET, std::strlen(field)), field);
-    }
-    size_t first = row.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return row.substr(first, row.find_last_not_of(' ') - first + 1);
 }
 
 // A token of the keys, read where it stands in their text.
@@ -68,21 +49,30 @@ struct Run {
     CalcState shown{};
     std::optional<CalcError> error;
     bool log = false;
+    const BatchHooks* hooks = nullptr;
 } run;
 
-void batch_refresh() { run.shown = calc; }
+void batch_refresh()
+{
+    if (run.hooks && calc.show_mantissa) run.hooks->mantissa();
+    run.shown = calc;
+}
 void batch_status() {}
 void batch_error(CalcError error)
 {
     if (!run.error) run.error = error;
 }
-void batch_screen(InfoScreen) {}
+void batch_screen(InfoScreen screen)
+{
+    if (run.hooks) run.hooks->screen(screen);
+}
 void batch_pressed(ButtonId button, bool second)
 {
     if (run.log) log_button(button, second);
+    if (run.hooks) run.hooks->pressed();
 }
-// PSE's pause is not waited out here, so its clock does not matter.
-uint32_t batch_clock() { return 0; }
+// Without hooks PSE's pause is not waited out, so its clock does not matter.
+uint32_t batch_clock() { return run.hooks ? platform->clock_seconds() : 0; }
 
 const EngineHost batch_host = {
     .refresh = batch_refresh,
@@ -149,6 +139,14 @@ bool enter_number(const BatchToken& token, std::string* why)
     enter_whole_number(token.value);
     batch_refresh();  // a number from outside the keys shows at once
     return true;
+}
+
+// As R/S would in a run.
+void stop_program()
+{
+    calc.calc_mode = MODE_EXEC;
+    calc.pause_active = 0;
+    request_refresh();
 }
 
 std::string error_text(CalcError error)
@@ -225,57 +223,69 @@ bool check_batch_keys(std::string_view keys, Fault* fault)
     return true;
 }
 
-BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log)
+BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log, const BatchHooks* hooks)
 {
     const EngineHost* saved_host = engine_host;
     run = Run{};
     run.log = log;
+    run.hooks = hooks;
     set_engine_host(&batch_host);
     batch_refresh();
     uint64_t deadline = platform->monotonic_ms() + timeout_ms;
 
     BatchOutcome out;
-    auto stop = [&](int status, const std::string& message) {
-        out.status = status;
-        out.message = message;
-    };
     size_t pos = 0;
     BatchToken token;
-    for (int number = 1; out.status == BATCH_DONE && next_token(keys, &pos, &token.text); ++number) {
+    auto stop = [&](int status, const std::string& why, const std::string& at) {
+        out.status = status;
+        out.why = why;
+        out.message = why + at;
+        out.word = std::string(token.text);
+    };
+    for (int number = 1; out.status == BATCH_DONE && !out.interrupted && next_token(keys, &pos, &token.text); ++number) {
         std::string why;
         if (!read_token(&token, &why)) {
-            stop(BATCH_BAD_KEYS, why + where(number));
+            stop(BATCH_BAD_KEYS, why, where(number));
             break;
         }
         if (!token.is_number) {
             press_key_word(token.word);
         } else if (!enter_number(token, &why)) {
-            stop(BATCH_BAD_KEYS, why + where(number));
+            stop(BATCH_BAD_KEYS, why, where(number));
             break;
         }
         if (run.error) {
-            stop(BATCH_CALC_ERROR, error_text(*run.error) + where(number));
+            stop(BATCH_CALC_ERROR, error_text(*run.error), where(number));
             break;
         }
         for (long steps = 1; calc.calc_mode == MODE_RUN; ++steps) {
+            if (hooks && hooks->stop_requested(steps % STEPS_PER_CLOCK_LOOK == 0)) {
+                stop_program();
+                out.interrupted = true;
+                break;
+            }
             if (calc.pause_active) {
-                calc.pause_active = 0;  // PSE does not wait here
+                if (hooks)
+                    hooks->pause();
+                else
+                    calc.pause_active = 0;  // PSE does not wait here
                 continue;
             }
             int row = calc.cur_row == 0 ? 1 : calc.cur_row;
             continue_run();
             if (run.error) {
-                stop(BATCH_CALC_ERROR, error_text(*run.error) + where(number, row));
+                stop(BATCH_CALC_ERROR, error_text(*run.error), where(number, row));
+                out.row = row;
                 break;
             }
-            if (steps % STEPS_PER_CLOCK_LOOK == 0 && platform->monotonic_ms() >= deadline) {
-                stop(BATCH_TIMEOUT, "the program still ran after " + seconds_text(timeout_ms) +
-                                        " seconds and was stopped" + where(number));
+            if (timeout_ms > 0 && steps % STEPS_PER_CLOCK_LOOK == 0 && platform->monotonic_ms() >= deadline) {
+                stop(BATCH_TIMEOUT, "the program still ran after " + seconds_text(timeout_ms) + " seconds and was stopped",
+                     where(number));
                 break;
             }
         }
     }
-    out.display = display_line(run.shown);
+    out.display = display_number_text(run.shown);
     set_engine_host(saved_host);
     return out;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_host.h"
 #include "files/fault.h"
 #include "files/key_words.h"
 
@@ -20,6 +21,22 @@ struct BatchOutcome {
     int status = BATCH_DONE;
     std::string display;  // X as the display shows it, without blanks around it
     std::string message;  // why the run stopped, for a status other than BATCH_DONE
+    std::string why;      // the message without the token's place
+    std::string word;     // the token the run stopped at
+    int row = -1;         // the program row an error stopped a run on
+    bool interrupted = false;  // the hooks stopped a running program
+};
+
+// What a front end that talks with the user does where a script's run
+// goes on alone.  Each is called from inside the run.
+struct BatchHooks {
+    void (*mantissa)();             // PREFX: the mantissa is to be shown now
+    void (*screen)(InfoScreen);     // HELP or MEM opens its screen
+    void (*pressed)();              // a press has ended
+    void (*pause)();                // PSE: show X and wait a part of the pause
+    // Whether to stop the running program; look_outside: a good moment
+    // for a costlier look (a system call), every thousand rows or so.
+    bool (*stop_requested)(bool look_outside);
 };
 
 // Runs the keys on the calculator as it stands.  A number is entered as
@@ -28,5 +45,7 @@ struct BatchOutcome {
 // the keys that type it).  R/S runs the program to its stop, PSE does not
 // wait.  The first error of the calculator stops the run; so does a run
 // of the keys that lasts beyond timeout_ms.  log: every press goes to the
-// data log.
-BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log);
+// data log.  timeout_ms 0: no limit.  With hooks, the pauses are waited
+// out through them, and they may stop a running program (the run then
+// ends with interrupted set).
+BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log, const BatchHooks* hooks = nullptr);

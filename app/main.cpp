@@ -7,6 +7,7 @@
 #include "app/colour_choice.h"
 #include "app/command_line.h"
 #include "app/input_loop.h"
+#include "app/line_mode.h"
 #include "app/notices.h"
 #include "app/script_commands.h"
 #include "app/session.h"
@@ -41,15 +42,12 @@ static void print_version_line()
 }
 
 // Checked before any file is touched: a calculator that cannot show its
-// face must not rotate the log, reserve space or take a lock.
+// face must not rotate the log, reserve space or take a lock.  A terminal
+// that cannot be driven gets the line mode instead (line_mode_wanted).
 static bool terminal_ready()
 {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("mero: needs an interactive terminal\n", stderr);
-        return false;
-    }
-    if (!terminal_usable()) {
-        std::fputs("mero: this terminal cannot show the calculator; try mero -e\n", stderr);
         return false;
     }
     return true;
@@ -65,6 +63,7 @@ int main(int argc, char** argv)
         install_headless_platform();
         return run_script_command(options.script, options.log_limit);
     }
+    if (options.line || line_mode_wanted()) return run_line_mode(options.log_limit);
     if (!terminal_ready()) return 1;
 
     // The display changes at nearly every key.

@@ -13,6 +13,8 @@ const OptionRow option_table[] = {
      "no colours, as with NO_COLOR (the last of the two wins)"},
     {OptionId::key_map, "--key-map", nullptr, nullptr, ValueKind::none, false, OptionUse::face,
      "print the keys the key map file adds, and end"},
+    {OptionId::line, "--line", nullptr, nullptr, ValueKind::none, false, OptionUse::face,
+     "the calculator as lines: keys as -e reads them, a line\nof X for each (by itself where TERM cannot show the face)"},
     {OptionId::keys, "-e", nullptr, "KEYS", ValueKind::key_words, true, OptionUse::command,
      "run the keys (numbers and button names, blank-separated;\n- reads them from standard input) and print X"},
     {OptionId::timeout, "--timeout", nullptr, "SECONDS", ValueKind::free_text, false, OptionUse::keys,

@@ -6,7 +6,7 @@
 
 enum class OptionId : uint8_t {
     help, version, log_limit, colour_on, colour_off, key_map,
-    keys, timeout, no_state, save, log, list, load_program,
+    line, keys, timeout, no_state, save, log, list, load_program,
 };
 
 // Where an option belongs.

@@ -333,17 +333,20 @@ std::string program_row_names(const char fields[3][3])
     return out.empty() ? "?" : out;
 }
 
+std::string program_listing_row(int row)
+{
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d ", row);
+    std::string out = number;
+    for (const char* field : program_rows[row]) out += " " + field_text(field);
+    return out + "   " + program_row_names(program_rows[row]);
+}
+
 std::string program_listing()
 {
     std::string out = cp437_text_to_utf8(calc.program_title) + "\n";
     int last = clamp_program_row(calc.last_row);
-    for (int row = 1; row <= last; ++row) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d ", row);
-        out += number;
-        for (const char* field : program_rows[row]) out += " " + field_text(field);
-        out += "   " + program_row_names(program_rows[row]) + "\n";
-    }
+    for (int row = 1; row <= last; ++row) out += program_listing_row(row) + "\n";
     return out;
 }
 

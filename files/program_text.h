@@ -14,6 +14,8 @@
 // The title and rows 1 to last_row of the program memory; a byte of the
 // title or a field that is not printable ASCII is its code page 437 glyph.
 std::string program_listing();
+// One row's line of the listing, without its line end; row 0 to 99.
+std::string program_listing_row(int row);
 
 // The names of what a row does, in UTF-8 ("STO + 2", "FIX 4", "GTO 05");
 // a code no button has reads "?".

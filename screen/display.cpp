@@ -8,6 +8,7 @@
 
 #include "engine/program_memory.h"
 #include "platform/surface.h"
+#include "screen/display_text.h"
 #include "screen/info_screens.h"
 #include "screen/number_text.h"
 #include "screen/palette.h"
@@ -23,9 +24,6 @@ constexpr int NUMBER_COL = 4;     // screen column 18
 constexpr int EXPONENT_COL = 21;  // screen column 35
 constexpr int STATUS_ROW = 5;
 constexpr int ERROR_ROW = 25;
-
-// A corrupted mode must not index past a name table.
-int name_index(int mode) { return std::clamp(mode, 0, 2); }
 
 void open_number_window()
 {
@@ -63,13 +61,6 @@ void put_status(int col, const char* text)
 {
     set_position(1, col);
     write_text(text);
-}
-
-const char* prefix_indicator(const CalcState& state)
-{
-    if (state.sto_pending) return "STO";
-    if (state.rcl_pending) return "RCL";
-    return "   ";
 }
 
 // What the last full refresh drew, and the surface's generation just after
@@ -179,11 +170,9 @@ void draw_status_line(const CalcState& state)
     text_window(STATUS_ROW, PANEL_LEFT, STATUS_ROW, PANEL_RIGHT);
     use_role(ROLE_DISPLAY);
     clear_window();
-    put_status(3, state.shift ? "f" : " ");
-    put_status(7, prefix_indicator(state));
-    put_status(12, angle_mode_names[name_index(state.angle_mode)]);
-    put_status(17, display_format_names[name_index(state.display_format)]);
-    put_status(22, calc_mode_names[name_index(state.calc_mode)]);
+    static constexpr int columns[] = {3, 7, 12, 17, 22};
+    StatusIndicators indicators = status_indicators(state);
+    for (size_t i = 0; i < indicators.size(); ++i) put_status(columns[i], indicators[i]);
 }
 
 void draw_error_line(const ErrorMessage& message)

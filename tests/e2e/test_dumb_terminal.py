@@ -1,13 +1,13 @@
-"""A terminal that cannot show the face is told so before anything happens.
+"""A terminal that cannot show the face gets the line mode instead.
 
 Usage: python3 test_dumb_terminal.py <path to mero>
 
 mero runs on a pseudo-terminal of the test's own, standard error to a pipe,
 so that every byte it sends to the terminal is seen.  Where TERM is unset,
 unknown, dumb, or names a description without cursor addressing, a printing
-terminal or a generic type, mero says one line on standard error, exits 1,
-sends the terminal nothing and leaves its directory as it was.  Scripts
-still run there.
+terminal or a generic type, mero starts the line mode: its prompt, not one
+escape byte, and Ctrl-D ends it with the version line and status 0.
+Scripts still run there.
 """
 
 import os
@@ -18,12 +18,14 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 
-REFUSED = b"mero: this terminal cannot show the calculator; try mero -e\n"
+PROMPT = b"mero> "
+VERSION = b"MERO Calculator version 1.1.0.\r\n"
 
 # Descriptions that name a real size but cannot have a face drawn on them.
 TERMINFO_SOURCE = """\
@@ -35,12 +37,15 @@ mero-generic|generic line,
 \tgn, cols#80, lines#25, cr=\\r, cup=\\E[%i%p1%d;%p2%dH, ind=\\n,
 """
 
-# TERM (None: unset) for each refusal.
+# TERM (None: unset) for each terminal without a face.
 REFUSED_TERMS = [None, "dumb", "nonexistent-xyz", "mero-nocup", "mero-hardcopy", "mero-generic"]
 
 
-def run_on_pty(argv, cwd, env):
-    """(exit status, bytes sent to the terminal, standard error)."""
+def run_on_pty(argv, cwd, env, answer=None):
+    """(exit status, bytes sent to the terminal, standard error).
+
+    answer: typed once the prompt has come.
+    """
     master, slave = pty.openpty()
     try:
         process = subprocess.Popen(argv, cwd=cwd, env=env, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
@@ -61,6 +66,10 @@ def run_on_pty(argv, cwd, env):
             if not chunk:
                 break
             sent += chunk
+            if answer and PROMPT in sent:
+                time.sleep(0.1)  # the line editor takes the terminal after its prompt
+                os.write(master, answer)
+                answer = None
         stderr = process.stderr.read()
         status = process.wait(timeout=10)
         process.stderr.close()
@@ -88,24 +97,22 @@ def descriptions_readable(terminfo):
     return True
 
 
-def check_refusal(binary, term, terminfo):
+def check_line_mode(binary, term, terminfo):
     name = "TERM=%s" % term if term is not None else "TERM unset"
     workdir = tempfile.mkdtemp(prefix="mero-e2e-dumb-")
     try:
-        status, sent, stderr = run_on_pty([binary], workdir, environment(term, terminfo))
-        left = sorted(os.listdir(workdir))
+        status, sent, stderr = run_on_pty([binary], workdir, environment(term, terminfo), answer=b"\x04")
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
     problems = []
-    if status != 1:
-        problems.append("exit status %r, want 1" % status)
-    if stderr != REFUSED:
+    if status != 0:
+        problems.append("exit status %r, want 0" % status)
+    if stderr:
         problems.append("stderr %r" % stderr)
-    if sent:
-        problems.append("sent to the terminal %r" % sent[:80])
-    if left:
-        problems.append("left in the directory: %s" % ", ".join(left))
-    return th.report(not problems, "%s: the one line, exit 1, nothing sent, no file" % name, "; ".join(problems))
+    if not sent.startswith(PROMPT) or not sent.endswith(VERSION) or b"\x1b" in sent:
+        problems.append("sent to the terminal %r" % sent[:120])
+    return th.report(not problems, "%s: the line mode's prompt, no escape, Ctrl-D ends it" % name,
+                     "; ".join(problems))
 
 
 def check_script(binary, terminfo):
@@ -128,7 +135,7 @@ def main(binary):
         subprocess.run(["tic", "-o", terminfo, source], check=True, capture_output=True)
         ok = descriptions_readable(terminfo)
         for term in REFUSED_TERMS:
-            ok &= check_refusal(binary, term, terminfo)
+            ok &= check_line_mode(binary, term, terminfo)
         ok &= check_script(binary, terminfo)
         return ok
     finally:

@@ -1,11 +1,12 @@
-"""A terminal mero cannot use stops it before any file is touched.
+"""A terminal that cannot show the face gets the same calculator, as lines.
 
 Usage: python3 test_terminal_first.py <path to mero>
 
-TERM names a terminal curses does not know: mero says so on stderr and
-exits 1, twice in a row, and the directory is as it was: data.log not
-rotated, no space reserved for a save, nothing left behind.  Nor does it
-hold the directory: a calculator started afterwards runs at once.
+TERM names a terminal curses does not know: mero starts the line mode,
+with the state of the directory (X is 42), and Ctrl-D saves and quits
+with status 0; the session rotated data.log as a face's would.  Nor does
+it hold the directory: a face started afterwards runs at once, with what
+the line mode saved.
 """
 
 import os
@@ -19,7 +20,7 @@ import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
 import e2e_files as ef  # noqa: E402
 
-REFUSED = b"mero: this terminal cannot show the calculator; try mero -e\n"
+PROMPT = "mero>"
 
 
 def main(binary):
@@ -28,21 +29,24 @@ def main(binary):
     try:
         ef.write_bytes(os.path.join(workdir, "state.log"), ef.state_valid_text(42.0))
         ef.write_bytes(os.path.join(workdir, "data.log"), b"the last real session\r\n")
-        before = ef.snapshot(workdir)
-        for attempt in ("first", "second"):
-            with ef.MeroIn("env", workdir, "TERM=foo", binary) as session:
-                status = session.wait_exit(timeout=5)
-                ok &= th.report(status == 1 and session.stderr() == REFUSED,
-                                "%s start with TERM=foo: exit status 1, the reason on stderr" % attempt,
-                                "status %r, stderr %r" % (status, session.stderr()))
-            difference = ef.snapshot_difference(before, ef.snapshot(workdir))
-            ok &= th.report(difference == "", "%s start with TERM=foo: no file touched" % attempt, difference)
+        with ef.MeroIn("env", workdir, "TERM=foo", binary) as session:
+            session.wait_for(lambda: PROMPT in session.screen_text(), what="the prompt")
+            session.send_text("1 +")
+            session.send_keys("Enter")
+            session.wait_for(lambda: "43.000000000" in session.screen_text(), what="X after 1 +")
+            session.send_keys("C-d")
+            status = session.wait_exit(timeout=5)
+            ok &= th.report(status == 0 and session.stderr() == b"",
+                            "TERM=foo: the line mode, on the state found; Ctrl-D ends it with status 0",
+                            "status %r, stderr %r" % (status, session.stderr()))
         with ef.MeroIn(binary, workdir) as session:
             session.wait_face()
-            ok &= es.expect_display(session, "42.000000000", "then a usable terminal: the state is there")
+            ok &= es.expect_display(session, "43.000000000", "then a usable terminal: the line mode's state is there")
             ok &= es.expect_escape_ends(session, "then a usable terminal: ESC ends mero")
-        ok &= th.report(ef.read_bytes(os.path.join(workdir, "data.log.1")) == b"the last real session\r\n",
-                        "the last real session's log is data.log.1")
+        # Each session rotates the log: the line mode's is the one before the face's.
+        line_log = ef.read_bytes(os.path.join(workdir, "data.log.1")) or b""
+        ok &= th.report(line_log.startswith(ef.LOG_HEADER) and b"the last real session" not in line_log,
+                        "the line mode's session logged its presses: data.log.1", repr(line_log[:80]))
     except th.HarnessError as e:
         ok &= th.report(False, "terminal first", str(e))
     finally:
