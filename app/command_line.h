@@ -13,6 +13,7 @@ struct Options {
     uint64_t log_limit = DEFAULT_LOG_LIMIT;  // bytes of one data.log; 0: no log
     ColourChoice colour = ColourChoice::automatic;
     bool show_key_map = false;               // --key-map: print the added keys and end
+    bool screen_reader = false;              // --screen-reader
     ScriptOptions script;                    // a run without a screen, if one is asked for
 };
 

@@ -14,6 +14,7 @@
 #include "app/views.h"
 #include "engine/version.h"
 #include "platform/platform.h"
+#include "platform/screen_reader.h"
 #include "platform/terminal.h"
 #include "screen/face.h"
 #include "screen/palette.h"
@@ -21,6 +22,13 @@
 // Shown once, to someone who has not used the calculator here yet: how
 // to find the rest and how to leave without losing anything.
 static const char FIRST_HINT[] = "H help   Esc quit (saves)";
+
+// The variable turns the mode on only when it says exactly "1", so that
+// an empty or stray value leaves the face as it always was.
+static bool screen_reader_wanted(bool option, const char* variable)
+{
+    return option || (variable != nullptr && std::string(variable) == "1");
+}
 
 static void open_screen()
 {
@@ -66,6 +74,7 @@ int main(int argc, char** argv)
         return run_script_command(options.script, options.log_limit);
     }
     if (!terminal_ready()) return 1;
+    set_screen_reader_mode(screen_reader_wanted(options.screen_reader, std::getenv("MERO_SCREEN_READER")));
 
     // The display changes at nearly every key.
     install_terminal_platform(palette[ROLE_DISPLAY].text, palette[ROLE_DISPLAY].background,

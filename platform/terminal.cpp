@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/clipboard.h"
+#include "platform/screen_reader.h"
 #include "platform/terminal_internal.h"
 
 namespace terminal {
@@ -388,8 +389,10 @@ void open_screen()
     noecho();
     nonl();
     start_keys();
-    curs_set(0);
-    leaveok(stdscr, TRUE);
+    // A screen reader follows the cursor: in its mode the cursor is shown
+    // and left where each repaint puts it.
+    curs_set(screen_reader_mode() ? 1 : 0);
+    leaveok(stdscr, screen_reader_mode() ? FALSE : TRUE);
     screen_open = true;
     picture_shown = true;
     paste_marking(true);

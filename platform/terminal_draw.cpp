@@ -3,6 +3,7 @@
 // terminal is too small or too large for it.
 #include <string>
 
+#include "platform/screen_reader.h"
 #include "platform/shown_cells.h"
 #include "platform/surface_placement.h"
 #include "platform/terminal_internal.h"
@@ -45,6 +46,21 @@ void draw_surface()
             wadd_wch(stdscr, &look);
         }
     });
+}
+
+// Curses writes only the cells that differ from what it last wrote: a row
+// it is told is spoiled on the terminal is written whole.  The cursor is
+// left where the user should look.
+void meet_screen_reader()
+{
+    ReaderMarks marks = take_reader_marks();
+    if (!screen_reader_mode() || !placement.fits) return;
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        int line = placement.top + row - 1;
+        if (marks.rows[row] && line >= 0) wredrawln(stdscr, line, 1);
+    }
+    int line = placement.top + marks.cursor_row - 1;
+    if (marks.cursor_row > 0 && line >= 0) wmove(stdscr, line, placement.left + marks.cursor_col - 1);
 }
 
 // Everything blank.  werase() would blank in pair 0, whose colours are
@@ -91,11 +107,12 @@ void present()
 {
     if (!screen_open) return;
     uint64_t generation = surface_generation();
-    if (generation == presented_generation && !repaint_needed) return;
+    if (generation == presented_generation && !repaint_needed && !reader_marks_pending()) return;
     if (placement.fits)
         draw_surface();
     else if (repaint_needed)
         draw_size_notice();
+    meet_screen_reader();
     wrefresh(stdscr);
     presented_generation = generation;
     repaint_needed = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/program_memory.h"
+#include "platform/screen_reader.h"
 #include "platform/surface.h"
 #include "screen/info_screens.h"
 #include "screen/number_text.h"
@@ -106,6 +107,24 @@ bool display_already_shows(const CalcState& state, const ViewState& view, const 
            s == shown;
 }
 
+constexpr int NUMBER_SCREEN_ROW = NUMBER_TOP + NUMBER_ROW - 1;
+
+// The cursor just after the number, where a screen reader's user looks
+// for the result.
+void place_cursor_after_number()
+{
+    int col = PANEL_RIGHT;
+    while (col > PANEL_LEFT && cell_at(NUMBER_SCREEN_ROW, col).ch == ' ') --col;
+    place_cursor(NUMBER_SCREEN_ROW, std::min(col + 1, PANEL_RIGHT));
+}
+
+// The number is written whole, so that it is spoken whole.
+void number_drawn()
+{
+    rewrite_row_whole(NUMBER_SCREEN_ROW);
+    place_cursor_after_number();
+}
+
 ColourRole error_role(const ErrorMessage& message) { return message.kind == KIND_WARNING ? ROLE_WARNING : ROLE_ERROR; }
 
 void open_error_line(const ErrorMessage& message)
@@ -134,6 +153,7 @@ void refresh_display(const CalcState& state, const ViewState& view)
 
     draw_status_line(state);
     if (view.stack_window_shown) show_stack_window(state);
+    number_drawn();
     shown = to_show;
     shown_generation = surface_generation();
 }
@@ -144,6 +164,7 @@ void draw_mantissa(const CalcState& state)
     char digits[DISPLAY_TEXT_SIZE];
     format_mantissa_digits(state.x, digits);
     write_text(digits);
+    number_drawn();
 }
 
 void draw_status_line(const CalcState& state)
@@ -166,10 +187,16 @@ void draw_error_line(const ErrorMessage& message)
     set_position(1, 26 - n / 2);
     write_text(message.text);
     write_text(" - press any key to continue");
+    rewrite_row_whole(ERROR_ROW);
+    place_cursor(ERROR_ROW, 26 - n / 2);
 }
 
 // The blank line keeps the colours of the message it held.
-void clear_error_line(const ErrorMessage& message) { open_error_line(message); }
+void clear_error_line(const ErrorMessage& message)
+{
+    open_error_line(message);
+    place_cursor_after_number();
+}
 
 void draw_notice_line(const char* text)
 {
@@ -179,6 +206,8 @@ void draw_notice_line(const char* text)
     int n = static_cast<int>(std::min<size_t>(std::strlen(text), SCREEN_COLS));
     set_position(1, 1 + (SCREEN_COLS - n) / 2);
     for (int i = 0; i < n; ++i) write_char(static_cast<uint8_t>(text[i]));
+    rewrite_row_whole(ERROR_ROW);
+    place_cursor(ERROR_ROW, 1 + (SCREEN_COLS - n) / 2);
 }
 
 void clear_notice_line()
@@ -186,4 +215,5 @@ void clear_notice_line()
     text_window(ERROR_ROW, 1, ERROR_ROW, SCREEN_COLS);
     use_role(ROLE_SCREEN);
     clear_window();
+    place_cursor_after_number();
 }

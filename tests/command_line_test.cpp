@@ -78,7 +78,8 @@ std::string described(const Options& o)
     return std::string(commands[static_cast<int>(s.command)]) + " keys=" + s.keys + " file=" + s.program_file +
            " timeout=" + std::to_string(s.timeout_ms) + (s.timeout_given ? "!" : "") + (s.save ? " save" : "") +
            (s.log ? " log" : "") + (s.no_state ? " no-state" : "") + " limit=" + std::to_string(o.log_limit) +
-           " colour=" + colours[static_cast<int>(o.colour)] + (o.show_key_map ? " key-map" : "");
+           " colour=" + colours[static_cast<int>(o.colour)] + (o.show_key_map ? " key-map" : "") +
+           (o.screen_reader ? " screen-reader" : "");
 }
 
 struct Parsed {
@@ -121,6 +122,7 @@ TEST(CommandLine, EachOptionSetsItsField)
         {{"--color", "--no-color"}, with([](Options& o) { o.colour = ColourChoice::off; })},
         {{"--no-color", "--color", "--log-limit=0"}, with([](Options& o) { o.colour = ColourChoice::on; o.log_limit = 0; })},
         {{"--key-map"}, with([](Options& o) { o.show_key_map = true; })},
+        {{"--screen-reader", "--no-color"}, with([](Options& o) { o.screen_reader = true; o.colour = ColourChoice::off; })},
         {{"-e", "2 3 +"}, with([](Options& o) { o.script.command = ScriptCommand::keys; o.script.keys = "2 3 +"; })},
         // A value is taken as it is, even one spelt like an option.
         {{"-e", "--list"}, with([](Options& o) { o.script.command = ScriptCommand::keys; o.script.keys = "--list"; })},
@@ -181,6 +183,8 @@ TEST(CommandLine, RefusalsNameTheArgumentAndShowTheUsage)
         {{"-e", "1", "--color"}, std::string(face_only) + "'--color'"},
         {{"--no-color", "--list"}, std::string(face_only) + "'--no-color'"},
         {{"--key-map", "--load-program", "f"}, std::string(face_only) + "'--key-map'"},
+        {{"-e", "1", "--screen-reader"}, std::string(face_only) + "'--screen-reader'"},
+        {{"--screen-reader", "--list"}, std::string(face_only) + "'--screen-reader'"},
         // The first option out of place is the one named.
         {{"--no-state", "--key-map", "--list"}, "only with -e: '--no-state'"},
         {{"--key-map", "--no-state", "--list"}, std::string(face_only) + "'--key-map'"},
@@ -229,6 +233,7 @@ TEST(HelpText, OptionLinesInTheirColumns)
     EXPECT_EQ(help.rfind(usage_lines(), 0), 0u);
     EXPECT_EQ(usage_lines(),
               "usage: mero [--log-limit SIZE] [--color] [--no-color] [--key-map]\n"
+              "            [--screen-reader]\n"
               "       mero -e KEYS|- [--timeout SECONDS] [--no-state] [--save] [--log]\n"
               "       mero --list | --load-program FILE|-\n"
               "       mero -h | --help | --version\n");
