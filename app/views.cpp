@@ -7,6 +7,8 @@
 #include "engine/view_state.h"
 #include "files/data_log.h"
 #include "platform/platform.h"
+#include "platform/screen_reader.h"
+#include "platform/surface.h"
 #include "screen/display.h"
 #include "screen/face.h"
 #include "screen/info_screens.h"
@@ -65,6 +67,20 @@ void log_press(ButtonId button, bool second)
     show_notice(take_data_log_notice());  // empty unless logging just stopped
 }
 
+// An information screen drawn over the face shares cells with it, which
+// curses would skip, cutting words; it is written whole, and the cursor
+// put on its first text.
+void let_screen_reader_read_it_all()
+{
+    for (int row = 1; row <= SCREEN_ROWS; ++row) rewrite_row_whole(row);
+    for (int row = 1; row <= SCREEN_ROWS; ++row)
+        for (int col = 1; col <= SCREEN_COLS; ++col)
+            if (cell_at(row, col).ch != ' ') {
+                place_cursor(row, col);
+                return;
+            }
+}
+
 uint32_t clock_seconds() { return platform->clock_seconds(); }
 
 const EngineHost views_host = {
@@ -93,6 +109,7 @@ void draw_whole_face()
 void show_view(View view)
 {
     draw_view(view);
+    let_screen_reader_read_it_all();
     platform->present();  // the screen must be visible while we wait on it
     wait_for_any_key();
     draw_whole_face();

@@ -9,7 +9,8 @@ though only its first digits changed); an error is written whole; a marker
 move writes the button's spoken name; a program that loops writes nothing
 while it runs, only at a pause and at its stop (which may come after any
 of its rows: X is whatever it then holds).  In tmux the cursor is
-seen where it stands: after X, on the spoken name, on an error.  Stray
+seen where it stands: after X, on the spoken name, on an error.  The
+help screen, which shares cells with the face below it, is written whole.  Stray
 values of the variable leave the mode off.
 """
 
@@ -24,8 +25,10 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import re  # noqa: E402
 import tmux_harness as th  # noqa: E402
 import e2e_files as ef  # noqa: E402
+import e2e_screens as es  # noqa: E402
 
 FACE = b"T A B L E T"
 CURSOR_SHOWN = b"\x1b[?25h"   # the end of cnorm and of cvvis in xterm-256color
@@ -156,6 +159,27 @@ def check_cursor_and_numbers(binary, args, env_extra, name):
         term.close()
 
 
+def check_help_screen(binary):
+    """The help screen, drawn over the face, is written whole: every stretch
+    of its text between wider gaps stands in the bytes unbroken."""
+    term = Pty(binary, ["--screen-reader"])
+    try:
+        ok = started(term)
+        at = term.settle()
+        term.send(b"h")
+        stretches = [part for line in es.golden_lines("help_screen.dump")[:25]
+                     for part in re.split(r"\s{2,}", line.strip()) if part]
+        term.wait_written(stretches[-1].encode(), at)
+        term.settle()
+        after = term.output[at:]
+        broken = [part for part in stretches if part.encode() not in after]
+        ok &= th.report(stretches and not broken, "the help screen written whole",
+                        "%d of %d stretches broken, first %r" % (len(broken), len(stretches), broken[:3]))
+        return ok
+    finally:
+        term.close()
+
+
 def check_quiet_run(binary):
     """A loop writes nothing while it runs, and X at the stop."""
     term = Pty(binary, ["--screen-reader"])
@@ -241,6 +265,7 @@ def check_cursor_places(binary):
 def main(binary):
     ok = check_cursor_and_numbers(binary, ["--screen-reader"], None, "--screen-reader")
     ok &= check_cursor_and_numbers(binary, [], {"MERO_SCREEN_READER": "1"}, "MERO_SCREEN_READER=1")
+    ok &= check_help_screen(binary)
     ok &= check_quiet_run(binary)
     ok &= check_pause_shows(binary)
     ok &= check_stray_values(binary)
