@@ -2,7 +2,7 @@
 // writes and follows the cursor, so in its mode some rows are written
 // whole even where their cells did not change (a number is spoken as a
 // number, not as its last digit), and the visible cursor stands where the
-// user should look.  Outside the mode the marks are kept but not acted on.
+// user should look.  Outside the mode the marks are taken and dropped.
 #pragma once
 #include "platform/surface.h"
 

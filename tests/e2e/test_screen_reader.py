@@ -14,18 +14,21 @@ help screen, which shares cells with the face below it, is written whole.  Stray
 values of the variable leave the mode off.
 """
 
+import fcntl
 import os
 import pty
+import re
 import select
 import shutil
 import signal
+import struct
 import sys
 import tempfile
+import termios
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import re  # noqa: E402
 import tmux_harness as th  # noqa: E402
 import e2e_files as ef  # noqa: E402
 import e2e_screens as es  # noqa: E402
@@ -60,18 +63,13 @@ class Pty:
     def __init__(self, binary, args=(), env_extra=None, program=COUNTING):
         self.workdir = tempfile.mkdtemp(prefix="mero-e2e-")
         ef.write_bytes(os.path.join(self.workdir, "state.log"), state_with_program(program))
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color", "LANG": "C.UTF-8",
-               "LINES": "25", "COLUMNS": "80"}
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color", "LANG": "C.UTF-8"}
         env.update(env_extra or {})
         self.pid, self.master = pty.fork()
         if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
             os.chdir(self.workdir)
             os.execve(binary, [binary, *args], env)
-        import fcntl
-        import struct
-        import termios
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        os.kill(self.pid, signal.SIGWINCH)
         self.output = b""
 
     def read(self, timeout):
