@@ -89,6 +89,7 @@ void handle_mouse()
     mouse_was_down = m.left != 0;
     if (!mouse_was_down) return;
     clear_notice();
+    note_marker_moving(false);
     ClickTarget target = mouse_to_button(m.col, m.row);
     remember_step();
     press_button(target.button, target.shift);
@@ -129,6 +130,7 @@ bool handle_key(Key key)
     clear_notice();
     const Shortcut* s = find_shortcut(key);
     if (!s) s = find_user_key(key);
+    note_marker_moving(s && s->action == DO_MOVE_SELECTION);
     if (!s) return true;
     switch (s->action) {
     case DO_PRESS:

@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     // The display changes at nearly every key.
     install_terminal_platform(palette[ROLE_DISPLAY].text, palette[ROLE_DISPLAY].background,
                               colours_wanted(options.colour, std::getenv("NO_COLOR")));
+    if (screen_reader_mode()) platform->show_cursor(true);  // a screen reader follows the cursor
     install_views();
     SessionPlan plan;
     plan.front = Front::face;

@@ -12,6 +12,7 @@ const char SEPARATOR[] = " | ";
 
 std::deque<std::string> waiting;  // the first `shown` of them are on the row
 size_t shown = 0;
+std::string on_row;  // what the row shows of them
 
 // As many as fit on the row stand together; the others follow, one key
 // after another, so that none is cut short.
@@ -21,7 +22,8 @@ void show_front()
     shown = 1;
     while (shown < waiting.size() && text.size() + (sizeof SEPARATOR - 1) + waiting[shown].size() <= SCREEN_COLS)
         text += SEPARATOR + waiting[shown++];
-    draw_notice_line(text.c_str());
+    on_row = text;
+    draw_notice_line(on_row.c_str());
 }
 
 }  // namespace
@@ -43,6 +45,7 @@ void clear_notice()
     if (shown == 0) return;
     waiting.erase(waiting.begin(), waiting.begin() + static_cast<long>(shown));
     shown = 0;
+    on_row.clear();
     if (waiting.empty())
         clear_notice_line();
     else
@@ -60,8 +63,11 @@ void flush_log()
     show_notice(take_data_log_notice());
 }
 
+const char* notice_on_row() { return on_row.c_str(); }
+
 void reset_notices()
 {
     waiting.clear();
     shown = 0;
+    on_row.clear();
 }

@@ -11,6 +11,8 @@ void show_notice(const std::string& notice);
 void clear_notice();
 // Draws the waiting notices again, after something drew over their row.
 void redraw_notices();
+// What the row shows of them; empty while it shows none.
+const char* notice_on_row();
 // Hands the buffered log lines to the file; a log that stopped says so.
 void flush_log();
 // Forgets a shown notice (tests).

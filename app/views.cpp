@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/screen_reader.h"
 #include "platform/surface.h"
+#include "screen/cursor_place.h"
 #include "screen/display.h"
 #include "screen/face.h"
 #include "screen/info_screens.h"
@@ -17,6 +18,28 @@
 namespace {
 
 constexpr int MANTISSA_MS = 3000;
+
+// What stands beyond the machine and the view, for the cursor.
+OverFace screen_over_face = OverFace::nothing;
+const ErrorMessage* error_shown = nullptr;
+bool marker_moving = false;
+
+OverFace screen_of_view(View view)
+{
+    switch (view) {
+    case VIEW_HELP: return OverFace::help;
+    case VIEW_PROGRAM_LISTING: return OverFace::program_listing;
+    case VIEW_REGISTERS: return OverFace::registers;
+    case VIEW_BACKSIDE: return OverFace::backside;
+    }
+    return OverFace::nothing;
+}
+
+CursorSpot place_cursor()
+{
+    Foreground shown{screen_over_face, error_shown, notice_on_row(), marker_moving, refresh_showed_typing()};
+    return cursor_place(calc, view_state, shown);
+}
 
 void wait_for_any_key()
 {
@@ -43,8 +66,10 @@ void show_error(CalcError error)
 {
     const ErrorMessage& message = error_messages[error];
     draw_error_line(message);
+    error_shown = &message;
     platform->present();
     wait_for_any_key();
+    error_shown = nullptr;
     clear_error_line(message);
     redraw_notices();  // the message took their row
 }
@@ -68,17 +93,10 @@ void log_press(ButtonId button, bool second)
 }
 
 // An information screen drawn over the face shares cells with it, which
-// curses would skip, cutting words; it is written whole, and the cursor
-// put on its first text.
-void let_screen_reader_read_it_all()
+// curses would skip, cutting words: it is written whole.
+void write_screen_whole()
 {
     for (int row = 1; row <= SCREEN_ROWS; ++row) rewrite_row_whole(row);
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
-        for (int col = 1; col <= SCREEN_COLS; ++col)
-            if (cell_at(row, col).ch != ' ') {
-                place_cursor(row, col);
-                return;
-            }
 }
 
 uint32_t clock_seconds() { return platform->clock_seconds(); }
@@ -94,7 +112,14 @@ const EngineHost views_host = {
 
 }  // namespace
 
-void install_views() { set_engine_host(&views_host); }
+void install_views()
+{
+    set_engine_host(&views_host);
+    set_cursor_rule(place_cursor);
+    marker_moving = false;
+}
+
+void note_marker_moving(bool moving) { marker_moving = moving; }
 
 void move_selection(int direction) { draw_selection_marker(move_selected_button(direction)); }
 
@@ -109,8 +134,10 @@ void draw_whole_face()
 void show_view(View view)
 {
     draw_view(view);
-    let_screen_reader_read_it_all();
+    write_screen_whole();
+    screen_over_face = screen_of_view(view);
     platform->present();  // the screen must be visible while we wait on it
     wait_for_any_key();
+    screen_over_face = OverFace::nothing;
     draw_whole_face();
 }

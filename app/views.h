@@ -17,3 +17,5 @@ void draw_whole_face();
 void show_view(View view);
 // Moves the keyboard marker (SELECT_STAY redraws it in place).
 void move_selection(int direction);
+// The last key moved the marker: the cursor follows it until another key.
+void note_marker_moving(bool moving);

@@ -18,10 +18,20 @@ KeyMapFile refused(const std::string& why)
     return file;
 }
 
+// A settings directory this user may not search (sudo keeping another
+// user's HOME) or a path through a file holds no key map for them; saying
+// so at every start would only be noise.
+bool out_of_reach(const std::string& path)
+{
+    struct stat st {};
+    return file_system.lstat(path.c_str(), &st) != 0 && (errno == EACCES || errno == ENOTDIR);
+}
+
 }  // namespace
 
 KeyMapFile read_key_map_file(const std::string& path, KeyTaken taken)
 {
+    if (out_of_reach(path)) return KeyMapFile{};
     NamedFile named = resolve_name(path.c_str(), NameUse::read);
     if (!named.usable) return refused(named.why);
     if (!named.exists) return KeyMapFile{};

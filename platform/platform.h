@@ -78,6 +78,10 @@ struct Platform {
     // True where the face's glyphs are shown as ASCII stand-ins: the face
     // then labels its buttons with the names scripts and --help use.
     bool (*ascii_labels)();
+
+    // The cursor stands where the action is at every present; this says
+    // whether it is seen there.  Hidden until told otherwise.
+    void (*show_cursor)(bool shown);
 };
 
 extern const Platform* platform;

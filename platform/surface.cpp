@@ -10,6 +10,7 @@ struct Window {
 } win;
 
 int cur_row = 1, cur_col = 1;  // window-relative
+CursorSpot (*cursor_rule)() = nullptr;
 uint8_t fg = 7, bg = 0;
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -90,6 +91,15 @@ Cell cell_at(int row, int col)
 {
     if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLS) return Cell{' ', 7, 0};
     return cells[row - 1][col - 1];
+}
+
+void set_cursor_rule(CursorSpot (*rule)()) { cursor_rule = rule; }
+
+CursorSpot cursor_spot()
+{
+    if (!cursor_rule) return CursorSpot{1, 1};
+    CursorSpot spot = cursor_rule();
+    return CursorSpot{clamp(spot.row, 1, SCREEN_ROWS), clamp(spot.col, 1, SCREEN_COLS)};
 }
 
 uint64_t surface_generation() { return generation; }

@@ -20,7 +20,6 @@
 #include <string_view>
 
 #include "platform/clipboard.h"
-#include "platform/screen_reader.h"
 #include "platform/terminal_internal.h"
 
 namespace terminal {
@@ -31,6 +30,7 @@ volatile std::sig_atomic_t suspend_pending = 0;
 namespace {
 
 SCREEN* screen = nullptr;
+bool cursor_shown = false;
 FILE* curses_out = nullptr;
 int resting_text = 7, resting_background = 0;
 bool colours_allowed = true;
@@ -92,6 +92,7 @@ void follow_terminal_size()
         bool usable = curses_can_hold(cols, rows) && resizeterm(rows, cols) == OK;
         if (!usable) resizeterm(std::min(rows, SCREEN_ROWS), std::min(cols, SCREEN_COLS));
         note_terminal_size(cols, rows, usable);
+        scroll_whole_terminal(rows);
     }
     repaint_whole();
 }
@@ -389,10 +390,7 @@ void open_screen()
     noecho();
     nonl();
     start_keys();
-    // A screen reader follows the cursor: in its mode the cursor is shown
-    // and left where each repaint puts it.
-    curs_set(screen_reader_mode() ? 1 : 0);
-    leaveok(stdscr, screen_reader_mode() ? FALSE : TRUE);
+    curs_set(cursor_shown ? 1 : 0);  // placed at every present, shown or not
     screen_open = true;
     picture_shown = true;
     paste_marking(true);
@@ -418,6 +416,12 @@ void close_screen()
     forget_keys();
 }
 
+void show_cursor(bool shown)
+{
+    cursor_shown = shown;
+    if (screen_open) curs_set(shown ? 1 : 0);
+}
+
 void copy_text(const char* text)
 {
     if (screen_open) send_to_terminal(clipboard_sequence(text));
@@ -441,6 +445,7 @@ const Platform terminal_ops = {
     .paste_text = paste_text,
     .copy_text = copy_text,
     .ascii_labels = ascii_labels,
+    .show_cursor = show_cursor,
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ struct TerminalSize {
 TerminalSize terminal_size{SCREEN_COLS, SCREEN_ROWS, true};
 
 uint64_t presented_generation = 0;
+CursorSpot presented_cursor{0, 0};
 bool repaint_needed = true;
 // What curses was last given: only cells that differ from it are given
 // again, so curses compares and writes a few cells, not all 2,000.
@@ -49,18 +50,22 @@ void draw_surface()
 }
 
 // Curses writes only the cells that differ from what it last wrote: a row
-// it is told is spoiled on the terminal is written whole.  The cursor is
-// left where the user should look.
-void meet_screen_reader()
+// a screen reader should hear whole is written whole.
+void write_marked_rows_whole()
 {
     ReaderMarks marks = take_reader_marks();
-    if (!screen_reader_mode() || !placement.fits) return;
+    if (!marks.any_row) return;
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
         int line = placement.top + row - 1;
         if (marks.rows[row] && line >= 0) wredrawln(stdscr, line, 1);
     }
-    int line = placement.top + marks.cursor_row - 1;
-    if (marks.cursor_row > 0 && line >= 0) wmove(stdscr, line, placement.left + marks.cursor_col - 1);
+}
+
+// The row a one-row-short terminal drops holds nothing to point at.
+void put_cursor(CursorSpot spot)
+{
+    int row = placement.top + spot.row - 1;
+    wmove(stdscr, row < 0 ? 0 : row, placement.left + spot.col - 1);
 }
 
 // Everything blank.  werase() would blank in pair 0, whose colours are
@@ -86,6 +91,7 @@ void draw_size_notice()
         cchar_t look = cell_look(letter);
         wadd_wch(stdscr, &look);
     }
+    wmove(stdscr, (LINES - 1) / 2, col);  // the only text there is to read
 }
 
 }  // namespace
@@ -107,14 +113,20 @@ void present()
 {
     if (!screen_open) return;
     uint64_t generation = surface_generation();
-    if (generation == presented_generation && !repaint_needed && !reader_marks_pending()) return;
-    if (placement.fits)
+    CursorSpot cursor = cursor_spot();
+    bool rows_owed = reader_marks_pending();
+    if (generation == presented_generation && cursor == presented_cursor && !repaint_needed && !rows_owed) return;
+    if (placement.fits) {
         draw_surface();
-    else if (repaint_needed)
-        draw_size_notice();
-    meet_screen_reader();
+        write_marked_rows_whole();
+        put_cursor(cursor);
+    } else {
+        take_reader_marks();  // nothing of the face is on the terminal to write
+        if (repaint_needed) draw_size_notice();
+    }
     wrefresh(stdscr);
     presented_generation = generation;
+    presented_cursor = cursor;
     repaint_needed = false;
 }
 

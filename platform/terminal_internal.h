@@ -145,6 +145,13 @@ void prepare_crash_restore();
 // The keyboard protocol was pushed or popped: what a crash writes follows,
 // armed as it was.
 void refresh_crash_restore();
+// Kept from the environment, curses starts with the description's size
+// (24 rows on most) and sets the terminal's scrolling region to it, and
+// resizeterm() does not set it again: a cursor-down stops at the region's bottom, which curses
+// does not expect.  This makes the region the whole terminal of this many
+// rows; it leaves the cursor where curses does not know it, so a repaint
+// (which begins with a clear) must follow.
+void scroll_whole_terminal(int rows);
 // Curses' descriptor points at /dev/null from here on: the program is
 // ending, and curses may be stuck writing to a terminal nobody reads.
 // Async-signal-safe.

@@ -103,6 +103,16 @@ void keep_crash_restore_bytes()
 
 }  // namespace
 
+// Without it, a terminal that curses reaches by relative moves (no vpa,
+// as xterm-mono) gets every row below the region drawn on the region's
+// last row, and the shell keeps the short region after the end.
+void scroll_whole_terminal(int rows)
+{
+    const char* csr = tigetstr("csr");
+    if (csr == nullptr || csr == reinterpret_cast<const char*>(-1)) return;
+    send_to_terminal(without_padding(tiparm(csr, 0, rows - 1)));
+}
+
 FILE* open_terminal_output()
 {
     terminal_fd = open_terminal_fd();

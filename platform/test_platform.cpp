@@ -28,6 +28,7 @@ MouseState last_mouse{1, 1, 0};
 Paste last_paste{};
 std::vector<std::string> copies;
 bool labels_in_ascii = false;
+bool cursor_seen = false;
 
 void default_starve_handler()
 {
@@ -115,6 +116,7 @@ void delay_ms(int ms)
 void paste_text(Paste* out) { *out = last_paste; }
 void copy_text(const char* text) { copies.emplace_back(text); }
 bool ascii_labels() { return labels_in_ascii; }
+void show_cursor(bool shown) { cursor_seen = shown; }
 
 const Platform ops = {
     .open_screen = open_screen,
@@ -134,6 +136,7 @@ const Platform ops = {
     .paste_text = paste_text,
     .copy_text = copy_text,
     .ascii_labels = ascii_labels,
+    .show_cursor = show_cursor,
 };
 
 }  // namespace
@@ -149,6 +152,7 @@ void install()
     last_paste = Paste{};
     copies.clear();
     labels_in_ascii = false;
+    cursor_seen = false;
     shutdown_requested = 0;
     read_key_hook = nullptr;
     platform = &ops;
@@ -191,5 +195,6 @@ uint64_t now_ms() { return fake_ms; }
 int present_count() { return presents; }
 const std::vector<std::string>& copied() { return copies; }
 void set_ascii_labels(bool ascii) { labels_in_ascii = ascii; }
+bool cursor_shown() { return cursor_seen; }
 
 }  // namespace test_platform

@@ -40,5 +40,7 @@ int present_count();
 const std::vector<std::string>& copied();
 // What ascii_labels answers; install() makes it false (a UTF-8 terminal).
 void set_ascii_labels(bool ascii);
+// What show_cursor said last; install() makes it false (hidden).
+bool cursor_shown();
 
 }  // namespace test_platform

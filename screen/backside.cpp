@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "platform/surface.h"
 #include "screen/info_screens.h"
 #include "screen/palette.h"
@@ -72,4 +74,15 @@ void show_backside()
         write_text(line);
         write_text("\n");
     }
+}
+
+CursorSpot backside_first_text()
+{
+    int row = 1;
+    for (const char* line : backside_lines) {
+        size_t blanks = std::strspn(line, " ");
+        if (line[blanks] != '\0') return CursorSpot{row, 1 + static_cast<int>(blanks)};
+        ++row;
+    }
+    return CursorSpot{1, 1};
 }

@@ -36,10 +36,17 @@ void open_number_window()
     set_position(NUMBER_ROW, NUMBER_COL);
 }
 
+constexpr int EXPONENT_TEXT_SIZE = 16;
+
+int exponent_text(const CalcState& state, char text[EXPONENT_TEXT_SIZE])
+{
+    return std::snprintf(text, EXPONENT_TEXT_SIZE, "E%+04i", static_cast<int>(state.entry_exponent));
+}
+
 void write_exponent_field(const CalcState& state)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "E%+04i", static_cast<int>(state.entry_exponent));
+    char text[EXPONENT_TEXT_SIZE];
+    exponent_text(state, text);
     set_position(NUMBER_ROW, EXPONENT_COL);
     write_text(text);
 }
@@ -107,23 +114,31 @@ bool display_already_shows(const CalcState& state, const ViewState& view, const 
            s == shown;
 }
 
+// Centred together with the 28-character prompt.
+int error_column(const ErrorMessage& message) { return 26 - static_cast<int>(std::strlen(message.text)) / 2; }
+
+int notice_length(const char* text) { return static_cast<int>(std::min<size_t>(std::strlen(text), SCREEN_COLS)); }
+int notice_column(const char* text) { return 1 + (SCREEN_COLS - notice_length(text)) / 2; }
+
+int number_text_length(const CalcState& state, bool as_typed)
+{
+    char text[DISPLAY_TEXT_SIZE];
+    if (state.show_mantissa) {
+        format_mantissa_digits(state.x, text);
+    } else if (state.calc_mode == MODE_PRGM) {
+        format_program_row(state.cur_row, text);
+    } else {
+        CalcState shown_state = state;
+        shown_state.show_as_typed = as_typed;
+        format_display_text(shown_state, text);
+    }
+    return static_cast<int>(std::strlen(text));
+}
+
 constexpr int NUMBER_SCREEN_ROW = NUMBER_TOP + NUMBER_ROW - 1;
 
-// The cursor just after the number, where a screen reader's user looks
-// for the result.
-void place_cursor_after_number()
-{
-    int col = PANEL_RIGHT;
-    while (col > PANEL_LEFT && cell_at(NUMBER_SCREEN_ROW, col).ch == ' ') --col;
-    place_cursor(NUMBER_SCREEN_ROW, std::min(col + 1, PANEL_RIGHT));
-}
-
 // The number is written whole, so that it is spoken whole.
-void number_drawn()
-{
-    rewrite_row_whole(NUMBER_SCREEN_ROW);
-    place_cursor_after_number();
-}
+void number_drawn() { rewrite_row_whole(NUMBER_SCREEN_ROW); }
 
 ColourRole error_role(const ErrorMessage& message) { return message.kind == KIND_WARNING ? ROLE_WARNING : ROLE_ERROR; }
 
@@ -182,32 +197,24 @@ void draw_status_line(const CalcState& state)
 void draw_error_line(const ErrorMessage& message)
 {
     open_error_line(message);
-    // Centres the message together with the 28-character prompt.
-    int n = static_cast<int>(std::strlen(message.text));
-    set_position(1, 26 - n / 2);
+    set_position(1, error_column(message));
     write_text(message.text);
     write_text(" - press any key to continue");
     rewrite_row_whole(ERROR_ROW);
-    place_cursor(ERROR_ROW, 26 - n / 2);
 }
 
 // The blank line keeps the colours of the message it held.
-void clear_error_line(const ErrorMessage& message)
-{
-    open_error_line(message);
-    place_cursor_after_number();
-}
+void clear_error_line(const ErrorMessage& message) { open_error_line(message); }
 
 void draw_notice_line(const char* text)
 {
     text_window(ERROR_ROW, 1, ERROR_ROW, SCREEN_COLS);
     use_role(ROLE_WARNING);
     clear_window();
-    int n = static_cast<int>(std::min<size_t>(std::strlen(text), SCREEN_COLS));
-    set_position(1, 1 + (SCREEN_COLS - n) / 2);
+    int n = notice_length(text);
+    set_position(1, notice_column(text));
     for (int i = 0; i < n; ++i) write_char(static_cast<uint8_t>(text[i]));
     rewrite_row_whole(ERROR_ROW);
-    place_cursor(ERROR_ROW, 1 + (SCREEN_COLS - n) / 2);
 }
 
 void clear_notice_line()
@@ -215,5 +222,19 @@ void clear_notice_line()
     text_window(ERROR_ROW, 1, ERROR_ROW, SCREEN_COLS);
     use_role(ROLE_SCREEN);
     clear_window();
-    place_cursor_after_number();
 }
+
+CursorSpot display_row_end(const CalcState& state, bool as_typed)
+{
+    int row = NUMBER_SCREEN_ROW;
+    bool exponent_shown = state.exponent_entry && !state.show_mantissa && state.calc_mode != MODE_PRGM;
+    if (exponent_shown) {
+        char text[EXPONENT_TEXT_SIZE];
+        return CursorSpot{row, PANEL_LEFT + EXPONENT_COL - 1 + exponent_text(state, text)};
+    }
+    return CursorSpot{row, PANEL_LEFT + NUMBER_COL - 1 + number_text_length(state, as_typed)};
+}
+
+CursorSpot error_text_start(const ErrorMessage& message) { return CursorSpot{ERROR_ROW, error_column(message)}; }
+
+CursorSpot notice_text_start(const char* text) { return CursorSpot{ERROR_ROW, notice_column(text)}; }

@@ -5,6 +5,7 @@
 #include "engine/calc_error.h"
 #include "engine/calc_state.h"
 #include "engine/view_state.h"
+#include "platform/surface.h"
 
 // Draws the number (or the program row), the status strip and, when it
 // is shown, the stack window.  Skips the drawing when the surface already
@@ -19,3 +20,13 @@ void clear_error_line(const ErrorMessage& message);
 // A notice on row 25: no prompt, cut to the row's width.
 void draw_notice_line(const char* text);
 void clear_notice_line();
+
+// Where the cursor finds these texts.  as_typed: the last refresh showed
+// the number being typed as typed (its request is spent by now).
+// Just after the last character on the display row: of the mantissa
+// digits while they are shown, of the program row in PRGM mode, else of X
+// (of the exponent field while one is typed).
+CursorSpot display_row_end(const CalcState& state, bool as_typed);
+// The first character of the message, or of the notices, on the bottom row.
+CursorSpot error_text_start(const ErrorMessage& message);
+CursorSpot notice_text_start(const char* text);

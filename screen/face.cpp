@@ -73,6 +73,9 @@ void draw_2ndf_button(bool ascii)
     draw_cap(cap_row(row), cap_row(row) + 1, col, ROLE_SHIFT_CAP, face_label(button.primary, ascii).c_str());
 }
 
+// ENTER's letters stand down the middle of its cap.
+constexpr int ENTER_LETTER_COL = 3;
+
 // The tall cap spans the upper half's row and the lower half's, its
 // label down the middle column, a letter a row.
 void draw_enter_button(bool ascii)
@@ -85,7 +88,7 @@ void draw_enter_button(bool ascii)
     draw_cap(cap_row(upper), cap_row(lower) + 1, col, ROLE_CAP, "");
     const char* label = ascii ? button.primary.ascii : button.primary.face;
     for (int i = 0; label[i]; ++i) {
-        set_position(i + 1, 3);
+        set_position(i + 1, ENTER_LETTER_COL);
         write_char(static_cast<uint8_t>(label[i]));
     }
 }
@@ -115,4 +118,15 @@ void draw_face()
                         face_label(button_catalogue[id].second, ascii).c_str(),
                         face_label(button_catalogue[id].primary, ascii).c_str());
     }
+}
+
+CursorSpot cap_label_start(ButtonId id, bool ascii)
+{
+    if (id == BUTTON_ENTER_LOWER) id = BUTTON_ENTER;
+    int row = cap_row(button_face_row(id));
+    int col = button_col(button_face_col(id));
+    if (id == BUTTON_ENTER) return CursorSpot{row, col + ENTER_LETTER_COL - 1};
+    std::string label = face_label(button_catalogue[id].primary, ascii);
+    size_t first = label.find_first_not_of(' ');
+    return CursorSpot{row, col + (first == std::string::npos ? 0 : static_cast<int>(first))};
 }

@@ -1,6 +1,9 @@
 // The calculator face: display panel, frame and the 40 buttons.
 #pragma once
 
+#include "engine/buttons.h"
+#include "platform/surface.h"
+
 // The whole screen blank in the screen's colours.
 void clear_screen();
 void draw_face();
@@ -14,3 +17,7 @@ void draw_enter_button(bool ascii);
 inline int strip_row(int face_row) { return 4 * face_row + 4; }
 inline int cap_row(int face_row) { return 4 * face_row + 5; }
 inline int button_col(int face_col) { return 7 * face_col; }
+
+// The first character of the button's label on its cap (ENTER's top
+// letter for either half); the cap's first cell when the label is blank.
+CursorSpot cap_label_start(ButtonId id, bool ascii);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 
 #include "engine/version.h"
 #include "platform/surface.h"
@@ -10,6 +11,10 @@ namespace {
 constexpr int LINE_WIDTH = 73;
 // The B line is wider than the window and runs on into the next row.
 constexpr int WRAPPED_LINE_WIDTH = 96;
+constexpr int WINDOW_TOP = 2;
+constexpr int WINDOW_LEFT = 3;
+constexpr int TITLE_ROW = 2;  // in the window
+constexpr char TITLE_FORMAT[] = "            MERO %s is an RPN calculator inspired by TALLIS\n";
 
 struct HelpLine {
     const char* text;
@@ -44,8 +49,7 @@ constexpr int HELP_LINE_COUNT = static_cast<int>(sizeof help_lines / sizeof help
 void write_help_text()
 {
     char line[WRAPPED_LINE_WIDTH + 2];
-    std::snprintf(line, sizeof line, "            MERO %s is an RPN calculator inspired by TALLIS\n",
-                  MERO_VERSION);
+    std::snprintf(line, sizeof line, TITLE_FORMAT, MERO_VERSION);
     write_text(line);
     for (int i = 0; i < HELP_LINE_COUNT; ++i) {
         // No newline after the last line: it ends on the window's last row.
@@ -59,9 +63,14 @@ void write_help_text()
 
 void show_help_screen()
 {
-    text_window(2, 3, 24, 78);
+    text_window(WINDOW_TOP, WINDOW_LEFT, 24, 78);
     use_role(ROLE_HELP);
     clear_window();
-    set_position(2, 1);
+    set_position(TITLE_ROW, 1);
     write_help_text();
+}
+
+CursorSpot help_first_text()
+{
+    return CursorSpot{WINDOW_TOP + TITLE_ROW - 1, WINDOW_LEFT + static_cast<int>(std::strspn(TITLE_FORMAT, " "))};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/calc_state.h"
+#include "platform/surface.h"
 
 void show_stack_window(const CalcState& state);
 void hide_stack_window();
@@ -11,3 +12,10 @@ void show_help_screen();
 void show_registers_screen(const CalcState& state);
 void show_program_listing(const CalcState& state);
 void show_backside();
+
+// Where each view's first line of text begins: its first non-blank cell.
+CursorSpot stack_window_first_text();
+CursorSpot help_first_text();
+CursorSpot registers_first_text();
+CursorSpot program_listing_first_text();
+CursorSpot backside_first_text();

@@ -9,17 +9,20 @@ namespace {
 
 constexpr int LISTING_COLUMNS = 5;
 constexpr int ROWS_PER_COLUMN = 20;
+constexpr int WINDOW_TOP = 2;
+constexpr int WINDOW_LEFT = 3;
+constexpr int HEADER_COL = 4;  // in the window, from row 1
 
 void write_header(const CalcState& state)
 {
     char line[96];
-    set_position(1, 4);
+    set_position(1, HEADER_COL);
     std::snprintf(line, sizeof line, "Program index at: %2i        Last program row at: %2i",
                   static_cast<int>(state.cur_row), static_cast<int>(state.last_row));
     write_text(line);
     // A long title runs past the right edge and continues on the next row,
     // left of the first listing column.
-    set_position(2, 4);
+    set_position(2, HEADER_COL);
     std::snprintf(line, sizeof line, "Program title: %.*s", PROGRAM_TITLE_SIZE - 1,
                   state.program_title);
     write_text(line);
@@ -42,7 +45,7 @@ void write_program_row(int row)
 
 void show_program_listing(const CalcState& state)
 {
-    text_window(2, 3, 24, 78);
+    text_window(WINDOW_TOP, WINDOW_LEFT, 24, 78);
     use_role(ROLE_LISTING);
     clear_window();
     write_header(state);
@@ -50,3 +53,5 @@ void show_program_listing(const CalcState& state)
     set_position(23, 26);
     write_text("Press any key to continue");
 }
+
+CursorSpot program_listing_first_text() { return CursorSpot{WINDOW_TOP, WINDOW_LEFT + HEADER_COL - 1}; }

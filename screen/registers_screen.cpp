@@ -8,6 +8,10 @@
 namespace {
 
 constexpr int E_PRECISION = 10;
+constexpr int WINDOW_TOP = 8;
+constexpr int WINDOW_LEFT = 21;
+constexpr int HEADING_ROW = 2;  // in the window
+constexpr int HEADING_COL = 12;
 
 void write_register(int i, double v)
 {
@@ -23,10 +27,10 @@ void write_register(int i, double v)
 
 void show_registers_screen(const CalcState& state)
 {
-    text_window(8, 21, 23, 60);
+    text_window(WINDOW_TOP, WINDOW_LEFT, 23, 60);
     use_role(ROLE_REGISTERS);
     clear_window();
-    set_position(2, 12);
+    set_position(HEADING_ROW, HEADING_COL);
     write_text("Registers content:");
     for (int i = 0; i < 10; ++i) {
         set_position(i + 4, 7);
@@ -34,3 +38,5 @@ void show_registers_screen(const CalcState& state)
     }
     write_text("\n       Press any key to continue");
 }
+
+CursorSpot registers_first_text() { return CursorSpot{WINDOW_TOP + HEADING_ROW - 1, WINDOW_LEFT + HEADING_COL - 1}; }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 
 #include "platform/surface.h"
 #include "screen/info_screens.h"
@@ -12,6 +13,7 @@ constexpr int WINDOW_LEFT = 45;
 constexpr int WINDOW_BOTTOM = 6;
 constexpr int WINDOW_RIGHT = 77;
 constexpr int E_PRECISION = 9;
+constexpr char FIRST_LABEL[] = "     T:";
 
 void write_stack_line(const char* label, double v, const char* end)
 {
@@ -36,7 +38,7 @@ void show_stack_window(const CalcState& state)
 {
     open_stack_area();
     set_position(1, 1);
-    write_stack_line("     T:", state.t, "\n");
+    write_stack_line(FIRST_LABEL, state.t, "\n");
     write_stack_line("     Z:", state.z, "\n");
     write_stack_line("     Y:", state.y, "\n");
     write_stack_line("     X:", state.x, "\n");
@@ -44,3 +46,8 @@ void show_stack_window(const CalcState& state)
 }
 
 void hide_stack_window() { open_stack_area(); }
+
+CursorSpot stack_window_first_text()
+{
+    return CursorSpot{WINDOW_TOP, WINDOW_LEFT + static_cast<int>(std::strspn(FIRST_LABEL, " "))};
+}

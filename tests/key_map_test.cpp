@@ -132,6 +132,10 @@ TEST(KeyMapFile, OnlyASmallRegularFileIsRead)
     KeyMapFile missing = read_key_map_file(dir.path() + "/keys", key_is_taken);
     EXPECT_FALSE(missing.found);
     EXPECT_FALSE(missing.fault);
+    write_file("plain", "");
+    KeyMapFile beyond_a_file = read_key_map_file(dir.path() + "/plain/mero/keys", key_is_taken);
+    EXPECT_FALSE(beyond_a_file.found);
+    EXPECT_FALSE(beyond_a_file.fault);
 
     ASSERT_EQ(mkfifo("fifo", 0600), 0);  // opened for reading, it would wait for a writer
     ASSERT_EQ(mkdir("dir", 0700), 0);

@@ -50,6 +50,8 @@ std::string dump_screen()
         for (int col = 1; col <= SCREEN_COLS; ++col) out += hex[cell_at(row, col).bg & 7];
         out += "\n";
     }
+    CursorSpot cursor = cursor_spot();
+    out += "cursor " + std::to_string(cursor.row) + "," + std::to_string(cursor.col) + "\n";
     return out;
 }
 

@@ -1,7 +1,7 @@
 // Reading the surface back: a stretch of cells as text, and screen dumps
 // for golden tests: the 80x25 surface as 25 lines of UTF-8 text (trailing
 // blanks stripped), then a "--" line, 25 lines of text colours (hex digit
-// per cell) and 25 lines of backgrounds.
+// per cell), 25 lines of backgrounds and the cursor's place, "cursor row,col".
 #pragma once
 #include <string>
 

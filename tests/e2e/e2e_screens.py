@@ -37,12 +37,17 @@ def face_lines():
     return golden_lines("face.txt")[:25]
 
 
+def with_notice(lines, text):
+    """25 lines with text centred on the bottom row, as notices show."""
+    lines = list(lines)
+    lines[NOTICE_ROW - 1] = " " * ((80 - len(text)) // 2) + text
+    return lines
+
+
 def first_start_lines(lines=None):
     """The start screen where no state.log was (face_lines() unless lines
     is given), with the first hint centred on the bottom row."""
-    lines = list(lines if lines is not None else face_lines())
-    lines[NOTICE_ROW - 1] = " " * ((80 - len(FIRST_HINT)) // 2) + FIRST_HINT
-    return lines
+    return with_notice(lines if lines is not None else face_lines(), FIRST_HINT)
 
 
 def colour_grids(dump_name="face.dump"):
@@ -136,11 +141,10 @@ def colour_codes(session):
     return found
 
 
-def monochrome_faults(session, expected_text):
-    """Cells of the face not as a terminal without colours shows them:
-    reverse video exactly where the face has a background colour, bold for
-    bright text, no colour anywhere.  Blank cells are left out: tmux does
-    not report the look of erased cells."""
+def face_look_faults(session, expected_text, want, have, what):
+    """Glyph cells of the face whose look, have(cell), is not what want(text
+    colour, background) of the golden face says.  Blank cells are left
+    out: tmux does not report the look of erased cells."""
     fg_grid, bg_grid = colour_grids()
     cells = session.cells()
     wrong = []
@@ -148,10 +152,15 @@ def monochrome_faults(session, expected_text):
         for col, ch in enumerate(expected_text[row].ljust(80)):
             if ch == " ":
                 continue
-            cell = cells[row][col]
-            want = (None, None, bg_grid[row][col] != "0", int(fg_grid[row][col], 16) >= 8)
-            have = (cell.fg, cell.bg, cell.reverse, cell.bold)
-            if have != want:
-                wrong.append("row %d col %d %r: want fg/bg/reverse/bold %s, have %s"
-                             % (row + 1, col + 1, ch, want, have))
+            w = want(int(fg_grid[row][col], 16), int(bg_grid[row][col], 16))
+            h = have(cells[row][col])
+            if h != w:
+                wrong.append("row %d col %d %r: want %s %s, have %s" % (row + 1, col + 1, ch, what, w, h))
     return wrong
+
+
+def monochrome_faults(session, expected_text):
+    """As a terminal without colours shows the face: reverse video exactly
+    where it has a background colour, bold for bright text, no colour."""
+    return face_look_faults(session, expected_text, lambda fg, bg: (None, None, bg != 0, fg >= 8),
+                            lambda cell: (cell.fg, cell.bg, cell.reverse, cell.bold), "fg/bg/reverse/bold")

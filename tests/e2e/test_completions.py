@@ -38,8 +38,16 @@ _mero_key_words
 '''
 
 
+def own_home(cwd):
+    """Shells keep settings and history under HOME and the XDG folders:
+    the test's own folder, never the tester's or a shared path."""
+    return {"HOME": cwd, "XDG_CONFIG_HOME": os.path.join(cwd, ".config"),
+            "XDG_DATA_HOME": os.path.join(cwd, ".local", "share"), "XDG_CACHE_HOME": os.path.join(cwd, ".cache")}
+
+
 def run(argv, cwd, stdin=b""):
-    p = subprocess.run(argv, cwd=cwd, input=stdin, capture_output=True, timeout=60)
+    env = dict(os.environ, **own_home(cwd))
+    p = subprocess.run(argv, cwd=cwd, env=env, input=stdin, capture_output=True, timeout=60)
     return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
 
 
@@ -153,7 +161,8 @@ def typed_in(shell, setup, typed, completed, printed, binary, cwd):
     it: mero prints `printed`."""
     argv = {"bash": ["bash", "--norc", "--noprofile", "-i"], "zsh": ["zsh", "-f", "-i"],
             "fish": ["fish", "--no-config", "-i"]}[shell]
-    with th.Session(["env", "HOME=" + cwd, "PS1=$ ", "PROMPT=$ ", "PATH=%s:/usr/bin:/bin" % os.path.dirname(binary),
+    home = ["%s=%s" % item for item in own_home(cwd).items()]
+    with th.Session(["env", *home, "PS1=$ ", "PROMPT=$ ", "PATH=%s:/usr/bin:/bin" % os.path.dirname(binary),
                      *argv], workdir=cwd) as s:
         for line in setup:
             s.send_text(line)

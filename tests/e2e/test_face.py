@@ -90,8 +90,11 @@ def check_terminal_given_back(session):
     ok = th.report(shown == es.after_exit_lines(), "version line printed on the restored screen",
                    "screen shows %r" % shown)
     modes = {name: session.pane("#{%s}" % name)
-             for name in ("alternate_on", "cursor_flag", "keypad_cursor_flag", "keypad_flag")}
-    want = {"alternate_on": "0", "cursor_flag": "1", "keypad_cursor_flag": "0", "keypad_flag": "0"}
+             for name in ("alternate_on", "cursor_flag", "keypad_cursor_flag", "keypad_flag",
+                          "scroll_region_upper", "scroll_region_lower")}
+    # The shell scrolls every row, not the 24 the terminal description names.
+    want = {"alternate_on": "0", "cursor_flag": "1", "keypad_cursor_flag": "0", "keypad_flag": "0",
+            "scroll_region_upper": "0", "scroll_region_lower": str(session.height - 1)}
     ok &= th.report(modes == want, "terminal modes restored", str(modes))
     return ok
 

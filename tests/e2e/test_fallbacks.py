@@ -6,7 +6,8 @@ In the C locale mero writes nothing but ASCII: the terminal's line-drawing
 characters for the frames and one ASCII stand-in per glyph, never the
 bytes of a UTF-8 character; the key caps and label strips show the
 buttons' ASCII names (the screen tests' face_ascii.dump).  On a terminal
-without colours the key caps and the display panel are in reverse video.
+without colours the key caps and the display panel are in reverse video,
+and a notice takes the bottom row, below the frame, as on any other.
 """
 
 import difflib
@@ -119,6 +120,11 @@ def check_no_colours(binary):
         wrong = es.monochrome_faults(session, expected)
         ok = th.report(not wrong, "no colours: reverse video on caps and panel, bold marker",
                        "\n  ".join(wrong[:20]))
+        # The terminal description says 24 rows and has no row addressing:
+        # the bottom row is reached by moving down from the frame's.
+        session.send_text("U")
+        ok &= es.expect_screen(session, es.with_notice(expected, "Nothing to undo"),
+                               "no colours: a notice on the bottom row, the frame whole above it")
         ok &= es.expect_escape_ends(session, "no colours: ESC ends mero")
     shutil.rmtree(workdir, ignore_errors=True)
     return ok

@@ -33,20 +33,8 @@ CASES = [
 
 def colour_faults(session, expected_text):
     """Glyphs not in the colours the surface gave them, or in reverse video."""
-    fg_grid, bg_grid = es.colour_grids()
-    cells = session.cells()
-    wrong = []
-    for row in range(25):
-        for col, ch in enumerate(expected_text[row].ljust(80)):
-            if ch == " ":
-                continue
-            cell = cells[row][col]
-            want = es.want_look(int(fg_grid[row][col], 16), int(bg_grid[row][col], 16), False)[:2] + (False,)
-            have = (cell.fg, cell.bg, cell.reverse)
-            if have != want:
-                wrong.append("row %d col %d %r: want fg/bg/reverse %s, have %s"
-                             % (row + 1, col + 1, ch, want, have))
-    return wrong
+    return es.face_look_faults(session, expected_text, lambda fg, bg: es.want_look(fg, bg, False)[:2] + (False,),
+                               lambda cell: (cell.fg, cell.bg, cell.reverse), "fg/bg/reverse")
 
 
 def check(binary, name, no_color, args, colours):

@@ -1,0 +1,74 @@
+"""The terminal's cursor stands where the action is, for screen readers
+that follow it: just after X (or the program row) on the display, on the
+first character of a notice or an error on the bottom row, on the selected
+button's label while the arrows move the marker, and on the first text of
+every screen.  On an 80x24 terminal, which drops the blank first row, it
+stands one row higher.
+
+Usage: python3 test_cursor.py <path to mero>
+"""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness as th  # noqa: E402
+import e2e_screens as es  # noqa: E402
+
+HINT_COL = (80 - len(es.FIRST_HINT)) // 2 + 1
+
+# (keys, picture row, column, what): each step from where the last one
+# left; keys are text typed, or a tuple of tmux key names.
+STEPS = [
+    ("", 25, HINT_COL, "the first hint"),
+    ("12", 4, 21, "a number typed: after its last digit"),
+    ("\r3*", 4, 31, "after an operation: after 36.000000000"),
+    ("cq", 25, 18, "an error: its first letter"),
+    ("z", 4, 31, "the error answered: after -36.000000000"),
+    (("Right",), 17, 51, "a marker move: on the label of 1"),
+    ("w", 4, 30, "PRGM mode: after the program row"),
+    ("w", 4, 31, "EXEC mode again: after X"),
+    ("h", 3, 15, "the help screen: its first text"),
+    ("z", 4, 31, "the help screen closed"),
+    ("m", 9, 32, "the registers: their heading"),
+    ("z", 4, 31, "the registers closed"),
+    ("b", 2, 7, "the back side: its first line"),
+    ("z", 4, 31, "the back side closed"),
+    ("fw", 2, 6, "the program listing: its header"),
+    ("z", 4, 31, "the listing closed"),
+    ("k", 2, 50, "the stack window: its first line"),
+    ("k", 4, 31, "the stack window closed"),
+]
+
+
+def cursor(session):
+    x, y = session.pane("#{cursor_x},#{cursor_y}").split(",")
+    return int(x), int(y)
+
+
+def run_steps(binary, height):
+    """Each step's cursor on a terminal of 80 columns and height rows."""
+    drop = 25 - height  # picture rows above the terminal's first
+    ok = True
+    with th.Session([binary], width=80, height=height) as session:
+        session.wait_for("DEG")  # the face is up
+        for keys, row, col, what in STEPS:
+            if isinstance(keys, tuple):
+                session.send_keys(*keys)
+            elif keys:
+                session.send_text(keys)
+            want = (col - 1, row - 1 - drop)
+            name = "80x%d: %s" % (height, what)
+            ok &= th.expect(session, lambda: cursor(session) == want, name,
+                            lambda: "cursor at %s, want %s" % (cursor(session), want), timeout=3)
+        ok &= es.expect_escape_ends(session, "80x%d: ESC ends mero" % height)
+    return ok
+
+
+def main(binary):
+    return run_steps(binary, 25) & run_steps(binary, 24)
+
+
+if __name__ == "__main__":
+    th.run_script(main)
