@@ -110,6 +110,7 @@ int apply(const OptionRow& row, const char* value, const char* arg, Options* opt
     case OptionId::colour_off: options->colour = ColourChoice::off; return -1;
     case OptionId::key_map: options->show_key_map = true; return -1;
     case OptionId::line: options->line = true; return -1;
+    case OptionId::screen_reader: options->screen_reader = true; return -1;
     case OptionId::keys: s.keys = value; return choose_command(&s, ScriptCommand::keys, arg);
     case OptionId::timeout:
         if (!parse_seconds(value, &s.timeout_ms)) return refuse("not a number of seconds", value);

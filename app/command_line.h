@@ -14,6 +14,7 @@ struct Options {
     ColourChoice colour = ColourChoice::automatic;
     bool show_key_map = false;               // --key-map: print the added keys and end
     bool line = false;                       // --line: the line mode instead of the face
+    bool screen_reader = false;              // --screen-reader
     ScriptOptions script;                    // a run without a screen, if one is asked for
 };
 

@@ -11,8 +11,10 @@
 #include "engine/execution.h"
 #include "engine/machine.h"
 #include "engine/program_editing.h"
+#include "engine/spoken_button.h"
 #include "engine/view_state.h"
 #include "platform/platform.h"
+#include "platform/screen_reader.h"
 #include "screen/info_screens.h"
 #include "screen/mouse_map.h"
 
@@ -38,7 +40,9 @@ void wait_for_work()
             flush_log();
             last_run_flush = now;
         }
-        if (now - last_run_repaint >= RUN_REPAINT_MS) {
+        // A screen reader would speak every number of the run: it is shown
+        // at a pause and at the stop only.
+        if (now - last_run_repaint >= RUN_REPAINT_MS && !screen_reader_mode()) {
             platform->present();
             last_run_repaint = now;
         }
@@ -104,6 +108,13 @@ void backspace()
     }
 }
 
+// The marker's move is silent on the face: a screen reader is told which
+// button it reached on the bottom row, where the cursor then stands.
+void say_selected_button()
+{
+    if (screen_reader_mode()) show_notice(spoken_button(view_state.selected_button));
+}
+
 void toggle_stack_window()
 {
     view_state.stack_window_shown = !view_state.stack_window_shown;
@@ -131,7 +142,7 @@ bool handle_key(Key key)
         dispatch_button(view_state.selected_button);
         break;
     case DO_UNDO: undo(); break;
-    case DO_MOVE_SELECTION: move_selection(s->move); break;
+    case DO_MOVE_SELECTION: move_selection(s->move); say_selected_button(); break;
     case DO_BACKSPACE: backspace(); break;
     case DO_QUIT: return false;
     case DO_BACKSIDE: show_view(VIEW_BACKSIDE); break;

@@ -15,6 +15,7 @@
 #include "app/views.h"
 #include "engine/version.h"
 #include "platform/platform.h"
+#include "platform/screen_reader.h"
 #include "platform/terminal.h"
 #include "screen/face.h"
 #include "screen/palette.h"
@@ -22,6 +23,13 @@
 // Shown once, to someone who has not used the calculator here yet: how
 // to find the rest and how to leave without losing anything.
 static const char FIRST_HINT[] = "H help   Esc quit (saves)";
+
+// The variable turns the mode on only when it says exactly "1", so that
+// an empty or stray value leaves the face as it always was.
+static bool screen_reader_wanted(bool option, const char* variable)
+{
+    return option || (variable != nullptr && std::string(variable) == "1");
+}
 
 static void open_screen()
 {
@@ -65,10 +73,12 @@ int main(int argc, char** argv)
     }
     if (options.line || line_mode_wanted()) return run_line_mode(options.log_limit);
     if (!terminal_ready()) return 1;
+    set_screen_reader_mode(screen_reader_wanted(options.screen_reader, std::getenv("MERO_SCREEN_READER")));
 
     // The display changes at nearly every key.
     install_terminal_platform(palette[ROLE_DISPLAY].text, palette[ROLE_DISPLAY].background,
                               colours_wanted(options.colour, std::getenv("NO_COLOR")));
+    if (screen_reader_mode()) platform->show_cursor(true);  // a screen reader follows the cursor
     install_views();
     SessionPlan plan;
     plan.front = Front::face;

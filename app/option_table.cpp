@@ -15,6 +15,8 @@ const OptionRow option_table[] = {
      "print the keys the key map file adds, and end"},
     {OptionId::line, "--line", nullptr, nullptr, ValueKind::none, false, OptionUse::face,
      "the calculator as lines: keys as -e reads them, a line\nof X for each (by itself where TERM cannot show the face)"},
+    {OptionId::screen_reader, "--screen-reader", nullptr, nullptr, ValueKind::none, false, OptionUse::face,
+     "for a screen reader: the cursor shown, numbers and messages\nwritten whole (as MERO_SCREEN_READER=1)"},
     {OptionId::keys, "-e", nullptr, "KEYS", ValueKind::key_words, true, OptionUse::command,
      "run the keys (numbers and button names, blank-separated;\n- reads them from standard input) and print X"},
     {OptionId::timeout, "--timeout", nullptr, "SECONDS", ValueKind::free_text, false, OptionUse::keys,

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 enum class OptionId : uint8_t {
-    help, version, log_limit, colour_on, colour_off, key_map,
-    line, keys, timeout, no_state, save, log, list, load_program,
+    help, version, log_limit, colour_on, colour_off, key_map, line, screen_reader,
+    keys, timeout, no_state, save, log, list, load_program,
 };
 
 // Where an option belongs.

@@ -8,6 +8,10 @@ namespace {
 constexpr const char* FIRST = "usage: mero";
 constexpr const char* NEXT = "       mero";
 constexpr size_t HELP_COLUMN = 20;
+// Synopsis lines fit an 80-column terminal; the rest of one goes under
+// its first option.
+constexpr size_t SYNOPSIS_WIDTH = 79;
+constexpr size_t SYNOPSIS_INDENT = 11;
 
 const char* const ABOUT =
     "\n"
@@ -69,6 +73,21 @@ std::string alternatives(OptionUse use, const OptionRow* except)
     return out;
 }
 
+// Breaks a synopsis line before a " [" that would pass the width.
+std::string wrapped(const std::string& line)
+{
+    std::string out;
+    size_t start = 0;
+    while (line.size() - start > SYNOPSIS_WIDTH - (start ? SYNOPSIS_INDENT : 0)) {
+        size_t room = SYNOPSIS_WIDTH - (start ? SYNOPSIS_INDENT : 0);
+        size_t cut = line.rfind(" [", start + room);
+        if (cut == std::string::npos || cut <= start) break;
+        out += line.substr(start, cut - start) + "\n" + std::string(SYNOPSIS_INDENT, ' ');
+        start = cut;
+    }
+    return out + line.substr(start) + "\n";
+}
+
 const OptionRow* row_of(OptionId id)
 {
     for (int i = 0; i < option_count; ++i)
@@ -105,8 +124,8 @@ std::string option_lines(bool face_side)
 std::string usage_lines()
 {
     const OptionRow* keys = row_of(OptionId::keys);
-    std::string out = std::string(FIRST) + bracketed(OptionUse::any) + bracketed(OptionUse::face) + "\n";
-    out += std::string(NEXT) + " " + with_value(*keys, true) + bracketed(OptionUse::keys) + "\n";
+    std::string out = wrapped(std::string(FIRST) + bracketed(OptionUse::any) + bracketed(OptionUse::face));
+    out += wrapped(std::string(NEXT) + " " + with_value(*keys, true) + bracketed(OptionUse::keys));
     out += NEXT + alternatives(OptionUse::command, keys) + "\n";
     out += NEXT + alternatives(OptionUse::alone, nullptr) + "\n";
     return out;

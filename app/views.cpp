@@ -7,6 +7,7 @@
 #include "engine/view_state.h"
 #include "files/data_log.h"
 #include "platform/platform.h"
+#include "platform/screen_reader.h"
 #include "platform/surface.h"
 #include "screen/cursor_place.h"
 #include "screen/display.h"
@@ -91,6 +92,13 @@ void log_press(ButtonId button, bool second)
     show_notice(take_data_log_notice());  // empty unless logging just stopped
 }
 
+// An information screen drawn over the face shares cells with it, which
+// curses would skip, cutting words: it is written whole.
+void write_screen_whole()
+{
+    for (int row = 1; row <= SCREEN_ROWS; ++row) rewrite_row_whole(row);
+}
+
 uint32_t clock_seconds() { return platform->clock_seconds(); }
 
 const EngineHost views_host = {
@@ -126,6 +134,7 @@ void draw_whole_face()
 void show_view(View view)
 {
     draw_view(view);
+    write_screen_whole();
     screen_over_face = screen_of_view(view);
     platform->present();  // the screen must be visible while we wait on it
     wait_for_any_key();

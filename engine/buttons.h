@@ -35,6 +35,7 @@ struct ButtonPlane {
     const char* name;   // code page 437, as the data log writes it: "\xFBx" (square root)
     const char* ascii;  // at most 5 printable ASCII characters: "sqrt", ">H.MS"
     const char* face;   // code page 437, as the face prints it, blanks included
+    const char* spoken; // plain words for a speech synthesiser: "square root"
     ButtonFunction function;
 };
 

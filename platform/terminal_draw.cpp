@@ -3,6 +3,7 @@
 // terminal is too small or too large for it.
 #include <string>
 
+#include "platform/screen_reader.h"
 #include "platform/shown_cells.h"
 #include "platform/surface_placement.h"
 #include "platform/terminal_internal.h"
@@ -46,6 +47,18 @@ void draw_surface()
             wadd_wch(stdscr, &look);
         }
     });
+}
+
+// Curses writes only the cells that differ from what it last wrote: a row
+// a screen reader should hear whole is written whole.
+void write_marked_rows_whole()
+{
+    ReaderMarks marks = take_reader_marks();
+    if (!marks.any_row) return;
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        int line = placement.top + row - 1;
+        if (marks.rows[row] && line >= 0) wredrawln(stdscr, line, 1);
+    }
 }
 
 // The row a one-row-short terminal drops holds nothing to point at.
@@ -101,12 +114,15 @@ void present()
     if (!screen_open) return;
     uint64_t generation = surface_generation();
     CursorSpot cursor = cursor_spot();
-    if (generation == presented_generation && cursor == presented_cursor && !repaint_needed) return;
+    bool rows_owed = reader_marks_pending();
+    if (generation == presented_generation && cursor == presented_cursor && !repaint_needed && !rows_owed) return;
     if (placement.fits) {
         draw_surface();
+        write_marked_rows_whole();
         put_cursor(cursor);
-    } else if (repaint_needed) {
-        draw_size_notice();
+    } else {
+        take_reader_marks();  // nothing of the face is on the terminal to write
+        if (repaint_needed) draw_size_notice();
     }
     wrefresh(stdscr);
     presented_generation = generation;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/program_memory.h"
+#include "platform/screen_reader.h"
 #include "platform/surface.h"
 #include "screen/display_text.h"
 #include "screen/info_screens.h"
@@ -125,6 +126,11 @@ int number_text_length(const CalcState& state, bool as_typed)
     return static_cast<int>(std::strlen(text));
 }
 
+constexpr int NUMBER_SCREEN_ROW = NUMBER_TOP + NUMBER_ROW - 1;
+
+// The number is written whole, so that it is spoken whole.
+void number_drawn() { rewrite_row_whole(NUMBER_SCREEN_ROW); }
+
 ColourRole error_role(const ErrorMessage& message) { return message.kind == KIND_WARNING ? ROLE_WARNING : ROLE_ERROR; }
 
 void open_error_line(const ErrorMessage& message)
@@ -153,6 +159,7 @@ void refresh_display(const CalcState& state, const ViewState& view)
 
     draw_status_line(state);
     if (view.stack_window_shown) show_stack_window(state);
+    number_drawn();
     shown = to_show;
     shown_generation = surface_generation();
 }
@@ -163,6 +170,7 @@ void draw_mantissa(const CalcState& state)
     char digits[DISPLAY_TEXT_SIZE];
     format_mantissa_digits(state.x, digits);
     write_text(digits);
+    number_drawn();
 }
 
 void draw_status_line(const CalcState& state)
@@ -181,6 +189,7 @@ void draw_error_line(const ErrorMessage& message)
     set_position(1, error_column(message));
     write_text(message.text);
     write_text(" - press any key to continue");
+    rewrite_row_whole(ERROR_ROW);
 }
 
 // The blank line keeps the colours of the message it held.
@@ -194,6 +203,7 @@ void draw_notice_line(const char* text)
     int n = notice_length(text);
     set_position(1, notice_column(text));
     for (int i = 0; i < n; ++i) write_char(static_cast<uint8_t>(text[i]));
+    rewrite_row_whole(ERROR_ROW);
 }
 
 void clear_notice_line()
@@ -205,7 +215,7 @@ void clear_notice_line()
 
 CursorSpot display_row_end(const CalcState& state, bool as_typed)
 {
-    int row = NUMBER_TOP + NUMBER_ROW - 1;
+    int row = NUMBER_SCREEN_ROW;
     bool exponent_shown = state.exponent_entry && !state.show_mantissa && state.calc_mode != MODE_PRGM;
     if (exponent_shown) {
         char text[EXPONENT_TEXT_SIZE];

@@ -79,7 +79,8 @@ std::string described(const Options& o)
            " timeout=" + std::to_string(s.timeout_ms) + (s.timeout_given ? "!" : "") + (s.save ? " save" : "") +
            (s.log ? " log" : "") + (s.no_state ? " no-state" : "") + " limit=" + std::to_string(o.log_limit) +
            " colour=" + colours[static_cast<int>(o.colour)] + (o.show_key_map ? " key-map" : "") +
-           (o.line ? " line" : "");
+           (o.line ? " line" : "") +
+           (o.screen_reader ? " screen-reader" : "");
 }
 
 struct Parsed {
@@ -123,6 +124,7 @@ TEST(CommandLine, EachOptionSetsItsField)
         {{"--no-color", "--color", "--log-limit=0"}, with([](Options& o) { o.colour = ColourChoice::on; o.log_limit = 0; })},
         {{"--key-map"}, with([](Options& o) { o.show_key_map = true; })},
         {{"--line", "--log-limit=0"}, with([](Options& o) { o.line = true; o.log_limit = 0; })},
+        {{"--screen-reader", "--no-color"}, with([](Options& o) { o.screen_reader = true; o.colour = ColourChoice::off; })},
         {{"-e", "2 3 +"}, with([](Options& o) { o.script.command = ScriptCommand::keys; o.script.keys = "2 3 +"; })},
         // A value is taken as it is, even one spelt like an option.
         {{"-e", "--list"}, with([](Options& o) { o.script.command = ScriptCommand::keys; o.script.keys = "--list"; })},
@@ -186,6 +188,8 @@ TEST(CommandLine, RefusalsNameTheArgumentAndShowTheUsage)
         {{"--line", "-e", "1"}, std::string(face_only) + "'--line'"},
         {{"--list", "--line"}, std::string(face_only) + "'--line'"},
         {{"--load-program=f", "--line"}, std::string(face_only) + "'--line'"},
+        {{"-e", "1", "--screen-reader"}, std::string(face_only) + "'--screen-reader'"},
+        {{"--screen-reader", "--list"}, std::string(face_only) + "'--screen-reader'"},
         // The first option out of place is the one named.
         {{"--no-state", "--key-map", "--list"}, "only with -e: '--no-state'"},
         {{"--key-map", "--no-state", "--list"}, std::string(face_only) + "'--key-map'"},
@@ -234,6 +238,7 @@ TEST(HelpText, OptionLinesInTheirColumns)
     EXPECT_EQ(help.rfind(usage_lines(), 0), 0u);
     EXPECT_EQ(usage_lines(),
               "usage: mero [--log-limit SIZE] [--color] [--no-color] [--key-map] [--line]\n"
+              "            [--screen-reader]\n"
               "       mero -e KEYS|- [--timeout SECONDS] [--no-state] [--save] [--log]\n"
               "       mero --list | --load-program FILE|-\n"
               "       mero -h | --help | --version\n");

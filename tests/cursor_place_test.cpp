@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/notices.h"
 #include "app/views.h"
+#include "engine/spoken_button.h"
+#include "engine/view_state.h"
+#include "platform/screen_reader.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
 #include "tests/engine_fixture.h"
@@ -87,6 +92,23 @@ TEST(CursorPlace, FollowsWhatTheUserActsOn)
         // A program row may end in blanks, X never does.
         EXPECT_EQ(s.under == ' ', c.want.row == 4) << c.what;
     }
+}
+
+// In screen reader mode a marker move speaks the button on the bottom row,
+// and the cursor goes there, not to the cap's label.
+TEST(CursorPlace, SpokenNameOverTheMarker)
+{
+    set_screen_reader_mode(true);
+    fresh_face();
+    press("RIGHT");
+    CursorSpot spot = cursor_spot();
+    std::string name = spoken_button(view_state.selected_button);
+    std::string at_cursor;
+    for (int col = spot.col; col < spot.col + static_cast<int>(name.size()) && col <= SCREEN_COLS; ++col)
+        at_cursor += static_cast<char>(cell_at(spot.row, col).ch);
+    set_screen_reader_mode(false);
+    EXPECT_EQ(spot.row, 25);
+    EXPECT_EQ(at_cursor, name);
 }
 
 }  // namespace

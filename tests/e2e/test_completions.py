@@ -186,7 +186,7 @@ def main(binary):
     try:
         open(os.path.join(cwd, "program.txt"), "w").close()
         options = help_options(binary, cwd)
-        ok = th.report({"--help", "-h", "-e", "--color", "--no-color", "--key-map"} <= options,
+        ok = th.report({"--help", "-h", "-e", "--color", "--no-color", "--key-map", "--screen-reader"} <= options,
                        "--help lists the options", repr(options))
         ok &= check_shell_syntax(files)
         bash_ok, bash_words = bash_checks(binary, files, options, cwd)
