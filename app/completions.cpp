@@ -122,21 +122,21 @@ std::string bash_completion()
 
 std::string zsh_completion()
 {
-    std::string specs;
+    std::string argument_lines;
     for (int i = 0; i < option_count; ++i) {
         const OptionRow& row = option_table[i];
         std::string names = row.alias ? std::string("{") + row.alias + "," + row.name + "}" : row.name;
         // --help and --version go with nothing else.
         std::string excludes = row.use == OptionUse::alone ? "'(- *)'" : "";
         bool long_value = takes_value(row) && row.name[1] == '-';
-        std::string spec = (long_value ? "=" : "") + std::string("[") + zsh_description(row) + "]";
+        std::string argument = (long_value ? "=" : "") + std::string("[") + zsh_description(row) + "]";
         if (takes_value(row)) {
             std::string action = row.completes == ValueKind::file        ? "_files"
                                  : row.completes == ValueKind::key_words ? "_mero_key_words"
                                                                           : " ";
-            spec += std::string(":") + row.value + ":" + action;
+            argument += std::string(":") + row.value + ":" + action;
         }
-        specs += "    " + excludes + names + sh_quoted(spec) + " \\\n";
+        argument_lines += "    " + excludes + names + sh_quoted(argument) + " \\\n";
     }
     return "#compdef mero\n" + std::string(MADE) +
            "\n"
@@ -149,7 +149,7 @@ std::string zsh_completion()
            "    compadd -M 'm:{a-zA-Z}={A-Za-z}' -a words\n"
            "}\n"
            "\n"
-           "_arguments -s \\\n" + specs + "    && return 0\n";
+           "_arguments -s \\\n" + argument_lines + "    && return 0\n";
 }
 
 std::string fish_completion()

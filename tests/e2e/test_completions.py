@@ -118,13 +118,13 @@ def bash_checks(binary, files, options, cwd):
 
 def zsh_checks(binary, files, options, cwd):
     _, out, err = run(["zsh", "-f", "-c", ZSH_READ, "zsh", files["_mero"]], cwd)
-    specs, _, words = out.partition("----\n")
+    argument_lines, _, words = out.partition("----\n")
     offered = set()
-    for spec in lines(specs):
-        if spec == "-s":
+    for argument in lines(argument_lines):
+        if argument == "-s":
             continue
-        m = re.match(r"(?:\([^)]*\))?(-{1,2}[a-z-]+?)=?\[", spec)
-        offered.add(m.group(1) if m else spec)
+        m = re.match(r"(?:\([^)]*\))?(-{1,2}[a-z-]+?)=?\[", argument)
+        offered.add(m.group(1) if m else argument)
     return check_offers("zsh", offered, lines(words), options, binary, cwd)
 
 
