@@ -121,7 +121,7 @@ def round_trip(binary, top):
     ok &= th.report(rc == 2 and err == "mero: %s line 6: unknown name \"frob\"\n" % os.path.join(top, "bad.txt")
                     and ef.snapshot(second) == before, "a bad row is refused with its line, nothing changes",
                     repr((rc, err)))
-    unchecked = listing[:listing.rindex(b"# 99 rows")]
+    unchecked = listing.split(b"# 99 rows")[0]
     rc, out, err = run(binary, ["--load-program", "-"], second, unchecked + b"SIN\n")
     ok &= th.report(rc == 2 and err == "mero: standard input line 101: more than 99 rows\n"
                     and ef.snapshot(second) == before, "a 100th row is refused, nothing changes", err)
