@@ -386,7 +386,8 @@ bool check_agrees(const CheckLine& line, const ProgramText& program, std::string
 {
     int rows = static_cast<int>(program.rows.size());
     if (line.rows != rows) {
-        *why = "the check line counts " + std::to_string(line.rows) + " rows, the listing holds " + std::to_string(rows);
+        *why = "the check line counts " + std::to_string(line.rows) + " rows, the listing holds " +
+               std::to_string(rows);
         return false;
     }
     uint16_t check = program_check(program.title, program.rows);
@@ -460,8 +461,10 @@ bool read_program_listing(const std::string& text, ProgramText* out, Fault* faul
             continue;
         }
         if (looks_like_check_line(line)) {
-            if (check_at != 0) return refuse(number, "a second check line; the first is on line " + std::to_string(check_at));
-            if (!read_check_line(line, &check)) return refuse(number, "malformed check line, not \"# NN rows, check XXXX\"");
+            if (check_at != 0)
+                return refuse(number, "a second check line; the first is on line " + std::to_string(check_at));
+            if (!read_check_line(line, &check))
+                return refuse(number, "malformed check line, not \"# NN rows, check XXXX\"");
             check_at = number;
             continue;
         }

@@ -516,7 +516,8 @@ TEST_F(ProgramTextTest, CheckLinesThatDoNotParseAreRefused)
     for (const auto& c : cases) {
         ProgramText p;
         Fault fault;
-        EXPECT_EQ(read_program_listing(rows + std::string(c.line) + "\n", &p, &fault), c.ok) << c.line << ": " << fault.message;
+        EXPECT_EQ(read_program_listing(rows + std::string(c.line) + "\n", &p, &fault), c.ok)
+            << c.line << ": " << fault.message;
         if (!c.ok) {
             EXPECT_EQ(fault.at, 3) << c.line;
         }
@@ -525,7 +526,8 @@ TEST_F(ProgramTextTest, CheckLinesThatDoNotParseAreRefused)
     Fault fault;
     EXPECT_FALSE(read_program_listing(rows + std::string("# 01 rows, check 1907\nCOS\n"), &p, &fault));
     EXPECT_EQ(fault.at, 4);
-    EXPECT_FALSE(read_program_listing(rows + std::string("# 01 rows, check 1907\n# 01 rows, check 1907\n"), &p, &fault));
+    const std::string twice = "# 01 rows, check 1907\n# 01 rows, check 1907\n";
+    EXPECT_FALSE(read_program_listing(rows + twice, &p, &fault));
     EXPECT_EQ(fault.at, 4);
 }
 
