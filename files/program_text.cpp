@@ -354,15 +354,16 @@ struct CheckLine {
 
 bool is_hex_upper(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
-// "# NN rows, check XXXX"; a comment that begins "# " and a number and
-// "row" is taken for one, so a check line damaged in the mail is refused
-// rather than passed over as a comment.
+// "# NN rows, check XXXX"; a comment that begins "# ", a number and "row"
+// and says "check" is taken for one, so a check line damaged in the mail is
+// refused rather than passed over, while "# 3 rows of setup" stays a comment.
 bool looks_like_check_line(const std::string& line)
 {
     size_t at = line.find_first_not_of(" \t");
     if (at == std::string::npos || line.compare(at, 2, "# ") != 0) return false;
     std::vector<std::string> w = words_of(line.substr(at + 2));
-    return w.size() >= 2 && all_digits(w[0]) && w[1].compare(0, 3, "row") == 0;
+    return w.size() >= 2 && all_digits(w[0]) && w[1].compare(0, 3, "row") == 0 &&
+           line.find("check") != std::string::npos;
 }
 
 bool read_check_line(const std::string& line, CheckLine* out)

@@ -47,10 +47,10 @@ struct ProgramText {
 // fields the names alone make the row, as recording would make it from
 // those keys.  A row that recording cannot make, an unknown name, or more
 // than 99 rows is refused: false, and *fault says on which line and why.
-// A comment that begins "# " and a number and "row" is a check line: one
-// that does not parse, a second one, a row after it, or a count or check
-// that disagrees with the title and rows read is refused on its line.  A
-// listing without one is taken unchecked.
+// A comment that begins "# ", a number and "row" and says "check" is a
+// check line: one that does not parse, a second one, a row after it, or a
+// count or check that disagrees with the title and rows read is refused on
+// its line.  A listing without one is taken unchecked.
 bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault);
 
 // Makes it the calculator's program and title: rows 1 to n, filler rows

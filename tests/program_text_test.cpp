@@ -504,6 +504,7 @@ TEST_F(ProgramTextTest, CheckLinesThatDoNotParseAreRefused)
         {"# 01 rows, check 1907", true},
         {"  # 01 rows, check 1907  ", true},
         {"# a comment on rows", true},  // no number: a comment
+        {"# 3 rows of setup", true},    // no check named: a comment
         {"#01 rows, check 1907", true},   // no blank after #: a comment
         {"# 01 rows, check 19o7", false},
         {"# 01 rows, check 190", false},
