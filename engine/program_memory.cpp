@@ -40,11 +40,15 @@ void set_program_field(int row, int field, const char* text)
 
 int16_t clamp_program_row(int row) { return static_cast<int16_t>(std::clamp(row, 0, PROGRAM_ROWS - 1)); }
 
+void format_row_text(int row, const char fields[3][3], char out[ROW_TEXT_SIZE])
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%02i- %2.2s %2.2s %2.2s", row, fields[0], fields[1], fields[2]);
+    std::snprintf(out, ROW_TEXT_SIZE, "%.12s", text);
+}
+
 void format_program_row(int row, char out[ROW_TEXT_SIZE])
 {
     if (row < 0 || row >= PROGRAM_ROWS) row = 0;
-    char text[48];
-    std::snprintf(text, sizeof text, "%02i- %2.2s %2.2s %2.2s", row, program_rows[row][0],
-                  program_rows[row][1], program_rows[row][2]);
-    std::snprintf(out, ROW_TEXT_SIZE, "%.12s", text);
+    format_row_text(row, program_rows[row], out);
 }

@@ -21,6 +21,8 @@ void clear_program();
 void set_filler_row(int row);
 // The row text shared by the display, the listing and the state file.
 void format_program_row(int row, char out[ROW_TEXT_SIZE]);
+// The same text for fields that are not (yet) in the memory.
+void format_row_text(int row, const char fields[3][3], char out[ROW_TEXT_SIZE]);
 // Sets one field, keeping at most its last two characters.
 void set_program_field(int row, int field, const char* text);
 // The nearest row of the memory, for pointers and targets read from anywhere.

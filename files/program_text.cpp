@@ -12,6 +12,7 @@
 #include "engine/program_memory.h"
 #include "files/key_words.h"
 #include "text/cp437.h"
+#include "text/crc16.h"
 #include "text/quoted_text.h"
 #include "text/utf8.h"
 
@@ -312,6 +313,92 @@ bool control_free(const std::string& line, std::string* why)
     return true;
 }
 
+// ------------------------------------------------------ the check line
+
+// The title's bytes, then each row's text as state.log writes it, with no
+// line ends: what the listing's last line checks.
+uint16_t program_check(const std::string& title, const std::vector<RowFields>& rows)
+{
+    std::string bytes = title;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        char text[ROW_TEXT_SIZE];
+        format_row_text(static_cast<int>(i + 1), rows[i].field, text);
+        bytes += text;
+    }
+    return crc16_ccitt_false(bytes);
+}
+
+std::vector<RowFields> rows_in_memory()
+{
+    std::vector<RowFields> rows;
+    int last = clamp_program_row(calc.last_row);
+    for (int row = 1; row <= last; ++row) {
+        RowFields f{};
+        std::memcpy(f.field, program_rows[row], sizeof f.field);
+        rows.push_back(f);
+    }
+    return rows;
+}
+
+std::string hex4(uint16_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
+struct CheckLine {
+    int rows;
+    uint16_t check;
+};
+
+bool is_hex_upper(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// "# NN rows, check XXXX"; a comment that begins "# ", a number and "row"
+// and says "check" is taken for one, so a check line damaged in the mail is
+// refused rather than passed over, while "# 3 rows of setup" stays a comment.
+bool looks_like_check_line(const std::string& line)
+{
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line.compare(at, 2, "# ") != 0) return false;
+    std::vector<std::string> w = words_of(line.substr(at + 2));
+    return w.size() >= 2 && all_digits(w[0]) && w[1].compare(0, 3, "row") == 0 &&
+           line.find("check") != std::string::npos;
+}
+
+bool read_check_line(const std::string& line, CheckLine* out)
+{
+    size_t at = line.find_first_not_of(" \t");
+    size_t end = line.find_last_not_of(" \t") + 1;
+    std::string text = line.substr(at, end - at);
+    const std::string middle = " rows, check ";
+    size_t digits = text.find(middle);
+    if (text.compare(0, 2, "# ") != 0 || digits == std::string::npos) return false;
+    std::string count = text.substr(2, digits - 2), hex = text.substr(digits + middle.size());
+    if (!all_digits(count) || count.size() > 2 || hex.size() != 4) return false;
+    for (char c : hex)
+        if (!is_hex_upper(c)) return false;
+    *out = CheckLine{std::stoi(count), static_cast<uint16_t>(std::stoul(hex, nullptr, 16))};
+    return true;
+}
+
+// Whether the check line agrees with the title and rows read, or why not.
+bool check_agrees(const CheckLine& line, const ProgramText& program, std::string* why)
+{
+    int rows = static_cast<int>(program.rows.size());
+    if (line.rows != rows) {
+        *why = "the check line counts " + std::to_string(line.rows) + " rows, the listing holds " +
+               std::to_string(rows);
+        return false;
+    }
+    uint16_t check = program_check(program.title, program.rows);
+    if (line.check != check) {
+        *why = "the check line says " + hex4(line.check) + ", the title and rows give " + hex4(check);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string program_row_names(const char fields[3][3])
@@ -347,7 +434,10 @@ std::string program_listing()
     std::string out = cp437_text_to_utf8(calc.program_title) + "\n";
     int last = clamp_program_row(calc.last_row);
     for (int row = 1; row <= last; ++row) out += program_listing_row(row) + "\n";
-    return out;
+    char check[40];
+    std::snprintf(check, sizeof check, "# %02d rows, check %s\n", last,
+                  hex4(program_check(calc.program_title, rows_in_memory())).c_str());
+    return out + check;
 }
 
 bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault)
@@ -360,6 +450,8 @@ bool read_program_listing(const std::string& text, ProgramText* out, Fault* faul
     if (text.empty()) return refuse(1, "no title line: the listing is empty");
     size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark is no title
     int number = 0;
+    int check_at = 0;  // the line of the check, 0 without one
+    CheckLine check{};
     while (pos < text.size()) {
         std::string line = next_line(text, &pos);
         ++number;
@@ -369,14 +461,25 @@ bool read_program_listing(const std::string& text, ProgramText* out, Fault* faul
             if (!read_title(line, &out->title, &why)) return refuse(number, why);
             continue;
         }
+        if (looks_like_check_line(line)) {
+            if (check_at != 0)
+                return refuse(number, "a second check line; the first is on line " + std::to_string(check_at));
+            if (!read_check_line(line, &check))
+                return refuse(number, "malformed check line, not \"# NN rows, check XXXX\"");
+            check_at = number;
+            continue;
+        }
         RowFields row{};
         bool is_row = false;
         if (!read_row(line, &row, &is_row, &why)) return refuse(number, why);
         if (!is_row) continue;
         if (static_cast<int>(out->rows.size()) == MAX_ROWS)
             return refuse(number, "more than " + std::to_string(MAX_ROWS) + " rows");
+        if (check_at != 0) return refuse(number, "a row after the check line on line " + std::to_string(check_at));
         out->rows.push_back(row);
     }
+    std::string why;
+    if (check_at != 0 && !check_agrees(check, *out, &why)) return refuse(check_at, why);
     return true;
 }
 

@@ -4,6 +4,10 @@
 //
 //     05  44 40  2   STO + 2
 //
+// and last a check line, "# 05 rows, check 3FA2": the CRC-16/CCITT-FALSE
+// of the title's code page 437 bytes and the rows' state.log texts
+// ("05- 44 40  2"), with no line ends, so a row changed on the way is told.
+//
 // Text is UTF-8; the calculator's title is code page 437.
 #pragma once
 #include <string>
@@ -11,8 +15,9 @@
 
 #include "files/fault.h"
 
-// The title and rows 1 to last_row of the program memory; a byte of the
-// title or a field that is not printable ASCII is its code page 437 glyph.
+// The title, rows 1 to last_row of the program memory and the check line; a
+// byte of the title or a field that is not printable ASCII is its code page
+// 437 glyph.
 std::string program_listing();
 // One row's line of the listing, without its line end; row 0 to 99.
 std::string program_listing_row(int row);
@@ -42,6 +47,10 @@ struct ProgramText {
 // fields the names alone make the row, as recording would make it from
 // those keys.  A row that recording cannot make, an unknown name, or more
 // than 99 rows is refused: false, and *fault says on which line and why.
+// A comment that begins "# ", a number and "row" and says "check" is a
+// check line: one that does not parse, a second one, a row after it, or a
+// count or check that disagrees with the title and rows read is refused on
+// its line.  A listing without one is taken unchecked.
 bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault);
 
 // Makes it the calculator's program and title: rows 1 to n, filler rows

@@ -254,7 +254,7 @@ TEST_F(ProgramTextTest, TitleGlyphsOfControlBytesRoundTrip)
     ASSERT_TRUE(read_program_listing(glyphs + "\nSIN\n", &p, &fault)) << fault.message;
     EXPECT_EQ(p.title, bytes);
     install_program(p);
-    EXPECT_EQ(program_listing(), glyphs + "\n01        23   SIN\n");
+    EXPECT_EQ(program_listing(), glyphs + "\n01        23   SIN\n# 01 rows, check AA31\n");
 }
 
 TEST_F(ProgramTextTest, TitlesStateLogCannotHoldAreRefused)
@@ -322,7 +322,8 @@ TEST_F(ProgramTextTest, ListingLines)
               "05  42  7  4   FIX 4\n"
               "06     42 42   RAN#\n"
               "07  44 10  0   STO \u00F7 0\n"
-              "08         7   7\n");
+              "08         7   7\n"
+              "# 08 rows, check E711\n");
 }
 
 // What a hand-edited state.log may hold is listed with "?" for what no
@@ -334,7 +335,7 @@ TEST_F(ProgramTextTest, RowsNoRecordingMakesAreListedAndRefused)
         for (int f = 0; f < 3; ++f) set_program_field(row, f, rows[row - 1][f]);
     calc.last_row = 2;
     std::vector<std::string> lines = lines_of(program_listing());
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);  // with the check line
     EXPECT_EQ(lines[1], "01        17   ?");
     EXPECT_EQ(lines[2], "02     ab  3   ? 3");
     ProgramText p;
@@ -352,7 +353,7 @@ TEST_F(ProgramTextTest, FieldBytesAreListedAsTheirGlyphs)
         for (int f = 0; f < 3; ++f) set_program_field(row, f, rows[row - 1][f]);
     calc.last_row = 3;
     std::vector<std::string> lines = lines_of(program_listing());
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);  // with the check line
     EXPECT_EQ(lines[1], "01  \u2190c  \u2022  \u00A2   ? ? ?");
     EXPECT_EQ(lines[2], "02      \u2190 ]0   ? ?");
     EXPECT_EQ(lines[3], "03         \u2302   ?");
@@ -421,7 +422,7 @@ TEST_F(ProgramTextTest, FullProgramRoundTripsThroughTheListingByteForByte)
     ASSERT_TRUE(save_state_file(DATE, nullptr, 0));
     std::vector<std::string> before = lines_of(read_file("state.log"), "\r\n");
     std::string listing = program_listing();
-    ASSERT_EQ(lines_of(listing).size(), 100u);
+    ASSERT_EQ(lines_of(listing).size(), 101u);
 
     // Into another calculator, whose stack and registers stay its own.
     reset_all_state();
@@ -443,6 +444,7 @@ TEST_F(ProgramTextTest, FullProgramRoundTripsThroughTheListingByteForByte)
     // The names alone make the same rows, but for the filler steps, which
     // recording writes as GTO 00's "00" only past the end.
     std::vector<std::string> rows = lines_of(listing);
+    rows.pop_back();  // the check line
     for (size_t i = 1; i < rows.size(); ++i) {
         const std::string& line = rows[i];
         if (line.substr(4, 8) == "   22 00") continue;
@@ -453,6 +455,81 @@ TEST_F(ProgramTextTest, FullProgramRoundTripsThroughTheListingByteForByte)
         ASSERT_TRUE(read_program_listing("t\n" + names + "\n", &by_names, &fault)) << names << ": " << fault.message;
         EXPECT_EQ(shape(by_names.rows[0].field), shape(by_fields.rows[0].field)) << line;
     }
+}
+
+// The check covers the title and every field: a change to any of them is
+// refused on the check line's own line, and nothing is read.
+TEST_F(ProgramTextTest, CheckLineRefusesAChangedTitleOrRow)
+{
+    press("P/R sqrt f sqrt STO + 2 GTO 0 5 f 7 4 P/R");
+    std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", "Roots");
+    const std::string listing = program_listing();
+    ProgramText p;
+    Fault fault;
+    ASSERT_TRUE(read_program_listing(listing, &p, &fault)) << fault.message;
+    ASSERT_EQ(p.rows.size(), 5u);
+
+    const struct {
+        const char* from;
+        const char* to;
+    } changes[] = {
+        {"Roots", "Roots!"},
+        {"03  44 40  2   STO + 2", "03  44 30  2   STO - 2"},
+        {"04     22  5   GTO 05", "04     22  4   GTO 04"},
+        {"05  42  7  4   FIX 4", "05  42  8  4   SCI 4"},
+        {"02     42 11   x\u00B2\n", ""},  // a row left out
+    };
+    for (const auto& c : changes) {
+        std::string text = listing;
+        text.replace(text.find(c.from), std::strlen(c.from), c.to);
+        EXPECT_FALSE(read_program_listing(text, &p, &fault)) << c.to;
+        EXPECT_EQ(fault.at, static_cast<int>(lines_of(text).size())) << c.to;
+        EXPECT_NE(fault.message.find("the check line"), std::string::npos) << fault.message;
+    }
+    std::string changed = listing;
+    changed.replace(changed.find(" 2   STO + 2"), 12, " 3   STO + 3");
+    EXPECT_FALSE(read_program_listing(changed, &p, &fault));
+    std::string check = listing.substr(listing.size() - 5, 4);
+    EXPECT_NE(fault.message.find("says " + check + ","), std::string::npos) << fault.message;
+    EXPECT_NE(fault.message.find(", the title and rows give "), std::string::npos) << fault.message;
+}
+
+TEST_F(ProgramTextTest, CheckLinesThatDoNotParseAreRefused)
+{
+    const char* const rows = "Roots\n01        11   \u221Ax\n";
+    const struct {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"# 01 rows, check 1907", true},
+        {"  # 01 rows, check 1907  ", true},
+        {"# a comment on rows", true},  // no number: a comment
+        {"# 3 rows of setup", true},    // no check named: a comment
+        {"#01 rows, check 1907", true},   // no blank after #: a comment
+        {"# 01 rows, check 19o7", false},
+        {"# 01 rows, check 190", false},
+        {"# 01 rows, check 1907F", false},
+        {"# 01 rows check 1907", false},
+        {"# 01 row, check 1907", false},
+        {"# 100 rows, check 1907", false},
+        {"# 02 rows, check 1907", false},
+    };
+    for (const auto& c : cases) {
+        ProgramText p;
+        Fault fault;
+        EXPECT_EQ(read_program_listing(rows + std::string(c.line) + "\n", &p, &fault), c.ok)
+            << c.line << ": " << fault.message;
+        if (!c.ok) {
+            EXPECT_EQ(fault.at, 3) << c.line;
+        }
+    }
+    ProgramText p;
+    Fault fault;
+    EXPECT_FALSE(read_program_listing(rows + std::string("# 01 rows, check 1907\nCOS\n"), &p, &fault));
+    EXPECT_EQ(fault.at, 4);
+    const std::string twice = "# 01 rows, check 1907\n# 01 rows, check 1907\n";
+    EXPECT_FALSE(read_program_listing(rows + twice, &p, &fault));
+    EXPECT_EQ(fault.at, 4);
 }
 
 }  // namespace

@@ -261,7 +261,7 @@ def state_files(binary):
         # Keys recorded in PRGM mode, numbers as the keys that type them.
         rc, out, err = run(binary, ["--save", "-e", "P/R -2.5e-3 STO + 1 GTO 01 P/R"], directory)
         rc2, listing, err2 = run(binary, ["--list"], directory)
-        rows = [re.sub(r"\s+", " ", line) for line in listing.splitlines()[1:]]
+        rows = [re.sub(r"\s+", " ", line) for line in listing.splitlines()[1:-1]]  # the rows, not the check line
         want = ["01 2 2", "02 48 .", "03 5 5", "04 16 CHS", "05 26 EEX", "06 3 3", "07 16 CHS",
                 "08 44 40 1 STO + 1", "09 22 1 GTO 01"]
         ok &= th.report(rc == 0 and rows == want, "numbers in PRGM mode are recorded as their keys",

@@ -139,7 +139,8 @@ def check_session(binary):
     lines = [b"2 3 +", b"rad pi", b"4 sqrt -1 sqrt 9", b"xyz 5", b"fix 3 1 3 /", LOOP_KEYS.encode(), b"list"]
     want = [b"5.000000000", b"3.141592654 RAD", b'Negative number! at "sqrt"', b'unknown key "xyz"',
             b"0.333 RAD", b"01         1   1", b"02        40   +", b"03     22  1   GTO 01", b"0.333 RAD",
-            b"program title (max 60 characters)", b"01         1   1", b"02        40   +", b"03     22  1   GTO 01"]
+            b"program title (max 60 characters)", b"01         1   1", b"02        40   +", b"03     22  1   GTO 01",
+            b"# 03 rows, check E24A"]  # CRC-16/CCITT-FALSE of the title and "01-        1" to "03-    22  1"
     with tempfile.TemporaryDirectory(prefix="mero-e2e-line-") as line_dir, \
             tempfile.TemporaryDirectory(prefix="mero-e2e-line-") as keys_dir:
         m = LinePty(binary, line_dir)

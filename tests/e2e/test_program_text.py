@@ -57,6 +57,23 @@ def run(binary, args, cwd, stdin=b""):
     return p.returncode, p.stdout, p.stderr.decode("utf-8", "replace")
 
 
+def crc16_ccitt_false(data):
+    crc = 0xFFFF
+    for byte in data:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xFFFF
+    return crc
+
+
+def check_line_of(lines):
+    """The check line of the program in state.log's lines, worked out here
+    from the title and the row texts as state.log holds them."""
+    title = lines[18][len(b"PROGRAM TITLE: "):]
+    last = int(lines[20].split(b":")[1])
+    return b"# %02d rows, check %04X" % (last, crc16_ccitt_false(title + b"".join(lines[23:23 + last])))
+
+
 def state_lines(directory):
     return (ef.file_bytes(directory, "state.log") or b"").split(b"\r\n")
 
@@ -75,8 +92,8 @@ def round_trip(binary, top):
     ok &= th.report(rc == 0 and lines[20] == b"PROGRAM LAST ROW AT:  99", "batch keys record 99 rows",
                     repr((rc, err, lines[20:21])))
     rc, listing, err = run(binary, ["--list"], first)
-    ok &= th.report(rc == 0 and len(listing.splitlines()) == 100 and listing.decode().startswith(TITLE + "\n"),
-                    "--list prints the title and 99 rows", repr((rc, err, listing[:80])))
+    ok &= th.report(rc == 0 and len(listing.splitlines()) == 101 and listing.decode().startswith(TITLE + "\n"),
+                    "--list prints the title, 99 rows and the check line", repr((rc, err, listing[:80])))
     run(binary, ["--save", "-e", "42 STO 5"], second)
     rc, _, err = run(binary, ["--load-program", "-"], second, listing)
     after = state_lines(second)
@@ -104,7 +121,8 @@ def round_trip(binary, top):
     ok &= th.report(rc == 2 and err == "mero: %s line 6: unknown name \"frob\"\n" % os.path.join(top, "bad.txt")
                     and ef.snapshot(second) == before, "a bad row is refused with its line, nothing changes",
                     repr((rc, err)))
-    rc, out, err = run(binary, ["--load-program", "-"], second, listing + b"SIN\n")
+    unchecked = listing.split(b"# 99 rows")[0]
+    rc, out, err = run(binary, ["--load-program", "-"], second, unchecked + b"SIN\n")
     ok &= th.report(rc == 2 and err == "mero: standard input line 101: more than 99 rows\n"
                     and ef.snapshot(second) == before, "a 100th row is refused, nothing changes", err)
     return ok
@@ -189,7 +207,7 @@ def nothing_raw_reaches_the_terminal(binary, top):
     rc, out, err = run(binary, ["--list"], directory)
     want = ("\u2190]0;owned\u2022\n"
             "01  \u2190c \u2190] 0;   ? ? ?\n"
-            "02  \u2022\u2022 \u00a22 \u2302J   ? ? ?\n").encode()
+            "02  \u2022\u2022 \u00a22 \u2302J   ? ? ?\n").encode() + check_line_of(lines) + b"\n"
     ok &= th.report(rc == 0 and out == want and terminal_safe(out + err.encode()),
                     "--list shows field bytes as their glyphs", repr((rc, out, err)))
 
@@ -226,13 +244,46 @@ def lone_cr_line_ends(binary, top):
     run(binary, ["--load-program", "-"], directory, b"old one\nSIN\n")
     rc, _, err = run(binary, ["--load-program", "-"], directory, b"Hyp\rx^2\rx<>y\rx^2\r+\rsqrt\r")
     rc2, listing, _ = run(binary, ["--list"], directory)
-    ok &= th.report(rc == 0 and listing.decode().splitlines()[0] == "Hyp" and len(listing.splitlines()) == 6,
-                    "CR line ends: the title and five rows", repr((rc, err, listing)))
+    ok &= th.report(rc == 0 and listing.decode().splitlines()[0] == "Hyp" and len(listing.splitlines()) == 7,
+                    "CR line ends: the title, five rows and the check line", repr((rc, err, listing)))
     rc, out, err = run(binary, ["-e", "3 ENTER 4 R/S"], directory)
     ok &= th.report((rc, out) == (0, b"5.000000000\n"), "the program loaded from CR lines runs", repr((rc, out, err)))
     rc, _, err = run(binary, ["--load-program", "-"], directory, b"t\r\nSIN\rCOS\nfrob\r\n")
     ok &= th.report(rc == 2 and err == 'mero: standard input line 4: unknown name "frob"\n',
                     "lines are counted with each kind of line end", repr((rc, err)))
+    return ok
+
+
+def check_line(binary, top):
+    """The check line --list ends with: a row changed after listing is
+    refused on the check line with both values and nothing changes; a
+    check line that does not parse is refused; no check line, no check."""
+    ok = True
+    directory = os.path.join(top, "check")
+    os.mkdir(directory)
+    rc, _, err = run(binary, ["--load-program", "-"], directory, SQUARES.encode())
+    ok &= th.report(rc == 0, "a listing without a check line loads", err)
+    rc, listing, err = run(binary, ["--list"], directory)
+    state = state_lines(directory)
+    want = check_line_of(state)
+    ok &= th.report(rc == 0 and listing.endswith(b"\n" + want + b"\n") and want.startswith(b"# 15 rows, check "),
+                    "--list ends with the rows and their check", repr((rc, err, listing[-60:], want)))
+    rc, _, err = run(binary, ["--load-program", "-"], directory, listing)
+    ok &= th.report(rc == 0 and state_lines(directory)[18:123] == state[18:123], "the listing loads back unchanged",
+                    repr((rc, err)))
+
+    before = ef.snapshot(directory)
+    changed = listing.replace(b"08  44 40  2   STO + 2", b"08  44 30  2   STO - 2")
+    state[30] = b"08- 44 30  2"
+    says, gives = want[-4:].decode(), check_line_of(state)[-4:].decode()
+    rc, _, err = run(binary, ["--load-program", "-"], directory, changed)
+    ok &= th.report(rc == 2 and err == "mero: standard input line 17: the check line says %s, "
+                    "the title and rows give %s\n" % (says, gives) and ef.snapshot(directory) == before,
+                    "a changed row is refused on the check line with both values, nothing changes", repr((rc, err)))
+    malformed = listing.replace(b" rows, check ", b" rows check ")
+    rc, _, err = run(binary, ["--load-program", "-"], directory, malformed)
+    ok &= th.report(rc == 2 and err.startswith("mero: standard input line 17: malformed check line")
+                    and ef.snapshot(directory) == before, "a malformed check line is refused", repr((rc, err)))
     return ok
 
 
@@ -244,6 +295,7 @@ def main(binary):
         ok &= lock_held_by_a_calculator(binary, top)
         ok &= nothing_raw_reaches_the_terminal(binary, top)
         ok &= lone_cr_line_ends(binary, top)
+        ok &= check_line(binary, top)
         return ok
     finally:
         shutil.rmtree(top, ignore_errors=True)
