@@ -233,12 +233,14 @@ TEST(HelpText, OptionLinesInTheirColumns)
              "\n  --load-program FILE  make a listing (- for standard input) the program\n"
              "                    of state.log\n",
              "\n  --key-map         print",
+             "\n  --dir DIR         keep state.log and data.log in DIR (default MERO_DIR,\n"
+             "                    else the current directory)\n",
          })
         EXPECT_NE(help.find(lines), std::string::npos) << lines;
     EXPECT_EQ(help.rfind(usage_lines(), 0), 0u);
     EXPECT_EQ(usage_lines(),
-              "usage: mero [--log-limit SIZE] [--color] [--no-color] [--key-map] [--line]\n"
-              "            [--screen-reader]\n"
+              "usage: mero [--dir DIR] [--log-limit SIZE] [--color] [--no-color] [--key-map]\n"
+              "            [--line] [--screen-reader]\n"
               "       mero -e KEYS|- [--timeout SECONDS] [--no-state] [--save] [--log]\n"
               "       mero --list | --load-program FILE|-\n"
               "       mero -h | --help | --version\n");
