@@ -11,16 +11,17 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_files as ef  # noqa: E402
 
 MERO = os.path.abspath(sys.argv[1])
 
 
-def run(cwd, *args, env_dir=None):
+def run(cwd, *args, env_dir=None, argv=(MERO,), stdin=b""):
     env = {k: v for k, v in os.environ.items() if k != "MERO_DIR"}
     if env_dir is not None:
         env["MERO_DIR"] = env_dir
-    return subprocess.run([MERO, *args], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=30)
+    return subprocess.run([*argv, *args], cwd=cwd, env=env, input=stdin, capture_output=True, timeout=30)
 
 
 def check(condition, what):
@@ -72,6 +73,23 @@ def main():
             check(r.returncode == 2, "status 2 for a file as --dir with %r, got %d" % (args, r.returncode))
             check(b"not a directory" in r.stderr, "the reason said: %r" % r.stderr)
             check(r.stdout == b"", "nothing printed")
+        # The line mode, as the face, ends with status 1.
+        r = run(here, "--line", env_dir=a_file, stdin=b"1 2 +\n")
+        check(r.returncode == 1 and b"not a directory" in r.stderr, "line mode: %d %r" % (r.returncode, r.stderr))
+
+        # Another user's directory, open to all, is still refused and left alone.
+        if ef.is_root():
+            theirs = os.path.join(top, "theirs")
+            os.mkdir(theirs)
+            os.chmod(theirs, 0o777)
+            os.chmod(top, 0o755)
+            with ef.AsNobody(MERO) as user:
+                r = run(top, "--dir", theirs, "-e", "1", "--save", argv=user.argv)
+            check(r.returncode == 2 and b"another user's directory" in r.stderr,
+                  "another user's: %d %r" % (r.returncode, r.stderr))
+            check(os.listdir(theirs) == [], "nothing written in another user's directory")
+        else:
+            ef.skip("another user's directory", "needs root to run as nobody")
     print("PASS")
 
 
