@@ -24,6 +24,7 @@ enum class ValueKind : uint8_t {
     free_text,  // anything: nothing to offer
     key_words,  // the buttons' names -e reads
     file,       // a file name
+    directory,  // a directory's name
 };
 
 struct OptionRow {
