@@ -90,6 +90,16 @@ def main():
             check(os.listdir(theirs) == [], "nothing written in another user's directory")
         else:
             ef.skip("another user's directory", "needs root to run as nobody")
+        # The face keeps its state there as well.
+        face_dir = os.path.join(top, "face")
+        with ef.MeroIn(MERO, here, "--dir", face_dir) as session:
+            session.wait_face()
+            session.send_text("42")
+            session.send_keys("Escape")
+            check(session.wait_exit() == 0, "the face ends with status 0")
+        check(ef.state_x(ef.read_bytes(os.path.join(face_dir, "state.log"))) is not None, "the face saved there")
+        check(x_of(run(top, "--dir", face_dir, "-e", "1 +")) == "43.000000000", "the face's X read back")
+        check(sorted(os.listdir(here)) == ["p.txt"], "the face wrote nothing here: %r" % os.listdir(here))
     print("PASS")
 
 
