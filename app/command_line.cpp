@@ -105,6 +105,9 @@ int apply(const OptionRow& row, const char* value, const char* arg, Options* opt
     switch (row.id) {
     case OptionId::help: std::fputs(help_text().c_str(), stdout); return 0;
     case OptionId::version: std::printf("MERO Calculator version %s.\n", MERO_VERSION); return 0;
+    case OptionId::dir:
+        options->dir = value;
+        return *value ? -1 : refuse("not a directory name", value);
     case OptionId::log_limit: return parse_size(value, &options->log_limit) ? -1 : refuse("not a size", value);
     case OptionId::colour_on: options->colour = ColourChoice::on; return -1;
     case OptionId::colour_off: options->colour = ColourChoice::off; return -1;

@@ -2,6 +2,7 @@
 // the key map and the runs without a screen for scripts (app/option_table.h).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/script_commands.h"
 #include "files/data_log.h"
@@ -10,6 +11,7 @@
 enum class ColourChoice : uint8_t { automatic, on, off };
 
 struct Options {
+    std::string dir;                         // --dir DIR; empty: not given
     uint64_t log_limit = DEFAULT_LOG_LIMIT;  // bytes of one data.log; 0: no log
     ColourChoice colour = ColourChoice::automatic;
     bool show_key_map = false;               // --key-map: print the added keys and end

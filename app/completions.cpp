@@ -113,6 +113,10 @@ std::string bash_completion()
            "        compopt -o filenames 2>/dev/null\n"
            "        mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
            "        return ;;\n"
+           "    " + bash_pattern(ValueKind::directory) + ")\n"
+           "        compopt -o filenames 2>/dev/null\n"
+           "        mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n"
+           "        return ;;\n"
            "    " + bash_pattern(ValueKind::free_text) + ") return ;;\n"
            "    esac\n"
            "    _mero_offer _mero_options \"$cur\"\n"
@@ -132,6 +136,7 @@ std::string zsh_completion()
         std::string argument = (long_value ? "=" : "") + std::string("[") + zsh_description(row) + "]";
         if (takes_value(row)) {
             std::string action = row.completes == ValueKind::file        ? "_files"
+                                 : row.completes == ValueKind::directory ? "_directories"
                                  : row.completes == ValueKind::key_words ? "_mero_key_words"
                                                                           : " ";
             argument += std::string(":") + row.value + ":" + action;
@@ -170,6 +175,7 @@ std::string fish_completion()
         line += name[1] == '-' ? " -l " + name.substr(2) : " -s " + name.substr(1);
         if (row.alias) line += std::string(" -s ") + (row.alias + 1);
         if (row.completes == ValueKind::file) line += " -r -F";
+        if (row.completes == ValueKind::directory) line += " -x -a '(__fish_complete_directories)'";
         if (row.completes == ValueKind::key_words) line += " -x -a '(__mero_key_words)'";
         if (row.completes == ValueKind::free_text) line += " -x";
         out += line + " -d " + fish_quoted(summary(row)) + "\n";

@@ -6,6 +6,7 @@
 
 #include "app/colour_choice.h"
 #include "app/command_line.h"
+#include "app/directory_choice.h"
 #include "app/input_loop.h"
 #include "app/line_mode.h"
 #include "app/notices.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
     int status = handle_command_line(argc, argv, &options);
     if (status >= 0) return status;
     if (options.show_key_map) return print_key_map();
+    status = enter_chosen_directory(&options);
+    if (status >= 0) return status;
     if (options.script.command != ScriptCommand::none) {
         install_headless_platform();
         return run_script_command(options.script, options.log_limit);

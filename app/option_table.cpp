@@ -5,6 +5,8 @@ const OptionRow option_table[] = {
     {OptionId::help, "--help", "-h", nullptr, ValueKind::none, false, OptionUse::alone, "this text"},
     {OptionId::version, "--version", nullptr, nullptr, ValueKind::none, false, OptionUse::alone,
      "the version line"},
+    {OptionId::dir, "--dir", nullptr, "DIR", ValueKind::directory, false, OptionUse::any,
+     "keep state.log and data.log in DIR (default MERO_DIR,\nelse the current directory)"},
     {OptionId::log_limit, "--log-limit", nullptr, "SIZE", ValueKind::free_text, false, OptionUse::any,
      "largest size of data.log (default 64M; K, M or G;\n0 turns the log off)"},
     {OptionId::colour_on, "--color", nullptr, nullptr, ValueKind::none, false, OptionUse::face,

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 enum class OptionId : uint8_t {
-    help, version, log_limit, colour_on, colour_off, key_map, line, screen_reader,
+    help, version, dir, log_limit, colour_on, colour_off, key_map, line, screen_reader,
     keys, timeout, no_state, save, log, list, load_program,
 };
 
@@ -24,6 +24,7 @@ enum class ValueKind : uint8_t {
     free_text,  // anything: nothing to offer
     key_words,  // the buttons' names -e reads
     file,       // a file name
+    directory,  // a directory's name
 };
 
 struct OptionRow {

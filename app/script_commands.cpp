@@ -106,9 +106,11 @@ int run_keys(const ScriptOptions& o, uint64_t log_limit)
     return end.status;
 }
 
-int list_program()
+int list_program(const ScriptOptions& o)
 {
-    SessionStart start = start_session(SessionPlan{});
+    SessionPlan plan;
+    plan.read_state = !o.no_state;
+    SessionStart start = start_session(plan);
     if (start.state_unread) return 1;
     return write_stdout(program_listing());
 }
@@ -137,7 +139,7 @@ int run_command(const ScriptOptions& options, uint64_t log_limit)
 {
     switch (options.command) {
     case ScriptCommand::keys: return run_keys(options, log_limit);
-    case ScriptCommand::list: return list_program();
+    case ScriptCommand::list: return list_program(options);
     case ScriptCommand::load_program: return load_program(options.program_file);
     case ScriptCommand::none: break;
     }

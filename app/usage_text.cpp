@@ -35,7 +35,7 @@ const char* const KEYS_TAIL =
     "Mouse: click a key cap for its function, the label above it for the\n"
     "      second function.\n"
     "\n"
-    "Files in the current directory (one calculator per directory):\n"
+    "Files in the current directory, or in DIR (one calculator per directory):\n"
     "  state.log    stack, registers and program, read at start, written at exit\n"
     "  data.log     every button press with the stack after it\n"
     "  data.log.1   the previous data.log\n"

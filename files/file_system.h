@@ -24,6 +24,10 @@ struct FileSystem {
     int (*fallocate)(int fd, off_t offset, off_t size);
     int (*fstat)(int fd, struct stat* out);
     int (*lstat)(const char* path, struct stat* out);
+    int (*stat)(const char* path, struct stat* out);
+    int (*mkdir)(const char* path, mode_t mode);
+    int (*chdir)(const char* path);
+    char* (*getcwd)(char* buffer, size_t size);
     int (*fchmod)(int fd, mode_t mode);
     int (*fchown)(int fd, uid_t owner, gid_t group);
     mode_t (*umask)(mode_t mask);

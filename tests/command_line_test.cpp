@@ -79,7 +79,7 @@ std::string described(const Options& o)
            " timeout=" + std::to_string(s.timeout_ms) + (s.timeout_given ? "!" : "") + (s.save ? " save" : "") +
            (s.log ? " log" : "") + (s.no_state ? " no-state" : "") + " limit=" + std::to_string(o.log_limit) +
            " colour=" + colours[static_cast<int>(o.colour)] + (o.show_key_map ? " key-map" : "") +
-           (o.line ? " line" : "") +
+           (o.line ? " line" : "") + " dir=" + o.dir +
            (o.screen_reader ? " screen-reader" : "");
 }
 
@@ -123,6 +123,9 @@ TEST(CommandLine, EachOptionSetsItsField)
         {{"--color", "--no-color"}, with([](Options& o) { o.colour = ColourChoice::off; })},
         {{"--no-color", "--color", "--log-limit=0"}, with([](Options& o) { o.colour = ColourChoice::on; o.log_limit = 0; })},
         {{"--key-map"}, with([](Options& o) { o.show_key_map = true; })},
+        // Beside the face and every command alike; the last one given wins.
+        {{"--dir", "a", "--line", "--dir=b c"}, with([](Options& o) { o.dir = "b c"; o.line = true; })},
+        {{"--list", "--dir", "d"}, with([](Options& o) { o.script.command = ScriptCommand::list; o.dir = "d"; })},
         {{"--line", "--log-limit=0"}, with([](Options& o) { o.line = true; o.log_limit = 0; })},
         {{"--screen-reader", "--no-color"}, with([](Options& o) { o.screen_reader = true; o.colour = ColourChoice::off; })},
         {{"-e", "2 3 +"}, with([](Options& o) { o.script.command = ScriptCommand::keys; o.script.keys = "2 3 +"; })},
@@ -178,6 +181,8 @@ TEST(CommandLine, RefusalsNameTheArgumentAndShowTheUsage)
         {{"--timeout", "0", "-e", "1"}, "not a number of seconds '0'"},
         {{"--timeout=", "-e", "1"}, "not a number of seconds ''"},
         {{"--log-limit=1T"}, "not a size '1T'"},
+        {{"--dir=", "-e", "1"}, "not a directory name ''"},
+        {{"--dir"}, "missing DIR after '--dir'"},
         {{"-e", "1", "--list"}, "only one of -e, --list and --load-program, not also '--list'"},
         {{"--list", "--load-program=f"}, "only one of -e, --list and --load-program, not also '--load-program=f'"},
         {{"--save"}, "only with -e: '--save'"},
@@ -233,12 +238,14 @@ TEST(HelpText, OptionLinesInTheirColumns)
              "\n  --load-program FILE  make a listing (- for standard input) the program\n"
              "                    of state.log\n",
              "\n  --key-map         print",
+             "\n  --dir DIR         keep state.log and data.log in DIR (default MERO_DIR,\n"
+             "                    else the current directory)\n",
          })
         EXPECT_NE(help.find(lines), std::string::npos) << lines;
     EXPECT_EQ(help.rfind(usage_lines(), 0), 0u);
     EXPECT_EQ(usage_lines(),
-              "usage: mero [--log-limit SIZE] [--color] [--no-color] [--key-map] [--line]\n"
-              "            [--screen-reader]\n"
+              "usage: mero [--dir DIR] [--log-limit SIZE] [--color] [--no-color] [--key-map]\n"
+              "            [--line] [--screen-reader]\n"
               "       mero -e KEYS|- [--timeout SECONDS] [--no-state] [--save] [--log]\n"
               "       mero --list | --load-program FILE|-\n"
               "       mero -h | --help | --version\n");

@@ -1,0 +1,46 @@
+#include "files/calculator_directory.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "files/file_system.h"
+#include "text/quoted_text.h"
+
+namespace {
+
+DirectoryOutcome refusal(const std::string& path, const std::string& why)
+{
+    return {DirectoryEntry::refused, "cannot use " + quoted_name(path) + " as the directory: " + why};
+}
+
+// Each missing directory on the way, the last included; 0 or an errno.
+int make_directories(const std::string& path)
+{
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        std::string part = path.substr(0, end);
+        if (!part.empty() && file_system.mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+        if (end == std::string::npos) return 0;
+    }
+}
+
+}  // namespace
+
+DirectoryOutcome enter_calculator_directory(const std::string& path, bool creating)
+{
+    struct stat st;
+    if (file_system.stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return refusal(path, std::strerror(errno));
+        if (!creating) return {DirectoryEntry::missing, ""};
+        if (int error = make_directories(path)) return refusal(path, std::strerror(error));
+        if (file_system.stat(path.c_str(), &st) != 0) return refusal(path, std::strerror(errno));
+    }
+    if (!S_ISDIR(st.st_mode)) return refusal(path, "not a directory");
+    // Another user's files would be left owned by the wrong user, or be
+    // theirs to change under this calculator.
+    if (st.st_uid != file_system.geteuid()) return refusal(path, "another user's directory");
+    if (creating && file_system.can_write(path.c_str()) != 0) return refusal(path, std::strerror(errno));
+    if (file_system.chdir(path.c_str()) != 0) return refusal(path, std::strerror(errno));
+    return {DirectoryEntry::entered, ""};
+}

@@ -1,0 +1,21 @@
+// The directory that holds state.log and data.log when it is not the
+// current one: checked, made when a run is to write there, and entered,
+// so that every file of the calculator is reached by the same names.
+#pragma once
+#include <string>
+
+enum class DirectoryEntry {
+    entered,  // the calculator's files are now reached from here
+    missing,  // not there, and a run that writes nothing does not make it
+    refused,  // not usable; the message says why
+};
+
+struct DirectoryOutcome {
+    DirectoryEntry entry;
+    std::string message;  // for refused
+};
+
+// With creating, a missing directory is made (mode 0700, parents too).
+// A file, a directory of another user or one the user cannot write to is
+// refused before anything is touched.
+DirectoryOutcome enter_calculator_directory(const std::string& path, bool creating);

@@ -1,0 +1,87 @@
+// The directory chosen for state.log and data.log: made only when a run
+// writes, entered, or refused with the working directory left alone.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "files/calculator_directory.h"
+#include "files/file_system.h"
+#include "tests/scratch_dir.h"
+
+namespace {
+
+std::string current_directory()
+{
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? here : "";
+}
+
+bool is_directory(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct RealFileSystemAfter {
+    ~RealFileSystemAfter() { use_real_file_system(); }
+};
+
+uid_t someone_else() { return ::geteuid() + 1; }
+int mkdir_denied(const char*, mode_t) { errno = EACCES; return -1; }
+int write_denied(const char*) { errno = EACCES; return -1; }
+
+TEST(CalculatorDirectory, MadeWithItsParentsOnlyWhenWritingAndEntered)
+{
+    ScratchDir scratch;
+    DirectoryOutcome read_only = enter_calculator_directory("a/b/c", false);
+    EXPECT_EQ(read_only.entry, DirectoryEntry::missing);
+    EXPECT_FALSE(is_directory("a"));
+
+    DirectoryOutcome writing = enter_calculator_directory("a/b/c", true);
+    ASSERT_EQ(writing.entry, DirectoryEntry::entered) << writing.message;
+    EXPECT_EQ(current_directory(), scratch.path() + "/a/b/c");
+    struct stat st;
+    ASSERT_EQ(::stat(".", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat("..", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Once there, a run that writes nothing enters it as well.
+    ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+    EXPECT_EQ(enter_calculator_directory("a/b/c/", false).entry, DirectoryEntry::entered);
+}
+
+TEST(CalculatorDirectory, RefusedBeforeAnythingIsTouched)
+{
+    const struct {
+        const char* what;
+        const char* path;
+        void (*fault)();
+        const char* reason;
+    } cases[] = {
+        {"a file", "file", [] {}, "not a directory"},
+        {"under a file", "file/d", [] {}, "Not a directory"},
+        {"another user's", "mine", [] { file_system.geteuid = someone_else; }, "another user's directory"},
+        {"not made", "new/d", [] { file_system.mkdir = mkdir_denied; }, "Permission denied"},
+        {"not writable", "mine", [] { file_system.can_write = write_denied; }, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir scratch;
+        RealFileSystemAfter restore;
+        write_file("file", "x");
+        ASSERT_EQ(mkdir("mine", 0700), 0);
+        c.fault();
+        DirectoryOutcome outcome = enter_calculator_directory(c.path, true);
+        EXPECT_EQ(outcome.entry, DirectoryEntry::refused) << c.what;
+        EXPECT_NE(outcome.message.find(c.reason), std::string::npos) << c.what << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find(c.path), std::string::npos) << c.what << ": " << outcome.message;
+        EXPECT_EQ(current_directory(), scratch.path()) << c.what;
+        EXPECT_FALSE(is_directory("new")) << c.what;
+    }
+}
+
+}  // namespace
