@@ -100,6 +100,16 @@ TEST_F(TapeTest, ARunThatEndsOnItsOwnGetsXAtTheEnd)
     EXPECT_EQ(tape_to_show().lines[3].x, 42);
 }
 
+TEST_F(TapeTest, KeysTypedDuringARunAreStepsOfItsLine)
+{
+    record_one_plus_two();
+    press("Z = 7 8");  // one key a pass, one row a pass: 7 and 8 come while it runs
+    ASSERT_EQ(tape_lines().size(), 2u);
+    EXPECT_EQ(tape_lines()[1].name, "R/S");
+    EXPECT_EQ(tape_to_show().lines[1].x, calc.x);
+    EXPECT_NE(calc.x, 3);  // they did act in the run
+}
+
 TEST_F(TapeTest, UndoPutsBackTheCalculatorNotTheTape)
 {
     press("2 ENTER 3 + W 7 W");
