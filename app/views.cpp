@@ -42,17 +42,7 @@ CursorSpot place_cursor()
     return cursor_place(calc, view_state, shown);
 }
 
-Key next_key()
-{
-    flush_log();
-    // A paste answers nothing: it is dropped and the wait goes on.
-    for (;;) {
-        Key key = platform->read_key();
-        if (key.name != KeyName::paste) return key;
-    }
-}
-
-void wait_for_any_key() { next_key(); }
+void wait_for_any_key() { read_view_key(); }
 
 void show_display()
 {
@@ -144,7 +134,15 @@ void present_over_face(OverFace screen)
     platform->present();  // the screen must be visible while we wait on it
 }
 
-Key read_view_key() { return next_key(); }
+Key read_view_key()
+{
+    flush_log();
+    // A paste answers nothing: it is dropped and the wait goes on.
+    for (;;) {
+        Key key = platform->read_key();
+        if (key.name != KeyName::paste) return key;
+    }
+}
 
 void close_over_face()
 {
