@@ -10,8 +10,21 @@
 #include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
+#include "app/tape_record.h"
 #include "app/undo.h"
 #include "platform/platform.h"
+
+namespace {
+
+void put_into_x(double value, TapeSource source)
+{
+    remember_for_undo();
+    enter_whole_number(value);
+    request_refresh();
+    tape_note_number(source);
+}
+
+}  // namespace
 
 void paste_into_x()
 {
@@ -32,9 +45,17 @@ void paste_into_x()
     case NumberReading::out_of_range: engine_host->error(ERROR_PASTE_OUT_OF_RANGE); return;
     case NumberReading::number: break;
     }
-    remember_for_undo();
-    enter_whole_number(value);
-    request_refresh();
+    put_into_x(value, TapeSource::paste);
+}
+
+// Where a paste of a number is refused, so is this, with its message.
+void recall_into_x(double value)
+{
+    if (calc.calc_mode != MODE_EXEC) {
+        engine_host->error(ERROR_PASTE_IN_PRGM_OR_RUN);
+        return;
+    }
+    put_into_x(value, TapeSource::recall);
 }
 
 void copy_x()

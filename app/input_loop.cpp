@@ -3,6 +3,8 @@
 #include "app/clipboard.h"
 #include "app/notices.h"
 #include "app/shortcuts.h"
+#include "app/tape_record.h"
+#include "app/tape_view.h"
 #include "app/undo.h"
 #include "app/user_keys.h"
 #include "app/views.h"
@@ -151,6 +153,7 @@ bool handle_key(Key key)
     case DO_REGISTERS: show_view(VIEW_REGISTERS); break;
     case DO_PASTE: paste_into_x(); break;
     case DO_COPY_X: copy_x(); break;
+    case DO_TAPE: show_tape(); break;
     }
     return true;
 }
@@ -164,6 +167,7 @@ void reset_input_loop()
     last_run_flush = 0;
     reset_notices();
     forget_undo_history();
+    forget_tape();
 }
 
 int poll_input()
@@ -173,6 +177,7 @@ int poll_input()
     if (shutdown_requested) return -1;
 
     step_program();
+    tape_settle();  // a run that stopped has its line; presses below start afresh
     handle_mouse();
     if (platform->key_available() && !handle_key(platform->read_key())) return -1;
     return shutdown_requested ? -1 : 0;

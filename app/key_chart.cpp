@@ -18,6 +18,8 @@ std::string key_text(const Shortcut& s)
     case KeyName::down: return "Down";
     case KeyName::left: return "Left";
     case KeyName::right: return "Right";
+    case KeyName::page_up: return "PgUp";
+    case KeyName::page_down: return "PgDn";
     case KeyName::paste: return "paste";
     }
     return "";

@@ -91,6 +91,7 @@ const Shortcut shortcuts[] = {
     press("]", BUTTON_RCL, SHIFT_SET),        // FRC, what [x] leaves
     shows("Uu", DO_UNDO),
     shows("Yy", DO_COPY_X),
+    shows("Vv", DO_TAPE),  // the presses so far, to look back on
 };
 
 bool means(const Shortcut& s, Key key)

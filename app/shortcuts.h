@@ -20,6 +20,7 @@ enum ShortcutAction : uint8_t {
     DO_UNDO,
     DO_PASTE,
     DO_COPY_X,
+    DO_TAPE,
 };
 
 struct Shortcut {

@@ -34,6 +34,8 @@ const char* const KEYS_TAIL =
     "      clipboard, a pasted number enters X, Ctrl-L repaints, Esc quit.\n"
     "Mouse: click a key cap for its function, the label above it for the\n"
     "      second function.\n"
+    "Tape: V lists this session's presses with X after each; Up, Down, PgUp\n"
+    "      and PgDn choose one, Enter puts its X into X, other keys close it.\n"
     "\n"
     "Files in the current directory, or in DIR (one calculator per directory):\n"
     "  state.log    stack, registers and program, read at start, written at exit\n"

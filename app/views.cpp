@@ -1,6 +1,7 @@
 #include "app/views.h"
 
 #include "app/notices.h"
+#include "app/tape_record.h"
 
 #include "engine/machine.h"
 #include "engine/selection.h"
@@ -41,13 +42,7 @@ CursorSpot place_cursor()
     return cursor_place(calc, view_state, shown);
 }
 
-void wait_for_any_key()
-{
-    flush_log();
-    // A paste answers nothing: it is dropped and the wait goes on.
-    while (platform->read_key().name == KeyName::paste) {
-    }
-}
+void wait_for_any_key() { read_view_key(); }
 
 void show_display()
 {
@@ -89,6 +84,7 @@ void open_screen(InfoScreen screen) { show_view(screen == INFO_HELP ? VIEW_HELP 
 void log_press(ButtonId button, bool second)
 {
     log_button(button, second);
+    tape_note_press(button, second);
     show_notice(take_data_log_notice());  // empty unless logging just stopped
 }
 
@@ -131,13 +127,33 @@ void draw_whole_face()
     redraw_notices();
 }
 
+void present_over_face(OverFace screen)
+{
+    write_screen_whole();
+    screen_over_face = screen;
+    platform->present();  // the screen must be visible while we wait on it
+}
+
+Key read_view_key()
+{
+    flush_log();
+    // A paste answers nothing: it is dropped and the wait goes on.
+    for (;;) {
+        Key key = platform->read_key();
+        if (key.name != KeyName::paste) return key;
+    }
+}
+
+void close_over_face()
+{
+    screen_over_face = OverFace::nothing;
+    draw_whole_face();
+}
+
 void show_view(View view)
 {
     draw_view(view);
-    write_screen_whole();
-    screen_over_face = screen_of_view(view);
-    platform->present();  // the screen must be visible while we wait on it
+    present_over_face(screen_of_view(view));
     wait_for_any_key();
-    screen_over_face = OverFace::nothing;
-    draw_whole_face();
+    close_over_face();
 }

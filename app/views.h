@@ -4,6 +4,8 @@
 #pragma once
 
 #include "engine/engine_host.h"
+#include "platform/platform.h"
+#include "screen/cursor_place.h"
 
 // The views beside the face, opened from the keyboard or by a button.
 enum View : uint8_t { VIEW_HELP, VIEW_PROGRAM_LISTING, VIEW_REGISTERS, VIEW_BACKSIDE };
@@ -19,3 +21,11 @@ void show_view(View view);
 void move_selection(int direction);
 // The last key moved the marker: the cursor follows it until another key.
 void note_marker_moving(bool moving);
+
+// For a view that answers keys of its own (the tape): shows what was
+// drawn over the face, the cursor where that screen's rule puts it; the
+// next key such a view reads (the log on disk meanwhile, pastes dropped);
+// and the face given back.
+void present_over_face(OverFace screen);
+Key read_view_key();
+void close_over_face();

@@ -76,8 +76,8 @@ void check_invariants()
 // Every key the platform can name; Escape is left out, as a byte for it is.
 void push_named_key(uint8_t choice)
 {
-    constexpr KeyName names[] = {KeyName::enter, KeyName::backspace, KeyName::up,
-                                 KeyName::down,  KeyName::left,      KeyName::right};
+    constexpr KeyName names[] = {KeyName::enter, KeyName::backspace, KeyName::up,      KeyName::down,
+                                 KeyName::left,  KeyName::right,     KeyName::page_up, KeyName::page_down};
     test_platform::push_key(named_key(names[choice % (sizeof names / sizeof names[0])]));
 }
 

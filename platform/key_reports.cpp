@@ -33,6 +33,13 @@ constexpr PlainKey plain_keys[] = {
     {57410, as_char('/')},            {57411, as_char('*')},         {57412, as_char('-')},
     {57413, as_char('+')},            {57414, as_char('\r')},        {57417, as_key(KeyName::left)},
     {57418, as_key(KeyName::right)},  {57419, as_key(KeyName::up)},  {57420, as_key(KeyName::down)},
+    {57421, as_key(KeyName::page_up)}, {57422, as_key(KeyName::page_down)},
+};
+
+// The CSI number ~ keys, unmodified.
+constexpr PlainKey tilde_keys[] = {
+    {5, as_key(KeyName::page_up)},
+    {6, as_key(KeyName::page_down)},
 };
 
 // A decimal field of at most 7 digits; false for anything else.
@@ -57,29 +64,53 @@ std::string_view take_until(std::string_view* text, char sep)
     return head;
 }
 
-ReportedKey plain_key(uint32_t code)
+template <size_t N>
+ReportedKey key_in(const PlainKey (&table)[N], uint32_t code)
 {
-    for (const PlainKey& entry : plain_keys)
+    for (const PlainKey& entry : table)
         if (entry.code == code) return entry.meaning;
     return none;
 }
 
-}  // namespace
+// A report's key code and the modifiers held; false for no report or a
+// key's release.
+struct Report {
+    uint32_t code;
+    unsigned held;
+};
 
-ReportedKey key_of_report(std::string_view parameters)
+bool read_report(std::string_view parameters, Report* out)
 {
     std::string_view key_field = take_until(&parameters, ';');
     std::string_view modifier_field = take_until(&parameters, ';');  // what follows is the text
     uint32_t code = 0, modifiers = 1, event = 1;
     // The shifted and base-layout codes after ':' add nothing here.
-    if (!read_number(take_until(&key_field, ':'), &code)) return none;
+    if (!read_number(take_until(&key_field, ':'), &code)) return false;
     if (!modifier_field.empty()) {
-        if (!read_number(take_until(&modifier_field, ':'), &modifiers) || modifiers == 0) return none;
-        if (!modifier_field.empty() && !read_number(modifier_field, &event)) return none;
+        if (!read_number(take_until(&modifier_field, ':'), &modifiers) || modifiers == 0) return false;
+        if (!modifier_field.empty() && !read_number(modifier_field, &event)) return false;
     }
-    if (event == RELEASE) return none;
-    unsigned held = (modifiers - 1) & ~LOCKS;
-    if (held == 0) return plain_key(code);
+    if (event == RELEASE) return false;
+    *out = Report{code, (modifiers - 1) & ~LOCKS};
+    return true;
+}
+
+}  // namespace
+
+ReportedKey key_of_tilde_report(std::string_view parameters)
+{
+    Report report{};
+    if (!read_report(parameters, &report) || report.held != 0) return none;
+    return key_in(tilde_keys, report.code);
+}
+
+ReportedKey key_of_report(std::string_view parameters)
+{
+    Report report{};
+    if (!read_report(parameters, &report)) return none;
+    uint32_t code = report.code;
+    unsigned held = report.held;
+    if (held == 0) return key_in(plain_keys, code);
     // Ctrl+letter is the control character it is typed raw, so each keeps
     // the meaning it has there (Ctrl-C quits, Ctrl-Z suspends...).
     if (held == CTRL && code >= 'a' && code <= 'z') return as_char(code & 0x1F);

@@ -27,6 +27,9 @@ struct ReportedKey {
 
 // parameters: the bytes between CSI and the final u.
 ReportedKey key_of_report(std::string_view parameters);
+// The keys that keep their CSI number [;mods] ~ form under the protocol
+// as without it (Page Up 5, Page Down 6); parameters: between CSI and ~.
+ReportedKey key_of_tilde_report(std::string_view parameters);
 
 // The answers that follow CSI: a protocol answer is "?flags" before u,
 // device attributes "?..." before c.

@@ -10,7 +10,7 @@
 // character as its Unicode code point (ASCII 0x20..0x7E, or a sign of
 // another keyboard: is_typed_sign).  A paste is one key too; its text
 // comes from paste_text.
-enum class KeyName : uint8_t { character, enter, backspace, escape, up, down, left, right, paste };
+enum class KeyName : uint8_t { character, enter, backspace, escape, up, down, left, right, page_up, page_down, paste };
 
 struct Key {
     KeyName name;

@@ -73,6 +73,7 @@ constexpr Key UP = named_key(KeyName::up), DOWN = named_key(KeyName::down);
 constexpr Key LEFT = named_key(KeyName::left), RIGHT = named_key(KeyName::right);
 constexpr Key ENTER = named_key(KeyName::enter), BACKSPACE = named_key(KeyName::backspace);
 constexpr Key ESCAPE = named_key(KeyName::escape);
+constexpr Key PAGE_UP = named_key(KeyName::page_up), PAGE_DOWN = named_key(KeyName::page_down);
 
 constexpr Key plain(char ch) { return char_key(ch); }
 
@@ -86,7 +87,7 @@ struct CursesKey {
 // The curses key codes the calculator knows; every other one is ignored.
 constexpr CursesKey curses_keys[] = {
     {KEY_UP, UP},       {KEY_DOWN, DOWN},           {KEY_LEFT, LEFT}, {KEY_RIGHT, RIGHT},
-    {KEY_ENTER, ENTER}, {KEY_BACKSPACE, BACKSPACE},
+    {KEY_ENTER, ENTER}, {KEY_BACKSPACE, BACKSPACE}, {KEY_PPAGE, PAGE_UP}, {KEY_NPAGE, PAGE_DOWN},
 };
 
 struct SequenceKey {
@@ -239,9 +240,8 @@ void read_paste()
 
 // A key report of the progressive keyboard protocol: the keys it names,
 // its characters the way the same bytes typed raw go.
-void take_key_report(std::string_view parameters)
+void take_key_report(ReportedKey reported)
 {
-    ReportedKey reported = key_of_report(parameters);
     if (reported.kind == ReportedKey::key) push_key(reported.named);
     if (reported.kind == ReportedKey::character) translate_char(static_cast<wint_t>(reported.ch));
 }
@@ -257,7 +257,9 @@ void take_csi(std::string_view parameters, char final)
     else if (is_device_attributes(parameters, final))
         note_device_attributes();
     else if (final == 'u')
-        take_key_report(parameters);
+        take_key_report(key_of_report(parameters));
+    else if (final == '~')  // the page keys where curses does not know them
+        take_key_report(key_of_tilde_report(parameters));
 }
 
 // Reads the rest of a control sequence after ESC [ : parameter and

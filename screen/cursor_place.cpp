@@ -4,6 +4,7 @@
 #include "screen/display.h"
 #include "screen/face.h"
 #include "screen/info_screens.h"
+#include "screen/tape_screen.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ CursorSpot screen_first_text(OverFace screen)
     case OverFace::program_listing: return program_listing_first_text();
     case OverFace::registers: return registers_first_text();
     case OverFace::backside: return backside_first_text();
+    case OverFace::tape: return tape_chosen_text();
     case OverFace::nothing: break;
     }
     return CursorSpot{1, 1};

@@ -9,7 +9,7 @@
 #include "platform/surface.h"
 
 // The screens drawn over the face while they wait for their key.
-enum class OverFace : uint8_t { nothing, help, program_listing, registers, backside };
+enum class OverFace : uint8_t { nothing, help, program_listing, registers, backside, tape };
 
 // What is shown beyond the machine and the view.
 struct Foreground {

@@ -43,6 +43,8 @@ const Report reports[] = {
     {"57414", typed('\r')},
     {"57419", key(KeyName::up)},
     {"57420", key(KeyName::down)},
+    {"57421", key(KeyName::page_up)},
+    {"57422", key(KeyName::page_down)},
     {"57398", nothing},
     {"57415", nothing},
     // Sub-fields, explicit plain modifiers, lock states and events: a
@@ -86,6 +88,29 @@ TEST(KeyReports, MeanTheKeysTheyName)
 {
     for (const Report& report : reports)
         EXPECT_EQ(terminal::key_of_report(report.parameters), report.meaning) << "CSI " << report.parameters << " u";
+}
+
+// The page keys keep their CSI 5 ~ and CSI 6 ~ under the protocol.
+TEST(KeyReports, TildeFormsMeanThePageKeysUnmodified)
+{
+    const Report tilde_reports[] = {
+        {"5", key(KeyName::page_up)},
+        {"6", key(KeyName::page_down)},
+        {"5;1", key(KeyName::page_up)},
+        {"6;129", key(KeyName::page_down)},  // Num Lock on
+        {"5;1:2", key(KeyName::page_up)},    // a repeat
+        {"5;1:3", nothing},                  // a release
+        {"5;5", nothing},                    // Ctrl
+        {"6;2", nothing},                    // Shift
+        {"2", nothing},                      // Insert
+        {"3", nothing},                      // Delete
+        {"200", nothing},
+        {"", nothing},
+        {"5;", key(KeyName::page_up)},
+        {"x", nothing},
+    };
+    for (const Report& report : tilde_reports)
+        EXPECT_EQ(terminal::key_of_tilde_report(report.parameters), report.meaning) << "CSI " << report.parameters << " ~";
 }
 
 TEST(KeyReports, AnswersAreToldFromKeysAndFromEachOther)

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "app/notices.h"
+#include "app/input_loop.h"
 #include "app/views.h"
 #include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/view_state.h"
+#include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
 #include "tests/fresh_state.h"
@@ -83,6 +85,20 @@ TEST(TopRow, EveryViewLeavesItBlank)
         show_view(view);
         EXPECT_TRUE(seen.waited) << "view " << view;
         EXPECT_EQ(seen.marks, "") << "view " << view;
+    }
+}
+
+TEST(TopRow, TheTapeLeavesItBlankFullOrEmpty)
+{
+    for (int presses : {0, 30}) {
+        reset_all_state(look_at_top_row);
+        for (int i = 0; i < presses; ++i) test_platform::push_key(named_key(KeyName::enter));
+        test_platform::push_key(char_key('V'));
+        seen = Seen{};
+        while (!seen.waited && poll_input() >= 0) {
+        }
+        EXPECT_TRUE(seen.waited) << presses << " presses";
+        EXPECT_EQ(seen.marks, "") << presses << " presses";
     }
 }
 

@@ -1,0 +1,80 @@
+#include "app/tape_record.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/engine_host.h"
+#include "engine/execution.h"
+#include "engine/machine.h"
+#include "screen/display_text.h"
+
+namespace {
+
+Tape tape{};
+bool run_open = false;             // the newest line is a run not yet stopped
+CalcMode mode_before = MODE_EXEC;  // the mode the next press starts from
+
+// The display spends its as-typed request on showing it; the copy needs
+// it back to show the same.
+void put_display_text(TapeLine& line)
+{
+    CalcState shown = calc;
+    shown.show_as_typed = refresh_showed_typing() ? 1 : 0;
+    std::snprintf(line.shown, sizeof line.shown, "%s", display_number_text(shown).c_str());
+    line.x = calc.x;
+}
+
+void add_line(TapeSource source, ButtonId button, bool second)
+{
+    TapeLine line{};
+    line.source = source;
+    line.button = button;
+    line.second = second;
+    put_display_text(line);
+    tape_append(tape, line);
+}
+
+void bring_run_up_to_date()
+{
+    if (!run_open) return;
+    put_display_text(newest_tape_line(tape));
+    if (calc.calc_mode != MODE_RUN) run_open = false;
+}
+
+}  // namespace
+
+void tape_note_press(ButtonId button, bool second)
+{
+    // The rows of a run or of SST: the press that started them has the line.
+    if (step_executing() || button == BUTTON_NONE) return;
+    CalcMode before = mode_before;
+    mode_before = calc.calc_mode;
+    if (run_open) {  // a key during a run acts as a step of it
+        bring_run_up_to_date();
+        return;
+    }
+    if (before == MODE_PRGM || calc.calc_mode == MODE_PRGM) return;
+    add_line(TapeSource::press, button, second);
+    run_open = calc.calc_mode == MODE_RUN;
+}
+
+void tape_note_number(TapeSource source) { add_line(source, BUTTON_NONE, false); }
+
+void tape_settle()
+{
+    mode_before = calc.calc_mode;
+    if (run_open && calc.calc_mode != MODE_RUN) bring_run_up_to_date();
+}
+
+const Tape& tape_to_show()
+{
+    if (run_open) put_display_text(newest_tape_line(tape));
+    return tape;
+}
+
+void forget_tape()
+{
+    tape_clear(tape);
+    run_open = false;
+    mode_before = MODE_EXEC;
+}
