@@ -81,14 +81,17 @@ e2e: test-deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -R '^e2e\.'
 
-# The binary stripped of its debugging sections; the completions where
-# bash-completion, zsh and fish look for them.
+# The binary stripped of its debugging sections; the example programs with
+# the documentation; the completions where bash-completion, zsh and fish
+# look for them.
 install: $(BUILD)/mero
 	cmake --build $(BUILD) -j $(JOBS) --target completions
 	install -D -m 755 -s $(BUILD)/mero $(DESTDIR)$(PREFIX)/bin/mero
 	install -D -m 644 doc/mero.1 $(DESTDIR)$(PREFIX)/share/man/man1/mero.1
 	install -D -m 644 LICENSE $(DESTDIR)$(PREFIX)/share/doc/mero/LICENSE
 	install -D -m 644 README.md $(DESTDIR)$(PREFIX)/share/doc/mero/README.md
+	install -d $(DESTDIR)$(PREFIX)/share/doc/mero/programs
+	install -m 644 programs/*.txt $(DESTDIR)$(PREFIX)/share/doc/mero/programs/
 	install -D -m 644 $(BUILD)/completions/mero $(DESTDIR)$(PREFIX)/share/bash-completion/completions/mero
 	install -D -m 644 $(BUILD)/completions/_mero $(DESTDIR)$(PREFIX)/share/zsh/site-functions/_mero
 	install -D -m 644 $(BUILD)/completions/mero.fish $(DESTDIR)$(PREFIX)/share/fish/vendor_completions.d/mero.fish

@@ -1,6 +1,7 @@
 """make install DESTDIR=... from the build beside the given mero: the
 binary stripped of its debugging sections and still working, the man page,
-LICENSE and README, and the three shell completions where their shells look.
+LICENSE, README and the example programs, and the three shell completions
+where their shells look.
 
 Usage: python3 test_install.py <path to mero>
 """
@@ -28,6 +29,8 @@ INSTALLED = {
     "share/zsh/site-functions/_mero": "{build}/completions/_mero",
     "share/fish/vendor_completions.d/mero.fish": "{build}/completions/mero.fish",
 }
+INSTALLED.update({"share/doc/mero/programs/" + name: "{source}/programs/" + name
+                  for name in sorted(os.listdir(os.path.join(SOURCE, "programs")))})
 
 
 def sections(binary):
