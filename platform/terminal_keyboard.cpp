@@ -19,11 +19,14 @@ enum class Protocol { not_asked, asked, pushed, popped, absent };
 Protocol protocol = Protocol::not_asked;
 uint64_t asked_at_ms = 0;
 
+// The crash restore learns of the push before the terminal does: a crash
+// in between pops what was never pushed, which a terminal ignores, rather
+// than leaving the push in place.
 void push()
 {
-    send_to_terminal(KEYBOARD_PUSH);
     protocol = Protocol::pushed;
     refresh_crash_restore();
+    send_to_terminal(KEYBOARD_PUSH);
 }
 
 }  // namespace
