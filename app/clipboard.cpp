@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/notices.h"
+#include "app/program_clipboard.h"
 #include "engine/calc_error.h"
 #include "engine/engine_host.h"
 #include "engine/machine.h"
@@ -22,7 +23,7 @@ void paste_into_x()
         return;
     }
     // A number cut short would be another number.
-    if (paste.cut_short) {
+    if (paste.cut_short || paste.length > NUMBER_PASTE_MAX_BYTES) {
         engine_host->error(ERROR_PASTE_TOO_LONG);
         return;
     }
@@ -46,4 +47,23 @@ void copy_x()
     platform->copy_text(text);
     // Whether the terminal takes it cannot be known: say only what was done.
     show_notice(std::string("X offered to the terminal's clipboard: ") + text);
+}
+
+void paste_key()
+{
+    Paste paste{};
+    platform->paste_text(&paste);
+    if (calc.calc_mode == MODE_PRGM && paste_is_listing(paste))
+        paste_listing(paste);
+    else
+        paste_into_x();
+}
+
+void copy_key()
+{
+    // PRGM mode shows a row, not X: the program is what is there to copy.
+    if (calc.calc_mode == MODE_PRGM)
+        copy_listing();
+    else
+        copy_x();
 }
