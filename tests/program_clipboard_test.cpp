@@ -159,6 +159,12 @@ TEST_F(ProgramClipboardTest, ARefusedListingSaysWhereAndChangesNothing)
         {"Sum \u2713\n1\n", "Paste line 1: a title sign not in code page 437"},
         {rows_listing(100), "Paste line 101: more than 99 rows"},
         {std::string(60, 't') + "\n1\n", "Paste line 1: title longer than 59 characters"},
+        {"Sum\n1\n# 01 rows, check 0000\n# 01 rows, check 0000\n", "Paste line 4: a second check line - "},
+        {"Sum\n1\n# 01 rows, check abcd\n", "Paste line 3: malformed check line - "},
+        {"Sum\n# 00 rows, check FFFF\n1\n", "Paste line 3: a row after the check line on line 2 - "},
+        {"Sum\nSIN COS\n", "Paste line 2: \"SIN COS\" records more than one row - "},
+        {"Sum\nSTO\n", "Paste line 2: \"STO\" records no row - "},
+        {"Sum\n1\x01" "2\n", "Paste line 2: holds the control character \"\\x01\" - "},
         {"Sum\n" + std::string(PASTE_MAX_BYTES, '1'), "Paste: longer than 16 KiB"},
     };
     for (const auto& c : cases) {
