@@ -142,10 +142,38 @@ def pasted_and_copied(binary, top):
     return ok
 
 
+def full_program(binary, top):
+    """99 rows with a comment each, some 7 KB: the paste takes them all, and
+    Y offers the whole listing in one OSC 52 text."""
+    ok = True
+    loaded, pasted = os.path.join(top, "full-loaded"), os.path.join(top, "full-pasted")
+    os.mkdir(loaded)
+    os.mkdir(pasted)
+    names = ["SIN", "STO + 1", "GTO 42", "FIX 4", "x\u00b2", "RCL 9", "R/S", "ENTER", "7"]
+    rows = "".join("%-12s# row %d of the full program, a comment that makes the paste long\n" % (names[i % len(names)], i + 1) for i in range(99))
+    listing = with_check_line("Full", rows, loaded, binary)
+    rc, listed, err = ef.run([binary, "--list"], loaded)
+    ok &= th.report(rc == 0 and len(listed.splitlines()) == 101 and len(listing) > 4096,
+                    "a listing of 99 rows, %d bytes" % len(listing), err.decode())
+    with ef.MeroIn(binary, pasted) as session:
+        session.wait_face()
+        session.tmux("set-option", "-g", "set-clipboard", "on")
+        session.send_text("W")
+        session.paste(listing)
+        ok &= th.expect(session, lambda: bottom_row(session).startswith("listing (99 rows) pasted"),
+                        "the 99 rows are pasted", lambda: "bottom row %r" % bottom_row(session), timeout=8)
+        session.send_text("Y")
+        ok &= th.expect(session, lambda: session.tmux("show-buffer").encode() == listed,
+                        "Y offers all 99 rows and the check line",
+                        lambda: "buffer of %d bytes" % len(session.tmux("show-buffer")), timeout=4)
+        ok &= es.expect_escape_ends(session)
+    return ok
+
+
 def main(binary):
     top = tempfile.mkdtemp(prefix="mero-e2e-listing-")
     try:
-        return pasted_and_copied(binary, top)
+        return pasted_and_copied(binary, top) & full_program(binary, top)
     finally:
         shutil.rmtree(top, ignore_errors=True)
 
