@@ -288,7 +288,8 @@ bool read_title(std::string line, std::string* title, Fault* why)
     }
     if (title->size() > PROGRAM_TITLE_SIZE - 1) {
         std::string most = std::to_string(PROGRAM_TITLE_SIZE - 1);
-        *why = Fault{0, "the title is longer than " + most + " characters", "title longer than " + most + " characters"};
+        *why = Fault{0, "the title is longer than " + most + " characters",
+                     "title longer than " + most + " characters"};
         return false;
     }
     return true;

@@ -61,7 +61,8 @@ struct Program {
 void PrintTo(const Program& p, std::ostream* out)
 {
     *out << '"' << p.title << "\" pointer " << p.cur_row << ", last " << p.last_row << ", mode " << p.mode;
-    for (int row = 0; row < p.last_row && row < static_cast<int>(p.rows.size()); ++row) *out << " | " << p.rows[static_cast<size_t>(row)];
+    for (int row = 0; row < p.last_row && row < static_cast<int>(p.rows.size()); ++row)
+        *out << " | " << p.rows[static_cast<size_t>(row)];
 }
 
 Program program()
