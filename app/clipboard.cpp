@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "app/notices.h"
+#include "app/program_clipboard.h"
+#include "app/tape_record.h"
+#include "app/undo.h"
 #include "engine/calc_error.h"
 #include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
-#include "app/tape_record.h"
-#include "app/undo.h"
 #include "platform/platform.h"
 
 namespace {
@@ -35,7 +36,7 @@ void paste_into_x()
         return;
     }
     // A number cut short would be another number.
-    if (paste.cut_short) {
+    if (paste.cut_short || paste.length > NUMBER_PASTE_MAX_BYTES) {
         engine_host->error(ERROR_PASTE_TOO_LONG);
         return;
     }
@@ -67,4 +68,23 @@ void copy_x()
     platform->copy_text(text);
     // Whether the terminal takes it cannot be known: say only what was done.
     show_notice(std::string("X offered to the terminal's clipboard: ") + text);
+}
+
+void paste_key()
+{
+    Paste paste{};
+    platform->paste_text(&paste);
+    if (calc.calc_mode == MODE_PRGM && paste_is_listing(paste))
+        paste_listing(paste);
+    else
+        paste_into_x();
+}
+
+void copy_key()
+{
+    // PRGM mode shows a row, not X: the program is what is there to copy.
+    if (calc.calc_mode == MODE_PRGM)
+        copy_listing();
+    else
+        copy_x();
 }

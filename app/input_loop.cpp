@@ -151,8 +151,8 @@ bool handle_key(Key key)
     case DO_HELP: show_view(VIEW_HELP); break;
     case DO_STACK_WINDOW: toggle_stack_window(); break;
     case DO_REGISTERS: show_view(VIEW_REGISTERS); break;
-    case DO_PASTE: paste_into_x(); break;
-    case DO_COPY_X: copy_x(); break;
+    case DO_PASTE: paste_key(); break;
+    case DO_COPY_X: copy_key(); break;
     case DO_TAPE: show_tape(); break;
     }
     return true;

@@ -57,9 +57,8 @@ void show_display()
 
 void show_status() { draw_status_line(calc); }
 
-void show_error(CalcError error)
+void show_message(const ErrorMessage& message)
 {
-    const ErrorMessage& message = error_messages[error];
     draw_error_line(message);
     error_shown = &message;
     platform->present();
@@ -68,6 +67,8 @@ void show_error(CalcError error)
     clear_error_line(message);
     redraw_notices();  // the message took their row
 }
+
+void show_error(CalcError error) { show_message(error_messages[error]); }
 
 void draw_view(View view)
 {
@@ -114,6 +115,8 @@ void install_views()
     set_cursor_rule(place_cursor);
     marker_moving = false;
 }
+
+void show_warning(const std::string& text) { show_message(ErrorMessage{text.c_str(), KIND_WARNING}); }
 
 void note_marker_moving(bool moving) { marker_moving = moving; }
 

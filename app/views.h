@@ -3,6 +3,8 @@
 // These are the engine's host; the input loop uses them too.
 #pragma once
 
+#include <string>
+
 #include "engine/engine_host.h"
 #include "platform/platform.h"
 #include "screen/cursor_place.h"
@@ -19,6 +21,9 @@ void draw_whole_face();
 void show_view(View view);
 // Moves the keyboard marker (SELECT_STAY redraws it in place).
 void move_selection(int direction);
+// A warning made up on the spot (code page 437), on the error line as the
+// engine's errors are: it waits for a key.
+void show_warning(const std::string& text);
 // The last key moved the marker: the cursor follows it until another key.
 void note_marker_moving(bool moving);
 

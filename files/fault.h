@@ -6,4 +6,8 @@
 struct Fault {
     int at = 0;  // 1-based line or token; 0: the input as a whole
     std::string message;
+    // The same in fewer words, for a narrow place (the face's bottom row);
+    // empty where the message is short already.  Its initializer lets
+    // {line, message} stand without a warning.
+    std::string brief = "";
 };

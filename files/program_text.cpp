@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int MAX_ROWS = PROGRAM_ROWS - 1;
+// A name quoted in a refusal's brief form, which a narrow row shows.
+constexpr size_t BRIEF_QUOTE_LIMIT = 16;
 
 std::string trimmed(const char* field)
 {
@@ -153,11 +155,11 @@ std::string joined(const std::vector<NameToken>& names)
 
 // The row the names record, or why they record none: every name but the
 // last leaves the row unfinished, and the last one finishes it.
-bool record_names(const std::vector<NameToken>& names, RowFields* row, std::string* why)
+bool record_names(const std::vector<NameToken>& names, RowFields* row, Fault* why)
 {
     for (const NameToken& n : names)
         if (n.word && never_recorded(*n.word)) {
-            *why = n.text + " is never recorded";
+            *why = Fault{0, n.text + " is never recorded", ""};
             return false;
         }
     ScratchRecording scratch;
@@ -170,12 +172,13 @@ bool record_names(const std::vector<NameToken>& names, RowFields* row, std::stri
         bool unfinished = scratch.rows() == 0 || (scratch.rows() == 1 && calc.gto_record_digits == 1);
         bool last = i + 1 == names.size();
         if ((!last && !unfinished) || scratch.rows() > 1) {
-            *why = "\"" + quoted_text(joined(names)) + "\" records more than one row";
+            *why = Fault{0, "\"" + quoted_text(joined(names)) + "\" records more than one row",
+                         "the names record more than one row"};
             return false;
         }
     }
     if (scratch.rows() == 0) {
-        *why = "\"" + quoted_text(joined(names)) + "\" records no row";
+        *why = Fault{0, "\"" + quoted_text(joined(names)) + "\" records no row", "the names record no row"};
         return false;
     }
     for (int i = 0; i < 3; ++i) std::snprintf(row->field[i], 3, "%s", program_rows[1][i]);
@@ -208,14 +211,15 @@ bool is_field(const std::string& w) { return w.size() <= 2 && all_digits(w); }
 
 // A name of the names part: a function, or digits (a register, a digit
 // key, a GTO target).
-bool read_names(const std::vector<std::string>& words, size_t from, std::vector<NameToken>* out, std::string* why)
+bool read_names(const std::vector<std::string>& words, size_t from, std::vector<NameToken>* out, Fault* why)
 {
     for (size_t i = from; i < words.size(); ++i) {
         NameToken t{words[i], std::nullopt};
         if (!all_digits(t.text)) {
             t.word = find_key_word(t.text);
             if (!t.word) {
-                *why = "unknown name \"" + quoted_text(t.text) + "\"";
+                *why = Fault{0, "unknown name \"" + quoted_text(t.text) + "\"",
+                             "unknown name \"" + quoted_text(t.text, BRIEF_QUOTE_LIMIT) + "\""};
                 return false;
             }
         }
@@ -239,14 +243,14 @@ std::string row_shape(const RowFields& f)
     return text;
 }
 
-bool read_row(const std::string& line, RowFields* row, bool* is_row, std::string* why)
+bool read_row(const std::string& line, RowFields* row, bool* is_row, Fault* why)
 {
     std::vector<std::string> words = words_of(line);
     *is_row = !words.empty();
     if (words.empty()) return true;
     size_t from = is_row_label(words[0]) ? 1 : 0;
     if (from == words.size()) {
-        *why = "row " + words[0] + " holds nothing";
+        *why = Fault{0, "row " + words[0] + " holds nothing", ""};
         return false;
     }
     size_t numbers = 0;
@@ -263,7 +267,8 @@ bool read_row(const std::string& line, RowFields* row, bool* is_row, std::string
             *row = f;
             return true;
         }
-        *why = "fields \"" + row_shape(fields_from(words, from, numbers)) + "\" are no row recording makes";
+        std::string shape = row_shape(fields_from(words, from, numbers));
+        *why = Fault{0, "fields \"" + shape + "\" are no row recording makes", "fields \"" + shape + "\" make no row"};
         return false;
     }
     if (!read_names(words, from, &names, why)) return false;
@@ -271,17 +276,20 @@ bool read_row(const std::string& line, RowFields* row, bool* is_row, std::string
 }
 
 // The title line as state.log keeps it: its leading blanks go there too.
-bool read_title(std::string line, std::string* title, std::string* why)
+bool read_title(std::string line, std::string* title, Fault* why)
 {
     size_t first = line.find_first_not_of(" \t");
     line = first == std::string::npos ? "" : line.substr(first);
     std::string bad;
     if (!utf8_to_cp437_text(line, title, &bad)) {
-        *why = "the title holds \"" + quoted_text(bad) + "\", which code page 437 has not";
+        *why = Fault{0, "the title holds \"" + quoted_text(bad) + "\", which code page 437 has not",
+                     "a title sign not in code page 437"};
         return false;
     }
     if (title->size() > PROGRAM_TITLE_SIZE - 1) {
-        *why = "the title is longer than " + std::to_string(PROGRAM_TITLE_SIZE - 1) + " characters";
+        std::string most = std::to_string(PROGRAM_TITLE_SIZE - 1);
+        *why = Fault{0, "the title is longer than " + most + " characters",
+                     "title longer than " + most + " characters"};
         return false;
     }
     return true;
@@ -299,14 +307,15 @@ std::string next_line(const std::string& text, size_t* pos)
 
 // A terminal would act on these, and no name or title holds them; their
 // glyphs (U+263A for 01h) are written instead.  TAB separates words.
-bool control_free(const std::string& line, std::string* why)
+bool control_free(const std::string& line, Fault* why)
 {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(line[i]); };
     for (size_t i = 0; i < line.size(); ++i) {
         char32_t cp = 0;
         bool c1 = decode_utf8(line, i, &cp) == 2 && cp >= 0x80 && cp <= 0x9F;
         if ((byte(i) < 0x20 && byte(i) != '\t') || byte(i) == 0x7F || c1) {
-            *why = "holds the control character \"" + quoted_text(line.substr(i, c1 ? 2 : 1)) + "\"";
+            *why = Fault{0, "holds the control character \"" + quoted_text(line.substr(i, c1 ? 2 : 1)) + "\"",
+                         "holds a control character"};
             return false;
         }
     }
@@ -383,17 +392,20 @@ bool read_check_line(const std::string& line, CheckLine* out)
 }
 
 // Whether the check line agrees with the title and rows read, or why not.
-bool check_agrees(const CheckLine& line, const ProgramText& program, std::string* why)
+bool check_agrees(const CheckLine& line, const ProgramText& program, Fault* why)
 {
     int rows = static_cast<int>(program.rows.size());
     if (line.rows != rows) {
-        *why = "the check line counts " + std::to_string(line.rows) + " rows, the listing holds " +
-               std::to_string(rows);
+        std::string counted = std::to_string(line.rows), held = std::to_string(rows);
+        *why = Fault{0, "the check line counts " + counted + " rows, the listing holds " + held,
+                     "the check counts " + counted + " rows, not " + held};
         return false;
     }
     uint16_t check = program_check(program.title, program.rows);
     if (line.check != check) {
-        *why = "the check line says " + hex4(line.check) + ", the title and rows give " + hex4(check);
+        std::string says = hex4(line.check), gives = hex4(check);
+        *why = Fault{0, "the check line says " + says + ", the title and rows give " + gives,
+                     "check " + says + ", listing gives " + gives};
         return false;
     }
     return true;
@@ -443,11 +455,12 @@ std::string program_listing()
 bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault)
 {
     *out = ProgramText{};
-    auto refuse = [&](int line, const std::string& message) {
-        *fault = Fault{line, message};
+    auto refuse = [&](int line, Fault why) {
+        why.at = line;
+        *fault = why;
         return false;
     };
-    if (text.empty()) return refuse(1, "no title line: the listing is empty");
+    if (text.empty()) return refuse(1, Fault{0, "no title line: the listing is empty", ""});
     size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark is no title
     int number = 0;
     int check_at = 0;  // the line of the check, 0 without one
@@ -455,7 +468,7 @@ bool read_program_listing(const std::string& text, ProgramText* out, Fault* faul
     while (pos < text.size()) {
         std::string line = next_line(text, &pos);
         ++number;
-        std::string why;
+        Fault why;
         if (!control_free(line, &why)) return refuse(number, why);
         if (number == 1) {
             if (!read_title(line, &out->title, &why)) return refuse(number, why);
@@ -463,9 +476,11 @@ bool read_program_listing(const std::string& text, ProgramText* out, Fault* faul
         }
         if (looks_like_check_line(line)) {
             if (check_at != 0)
-                return refuse(number, "a second check line; the first is on line " + std::to_string(check_at));
+                return refuse(number, Fault{0, "a second check line; the first is on line " + std::to_string(check_at),
+                                            "a second check line"});
             if (!read_check_line(line, &check))
-                return refuse(number, "malformed check line, not \"# NN rows, check XXXX\"");
+                return refuse(number, Fault{0, "malformed check line, not \"# NN rows, check XXXX\"",
+                                            "malformed check line"});
             check_at = number;
             continue;
         }
@@ -474,11 +489,13 @@ bool read_program_listing(const std::string& text, ProgramText* out, Fault* faul
         if (!read_row(line, &row, &is_row, &why)) return refuse(number, why);
         if (!is_row) continue;
         if (static_cast<int>(out->rows.size()) == MAX_ROWS)
-            return refuse(number, "more than " + std::to_string(MAX_ROWS) + " rows");
-        if (check_at != 0) return refuse(number, "a row after the check line on line " + std::to_string(check_at));
+            return refuse(number, Fault{0, "more than " + std::to_string(MAX_ROWS) + " rows", ""});
+        if (check_at != 0)
+            return refuse(number, Fault{0, "a row after the check line on line " + std::to_string(check_at),
+                                        "a row after the check line"});
         out->rows.push_back(row);
     }
-    std::string why;
+    Fault why;
     if (check_at != 0 && !check_agrees(check, *out, &why)) return refuse(check_at, why);
     return true;
 }

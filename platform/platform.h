@@ -27,9 +27,9 @@ struct MouseState {
     int16_t left;   // 1 while the left button is down
 };
 
-// A paste keeps at most this many bytes; nothing a calculator takes
-// from a paste is longer.  The rest is read and dropped.
-constexpr int PASTE_MAX_BYTES = 256;
+// A paste keeps at most this many bytes: a program listing of 99 rows
+// with comments fits.  The rest is read and dropped.
+constexpr int PASTE_MAX_BYTES = 16 * 1024;
 
 struct Paste {
     char text[PASTE_MAX_BYTES + 1];  // UTF-8 as pasted, then a NUL

@@ -106,7 +106,12 @@ bool display_already_shows(const CalcState& state, const ViewState& view, const 
 }
 
 // Centred together with the 28-character prompt.
-int error_column(const ErrorMessage& message) { return 26 - static_cast<int>(std::strlen(message.text)) / 2; }
+constexpr int error_column(int length) { return 26 - length / 2; }
+int error_column(const ErrorMessage& message) { return error_column(static_cast<int>(std::strlen(message.text))); }
+constexpr char ERROR_PROMPT[] = " - press any key to continue";
+constexpr int ERROR_PROMPT_LENGTH = sizeof ERROR_PROMPT - 1;
+static_assert(error_column(ERROR_TEXT_MAX) >= 1 && error_column(ERROR_TEXT_MAX + 1) < 1 &&
+              error_column(ERROR_TEXT_MAX) + ERROR_TEXT_MAX + ERROR_PROMPT_LENGTH - 1 <= SCREEN_COLS);
 
 int notice_length(const char* text) { return static_cast<int>(std::min<size_t>(std::strlen(text), SCREEN_COLS)); }
 int notice_column(const char* text) { return 1 + (SCREEN_COLS - notice_length(text)) / 2; }
@@ -188,7 +193,7 @@ void draw_error_line(const ErrorMessage& message)
     open_error_line(message);
     set_position(1, error_column(message));
     write_text(message.text);
-    write_text(" - press any key to continue");
+    write_text(ERROR_PROMPT);
     rewrite_row_whole(ERROR_ROW);
 }
 

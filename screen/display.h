@@ -16,6 +16,8 @@ void draw_mantissa(const CalcState& state);
 void draw_status_line(const CalcState& state);
 // The message centred on row 25 with its prompt, in its kind's colour.
 void draw_error_line(const ErrorMessage& message);
+// The longest message that fits on the row beside its prompt.
+constexpr int ERROR_TEXT_MAX = 51;
 void clear_error_line(const ErrorMessage& message);
 // A notice on row 25: no prompt, cut to the row's width.
 void draw_notice_line(const char* text);

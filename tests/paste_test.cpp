@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/clipboard.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
+#include "files/program_text.h"
 #include "platform/platform.h"
 #include "platform/test_platform.h"
 #include "tests/engine_fixture.h"
@@ -133,8 +135,9 @@ TEST_F(PasteTest, AnythingElseIsRefusedAndChangesNothing)
         {"inf", "Paste: not a number"},
         {std::string("4\0" "2", 3), "Paste: not a number"},
         {"1e400", "Paste: number out of range"},
+        {std::string(NUMBER_PASTE_MAX_BYTES, '1') + "2", "Paste: too long"},
+        {std::string(NUMBER_PASTE_MAX_BYTES, ' ') + "7", "Paste: too long"},
         {std::string(PASTE_MAX_BYTES, '1') + "2", "Paste: too long"},
-        {std::string(PASTE_MAX_BYTES, ' ') + "7", "Paste: too long"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -149,12 +152,11 @@ TEST_F(PasteTest, AnythingElseIsRefusedAndChangesNothing)
     }
 }
 
-// A paste is cut where the terminal cuts it: a number that fills the
-// limit exactly still reads.
+// A number that fills its limit exactly still reads.
 TEST_F(PasteTest, ANumberUpToTheLimitReads)
 {
     press("3");
-    paste_answering_messages(std::string(PASTE_MAX_BYTES - 1, ' ') + "7");
+    paste_answering_messages(std::string(NUMBER_PASTE_MAX_BYTES - 1, ' ') + "7");
     EXPECT_EQ(answers, 0) << message_row;
     EXPECT_EQ(calc.x, 7);
     EXPECT_EQ(calc.y, 3);
@@ -166,7 +168,8 @@ TEST_F(PasteTest, RefusedInPrgmMode)
     ASSERT_EQ(calc.calc_mode, MODE_PRGM);
     std::string rows[4] = {row_text(1), row_text(2), row_text(3), row_text(4)};
     std::string display = display_text();
-    for (const char* text : {"42", "abc"}) {
+    // One line, with or without its line end, is no listing.
+    for (const char* text : {"42", "abc", "42\r", "42\n", "42\r\n", "\n\n"}) {
         paste_answering_messages(text);
         expect_message("No paste while programming or running", text);
         EXPECT_EQ(calc.cur_row, 2) << text;
@@ -278,13 +281,20 @@ TEST_F(PasteTest, CopyLeavesTypingAndPendingKeysAlone)
     EXPECT_EQ(calc.y, 5);
 }
 
+// In PRGM mode Y offers the program as it stands, and is no row of it.
 TEST_F(PasteTest, CopyIsNotRecordedInAProgram)
 {
     press("3 P/R 1 + 2 P/R");
     std::string without[4] = {row_text(1), row_text(2), row_text(3), row_text(4)};
     SetUp();
-    press("3 P/R 1 Y + Y 2 Y P/R");
-    EXPECT_EQ(test_platform::copied(), (std::vector<std::string>{"3", "3", "3"}));
+    std::vector<std::string> listings;
+    for (const char* keys : {"3 P/R 1", "+", "2"}) {
+        press(keys);
+        listings.push_back(program_listing());
+        press("Y");
+    }
+    press("P/R Y");
+    EXPECT_EQ(test_platform::copied(), (std::vector<std::string>{listings[0], listings[1], listings[2], "3"}));
     for (int row = 1; row <= 4; ++row) EXPECT_EQ(row_text(row), without[row - 1]) << "row " << row;
 }
 

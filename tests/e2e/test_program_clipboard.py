@@ -1,0 +1,182 @@
+"""A program listing pasted into PRGM mode and copied out of it, in a real
+terminal.
+
+Usage: python3 test_program_clipboard.py <path to mero>
+
+The listing goes in through tmux's paste-buffer -p (its line ends become
+CR, as a terminal sends them).  Taken, it leaves in state.log the rows
+that --load-program of the same text leaves; U puts the old program back;
+a listing with a changed row is refused on the error line with its line
+number and changes nothing.  Y in PRGM mode offers the listing through
+OSC 52, which tmux with set-clipboard on keeps as its newest buffer: the
+same text --list prints.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness as th  # noqa: E402
+import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
+
+TITLE = "Hypotenuse \u221a(x\u00b2+y\u00b2)"
+
+# Fields, names and both, with a comment; the check line is added below.
+ROWS = """# the legs in X and Y
+01     42 11   x^2
+x<>y
+x\u00b2
+04        40   +
+sqrt
+"""
+
+PRGM_PASTED = "listing (05 rows) pasted as the program; U undoes it"
+
+
+def crc16_ccitt_false(data):
+    crc = 0xFFFF
+    for byte in data:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xFFFF
+    return crc
+
+
+def state_lines(directory):
+    return (ef.file_bytes(directory, "state.log") or b"").split(b"\r\n")
+
+
+def program_lines(lines):
+    """Title, pointer, last row and the hundred rows of state.log."""
+    return lines[18:122]
+
+
+def with_check_line(title, rows_text, directory, binary):
+    """The listing with its check line, worked out here from the rows the
+    listing gives in state.log."""
+    rc, _, err = ef.run([binary, "--load-program", "-"], directory, (title + "\n" + rows_text).encode())
+    lines = state_lines(directory)
+    last = int(lines[20].split(b":")[1])
+    check = crc16_ccitt_false(lines[18][len(b"PROGRAM TITLE: "):] + b"".join(lines[23:23 + last]))
+    if rc != 0:
+        raise th.HarnessError("the listing does not load: %r" % err)
+    return "%s\n%s# %02d rows, check %04X\n" % (title, rows_text, last, check)
+
+
+def bottom_row(session):
+    return session.notice()
+
+
+def pasted_and_copied(binary, top):
+    ok = True
+    loaded, pasted = os.path.join(top, "loaded"), os.path.join(top, "pasted")
+    os.mkdir(loaded)
+    os.mkdir(pasted)
+    listing = with_check_line(TITLE, ROWS, loaded, binary)
+    rc, _, err = ef.run([binary, "--load-program", "-"], loaded, listing.encode())
+    ok &= th.report(rc == 0, "--load-program takes the listing with its check line", err.decode())
+    want = program_lines(state_lines(loaded))
+    rc, listed, _ = ef.run([binary, "--list"], loaded)
+
+    with ef.MeroIn(binary, pasted) as session:
+        session.wait_face()
+        session.tmux("set-option", "-g", "set-clipboard", "on")
+        session.send_text("W1+2")  # P/R, then an old program of three rows
+        ok &= es.expect_display(session, "03-        2", "an old program recorded")
+
+        session.paste(listing)
+        ok &= es.expect_display(session, "00-", "the pasted listing puts the pointer on row 0")
+        ok &= th.expect(session, lambda: bottom_row(session) == PRGM_PASTED, "the notice says it was pasted",
+                        lambda: "bottom row %r" % bottom_row(session), timeout=4)
+        ok &= th.report("PRGM" in session.screen()[es.STATUS_ROW - 1], "still in PRGM mode",
+                        session.screen()[es.STATUS_ROW - 1])
+
+        session.send_text("Y")
+        notice = "listing (05 rows) offered to the terminal's clipboard; mero --list prints it"
+        ok &= th.expect(session, lambda: bottom_row(session) == notice, "Y in PRGM mode: the notice",
+                        lambda: "bottom row %r" % bottom_row(session), timeout=4)
+        ok &= th.expect(session, lambda: session.tmux("show-buffer").encode() == listed,
+                        "Y in PRGM mode: the clipboard holds what --list prints",
+                        lambda: "buffer %r, --list %r" % (session.tmux("show-buffer"), listed), timeout=4)
+
+        session.send_text("U")
+        ok &= es.expect_display(session, "03-        2", "U: the old program, the pointer where it was")
+        session.send_text("Y")
+        ok &= th.expect(session, lambda: session.tmux("show-buffer").startswith("program title (max 60 characters)\n"
+                                                                                "01         1   1\n"),
+                        "U: the old title and rows are back",
+                        lambda: "buffer %r" % session.tmux("show-buffer"), timeout=4)
+
+        session.paste(listing)
+        ok &= es.expect_display(session, "00-", "pasted again")
+        # A row changed on the way: the check line, on the last line, tells.
+        changed = listing.replace("\nsqrt\n", "\nx\u00b2\n")
+        rows_given = "%04X" % crc16_ccitt_false((TITLE.encode("cp437") + b"".join(
+            want[5 + i] for i in range(4))) + b"05-    42 11")
+        message = "Paste line %d: check %s, listing gives %s - press any key to continue" % (
+            len(changed.splitlines()), listing.splitlines()[-1][-4:], rows_given)
+        session.send_text(">>")  # SST twice: the pointer on row 2
+        es.expect_display(session, "02-       34", "SST", quiet=True)
+        session.paste(changed)
+        ok &= th.expect(session, lambda: bottom_row(session) == message,
+                        "a changed row is refused with the check line's number",
+                        lambda: "bottom row %r, want %r" % (bottom_row(session), message), timeout=4)
+        session.send_text("7")
+        ok &= th.expect(session, lambda: bottom_row(session) == "" and es.display(session) == "02-       34",
+                        "a key takes the message away; the pointer stays",
+                        lambda: "bottom row %r, display %r" % (bottom_row(session), es.display(session)), timeout=4)
+        ok &= es.expect_escape_ends(session)
+
+    have = program_lines(state_lines(pasted))
+    have_at_row_0 = have[:1] + [b"PROGRAM INDEX AT ROW: 0"] + have[2:]
+    ok &= th.report(have[1] == b"PROGRAM INDEX AT ROW: 2" and have_at_row_0 == want,
+                    "state.log holds the rows and title --load-program gives, untouched by the refusal",
+                    repr([(a, b) for a, b in zip(want, have_at_row_0) if a != b][:3]))
+    names = ef.press_names(ef.file_bytes(pasted, "data.log"))
+    ok &= th.report(len(names) == 6 and names[1:4] == ["1", "+", "2"],
+                    "data.log: the keys (P/R, 1, +, 2, SST, SST), nothing for a paste, Y or U", repr(names))
+    return ok
+
+
+def full_program(binary, top):
+    """99 rows with a comment each, some 7 KB: the paste takes them all, and
+    Y offers the whole listing in one OSC 52 text."""
+    ok = True
+    loaded, pasted = os.path.join(top, "full-loaded"), os.path.join(top, "full-pasted")
+    os.mkdir(loaded)
+    os.mkdir(pasted)
+    names = ["SIN", "STO + 1", "GTO 42", "FIX 4", "x\u00b2", "RCL 9", "R/S", "ENTER", "7"]
+    rows = "".join("%-12s# row %d of the full program, a comment that makes the paste long\n" % (names[i % len(names)], i + 1) for i in range(99))
+    listing = with_check_line("Full", rows, loaded, binary)
+    rc, listed, err = ef.run([binary, "--list"], loaded)
+    ok &= th.report(rc == 0 and len(listed.splitlines()) == 101 and len(listing) > 4096,
+                    "a listing of 99 rows, %d bytes" % len(listing), err.decode())
+    with ef.MeroIn(binary, pasted) as session:
+        session.wait_face()
+        session.tmux("set-option", "-g", "set-clipboard", "on")
+        session.send_text("W")
+        session.paste(listing)
+        ok &= th.expect(session, lambda: bottom_row(session).startswith("listing (99 rows) pasted"),
+                        "the 99 rows are pasted", lambda: "bottom row %r" % bottom_row(session), timeout=8)
+        session.send_text("Y")
+        ok &= th.expect(session, lambda: session.tmux("show-buffer").encode() == listed,
+                        "Y offers all 99 rows and the check line",
+                        lambda: "buffer of %d bytes" % len(session.tmux("show-buffer")), timeout=4)
+        ok &= es.expect_escape_ends(session)
+    return ok
+
+
+def main(binary):
+    top = tempfile.mkdtemp(prefix="mero-e2e-listing-")
+    try:
+        return pasted_and_copied(binary, top) & full_program(binary, top)
+    finally:
+        shutil.rmtree(top, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    th.run_script(main)
