@@ -48,7 +48,7 @@ std::vector<Piece> pieces_of(const std::string& line)
         if (std::optional<LineWord> word = find_line_word(token)) {
             pieces.push_back(Piece{word, ""});
         } else if (!pieces.empty() && !pieces.back().word) {
-            pieces.back().keys += " " + std::string(token);
+            pieces.back().keys.append(" ").append(token);
         } else {
             pieces.push_back(Piece{std::nullopt, std::string(token)});
         }
