@@ -72,7 +72,7 @@ std::string bash_pattern(ValueKind kind)
 {
     std::string out;
     for (int i = 0; i < option_count; ++i)
-        if (option_table[i].completes == kind) out += (out.empty() ? "" : "|") + std::string(option_table[i].name);
+        if (option_table[i].completes == kind) out.append(out.empty() ? "" : "|").append(option_table[i].name);
     return out.empty() ? "''" : out;
 }
 
@@ -133,7 +133,8 @@ std::string zsh_completion()
         // --help and --version go with nothing else.
         std::string excludes = row.use == OptionUse::alone ? "'(- *)'" : "";
         bool long_value = takes_value(row) && row.name[1] == '-';
-        std::string argument = (long_value ? "=" : "") + std::string("[") + zsh_description(row) + "]";
+        std::string argument = long_value ? "=[" : "[";
+        argument.append(zsh_description(row)).append("]");
         if (takes_value(row)) {
             std::string action = row.completes == ValueKind::file        ? "_files"
                                  : row.completes == ValueKind::directory ? "_directories"

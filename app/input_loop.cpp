@@ -74,11 +74,12 @@ void remember_step()
     if (calc.calc_mode != MODE_RUN) remember_for_undo();
 }
 
-void undo()
+// Undo and redo wait for a run's end.
+void step_through_history(bool (*step)(), const char* nothing)
 {
     if (calc.calc_mode == MODE_RUN) return;
-    if (!undo_last_step()) {
-        show_notice("Nothing to undo");
+    if (!step()) {
+        show_notice(nothing);
         return;
     }
     request_refresh();
@@ -143,7 +144,8 @@ bool handle_key(Key key)
         remember_step();
         dispatch_button(view_state.selected_button);
         break;
-    case DO_UNDO: undo(); break;
+    case DO_UNDO: step_through_history(undo_last_step, "Nothing to undo"); break;
+    case DO_REDO: step_through_history(redo_undone_step, "Nothing to redo"); break;
     case DO_MOVE_SELECTION: move_selection(s->move); say_selected_button(); break;
     case DO_BACKSPACE: backspace(); break;
     case DO_QUIT: return false;

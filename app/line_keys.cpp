@@ -48,7 +48,7 @@ std::vector<Piece> pieces_of(const std::string& line)
         if (std::optional<LineWord> word = find_line_word(token)) {
             pieces.push_back(Piece{word, ""});
         } else if (!pieces.empty() && !pieces.back().word) {
-            pieces.back().keys += " " + std::string(token);
+            pieces.back().keys.append(" ").append(token);
         } else {
             pieces.push_back(Piece{std::nullopt, std::string(token)});
         }
@@ -193,6 +193,9 @@ bool perform_word(LineWord word)
     case LineWord::undo:
         if (!undo_last_step()) line_run.print("Nothing to undo");
         break;
+    case LineWord::redo:
+        if (!redo_undone_step()) line_run.print("Nothing to redo");
+        break;
     case LineWord::quit: return false;
     }
     return true;
@@ -224,7 +227,7 @@ std::string stop_text(const BatchOutcome& outcome)
 bool only_printing_words(const std::vector<Piece>& pieces)
 {
     for (const Piece& piece : pieces)
-        if (!piece.word || *piece.word == LineWord::undo) return false;
+        if (!piece.word || *piece.word == LineWord::undo || *piece.word == LineWord::redo) return false;
     return !pieces.empty();
 }
 
@@ -245,7 +248,7 @@ LineOutcome perform_line(const std::string& line, bool log, void (*print_out)(co
     for (const Piece& piece : pieces) {
         if (piece.word) {
             if (!perform_word(*piece.word)) return LineOutcome{true, false};
-            shown_x.reset();  // undo may have changed X
+            shown_x.reset();  // undo or redo may have changed X
             continue;
         }
         remember_for_undo();

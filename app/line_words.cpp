@@ -9,6 +9,7 @@ const LineWordRow line_word_table[] = {
     {LineWord::list, "list", "the program by names"},
     {LineWord::back, "back", "the back side of the calculator"},
     {LineWord::undo, "undo", "takes the last line of keys back"},
+    {LineWord::redo, "redo", "does again what undo took back"},
     {LineWord::quit, "quit", "saves and quits, as Ctrl-D does"},
 };
 const int line_word_count = static_cast<int>(sizeof line_word_table / sizeof line_word_table[0]);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-enum class LineWord : uint8_t { help, stack, registers, list, back, undo, quit };
+enum class LineWord : uint8_t { help, stack, registers, list, back, undo, redo, quit };
 
 struct LineWordRow {
     LineWord word;

@@ -26,7 +26,7 @@ std::string shown_on_face(const std::string& text)
         char32_t cp = 0;
         size_t n = decode_utf8(text, i, &cp);
         std::string glyph, bad;
-        if (n == 0 || !utf8_to_cp437_text(text.substr(i, n), &glyph, &bad)) glyph = "?";
+        if (n == 0 || !utf8_to_cp437_text(text.substr(i, n), &glyph, &bad)) glyph = std::string(1, '?');
         out += glyph;
         i += n == 0 ? 1 : n;
     }

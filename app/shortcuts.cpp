@@ -90,6 +90,7 @@ const Shortcut shortcuts[] = {
     press("[", BUTTON_STO, SHIFT_SET),        // INT, the [x] of the books
     press("]", BUTTON_RCL, SHIFT_SET),        // FRC, what [x] leaves
     shows("Uu", DO_UNDO),
+    shows("\x12", DO_REDO),  // Ctrl-R
     shows("Yy", DO_COPY_X),
     shows("Vv", DO_TAPE),  // the presses so far, to look back on
 };

@@ -18,6 +18,7 @@ enum ShortcutAction : uint8_t {
     DO_STACK_WINDOW,
     DO_REGISTERS,
     DO_UNDO,
+    DO_REDO,
     DO_PASTE,
     DO_COPY_X,
     DO_TAPE,

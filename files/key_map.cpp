@@ -25,7 +25,10 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-std::string quoted(std::string_view s) { return "\"" + quoted_text(s, QUOTE_LIMIT_HERE) + "\""; }
+std::string quoted(std::string_view s)
+{
+    return std::string("\"").append(quoted_text(s, QUOTE_LIMIT_HERE)).append("\"");
+}
 
 std::string code_point_name(char32_t cp)
 {

@@ -146,11 +146,12 @@ bool never_recorded(KeyWord w)
     return false;
 }
 
-std::string joined(const std::vector<NameToken>& names)
+// The names as a message quotes them.
+std::string quoted_names(const std::vector<NameToken>& names)
 {
-    std::string out;
-    for (const NameToken& n : names) out += (out.empty() ? "" : " ") + n.text;
-    return out;
+    std::string joined;
+    for (const NameToken& n : names) joined.append(joined.empty() ? "" : " ").append(n.text);
+    return std::string("\"").append(quoted_text(joined)).append("\"");
 }
 
 // The row the names record, or why they record none: every name but the
@@ -172,13 +173,13 @@ bool record_names(const std::vector<NameToken>& names, RowFields* row, Fault* wh
         bool unfinished = scratch.rows() == 0 || (scratch.rows() == 1 && calc.gto_record_digits == 1);
         bool last = i + 1 == names.size();
         if ((!last && !unfinished) || scratch.rows() > 1) {
-            *why = Fault{0, "\"" + quoted_text(joined(names)) + "\" records more than one row",
+            *why = Fault{0, quoted_names(names) + " records more than one row",
                          "the names record more than one row"};
             return false;
         }
     }
     if (scratch.rows() == 0) {
-        *why = Fault{0, "\"" + quoted_text(joined(names)) + "\" records no row", "the names record no row"};
+        *why = Fault{0, quoted_names(names) + " records no row", "the names record no row"};
         return false;
     }
     for (int i = 0; i < 3; ++i) std::snprintf(row->field[i], 3, "%s", program_rows[1][i]);
@@ -428,7 +429,7 @@ std::string program_row_names(const char fields[3][3])
     if (xx == shift && is_code_of_one(yy, {BUTTON_7, BUTTON_8, BUTTON_9}) && digit_key) return code_name(yy, true) + " " + zz;
     std::string out;
     for (const std::string& code : {xx, yy, zz})
-        if (!code.empty()) out += (out.empty() ? "" : " ") + code_name(code, false);
+        if (!code.empty()) out.append(out.empty() ? "" : " ").append(code_name(code, false));
     return out.empty() ? "?" : out;
 }
 
@@ -437,7 +438,7 @@ std::string program_listing_row(int row)
     char number[8];
     std::snprintf(number, sizeof number, "%02d ", row);
     std::string out = number;
-    for (const char* field : program_rows[row]) out += " " + field_text(field);
+    for (const char* field : program_rows[row]) out.append(" ").append(field_text(field));
     return out + "   " + program_row_names(program_rows[row]);
 }
 

@@ -15,7 +15,7 @@ std::string set_aside(const std::string& path, const std::string& suffix)
 {
     for (int number = 0; number <= MAX_NUMBER; ++number) {
         std::string name = path + suffix;
-        if (number > 0) name += "." + std::to_string(number);
+        if (number > 0) name.append(".").append(std::to_string(number));
         if (file_system.rename_new(path.c_str(), name.c_str()) == 0) return name;
         if (errno != EEXIST) return "";
     }

@@ -3,11 +3,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/terminal_clock.h"
@@ -54,19 +53,19 @@ extern "C" void on_crash_signal(int sig)
     raise(sig);
 }
 
+// The handler's own stack, for a crash that is a stack overflow.  Static:
+// a block only the kernel points to would count as leaked at exit.
+alignas(std::max_align_t) char handler_stack[64 * 1024];
+
 void give_handler_a_stack()
 {
     static bool given = false;
     if (given) return;
-    size_t size = std::max<size_t>(SIGSTKSZ, 64 * 1024);
-    void* memory = std::malloc(size);  // lives as long as the process
-    if (memory == nullptr) return;
     stack_t stack{};
-    stack.ss_sp = memory;
-    stack.ss_size = size;
+    stack.ss_sp = handler_stack;
+    stack.ss_size = sizeof handler_stack;
     stack.ss_flags = 0;
-    if (sigaltstack(&stack, nullptr) == 0) given = true;
-    else std::free(memory);
+    given = sigaltstack(&stack, nullptr) == 0;
 }
 
 }  // namespace

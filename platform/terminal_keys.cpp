@@ -33,6 +33,7 @@ constexpr size_t CSI_KEPT_BYTES = 32;
 constexpr int BEL = 7;
 constexpr int CTRL_C = 3;
 constexpr int CTRL_L = 12;
+constexpr int CTRL_R = 18;
 constexpr int CTRL_Z = 26;
 // Bracketed paste: the terminal sends the pasted text between these.
 constexpr std::string_view PASTE_START_PARAMETERS = "200";
@@ -414,6 +415,7 @@ void translate_char(wint_t ch)
     // Redraws whatever is shown, in every wait, after something else
     // wrote over the terminal.
     case CTRL_L: repaint_whole(); return;
+    case CTRL_R: push_key(char_key(CTRL_R)); return;  // redo
     case '\r':
     case '\n': push_key(ENTER); return;
     case 127:

@@ -59,8 +59,8 @@ std::vector<std::string> register_text_lines(const CalcState& state)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < 10; ++i) {
-        std::string label = "R" + std::to_string(i) + ": ";
-        lines.push_back(value_line(label.c_str(), state.reg[i], REGISTERS_E_PRECISION));
+        const char label[] = {'R', static_cast<char>('0' + i), ':', ' ', '\0'};
+        lines.push_back(value_line(label, state.reg[i], REGISTERS_E_PRECISION));
     }
     return lines;
 }

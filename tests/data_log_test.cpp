@@ -108,9 +108,9 @@ TEST_F(DataLogTest, SstInExecModeLogsTheSteppedFieldsThenItself)
     EXPECT_NE(sst, std::string::npos) << log;
 }
 
-TEST_F(DataLogTest, UndoWritesNoLine)
+TEST_F(DataLogTest, UndoAndRedoWriteNoLine)
 {
-    std::string log = log_of("5 6 U");
+    std::string log = log_of("5 6 U CTRL-R");
     EXPECT_NE(log.find("\r\n5\t5\t"), std::string::npos) << log;
     EXPECT_NE(log.find("\r\n6\t6\t"), std::string::npos) << log;
     EXPECT_EQ(log.find("\r\n", log.find("\r\n6\t6\t") + 2), log.rfind("END LOG FILE") - 2) << "no line after the 6";

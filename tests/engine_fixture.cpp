@@ -29,6 +29,7 @@ const NamedKey named_keys[] = {
     {"ESC", named_key(KeyName::escape)},  {"SPACE", char_key(' ')},
     {"UP", named_key(KeyName::up)},       {"DOWN", named_key(KeyName::down)},
     {"LEFT", named_key(KeyName::left)},   {"RIGHT", named_key(KeyName::right)},
+    {"CTRL-R", char_key(0x12)},
 };
 
 // Spellings of the tests' own, beside the names and ASCII names.

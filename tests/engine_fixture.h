@@ -13,7 +13,7 @@ protected:
 
 // Presses a space-separated sequence: single characters are keys of the
 // keyboard ("2", "+", "S", "\u00FC"); ENTER, BS, ESC, SPACE, UP, DOWN, LEFT, RIGHT
-// name keys; any other token is a button's primary name or ASCII name
+// and CTRL-R name keys; any other token is a button's primary name or ASCII name
 // (SIN, CLx, R/S, sqrt, Rdown; also div, x<->y and S+) and is clicked on
 // its key cap; "f" before it gives 2ndF.
 // Runs the input loop until every key is used and no program runs.

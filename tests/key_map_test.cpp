@@ -52,6 +52,7 @@ TEST(KeyMapText, LinesAreReadOrRefusedWithTheFirstFaultsLine)
         {"\xFC y^x", "line 1: \"\\xfc\" is not UTF-8"},
         {"\u00A0 y^x", "line 1: U+00A0 is a control or a blank, not a key"},
         {"\x01 y^x", "line 1: U+0001 is a control or a blank, not a key"},
+        {"\x12 y^x", "line 1: U+0012 is a control or a blank, not a key"},  // Ctrl-R: redo
         {"\u00FC power", "line 1: unknown name \"power\""},
         {"\u00FC 7", "line 1: unknown name \"7\""},
         {"\u00FC y^x\n\nS sqrt\n", "line 3: \"S\" is already a key"},

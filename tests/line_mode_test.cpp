@@ -143,6 +143,19 @@ TEST_F(LineKeys, UndoTakesBackALineAndQuitEnds)
     EXPECT_TRUE(last.quit);
 }
 
+TEST_F(LineKeys, RedoGivesBackWhatUndoTookUntilTheNextLineOfKeys)
+{
+    line("5");
+    line("6 +");
+    line("undo undo");
+    EXPECT_EQ(line("redo"), Lines{"5.000000000"});
+    EXPECT_EQ(line("redo"), Lines{"11.000000000"});
+    EXPECT_EQ(line("redo"), (Lines{"Nothing to redo", "11.000000000"}));
+    EXPECT_EQ(line("undo redo REDO"), (Lines{"Nothing to redo", "11.000000000"}));
+    line("undo");
+    EXPECT_EQ(line("2 redo"), (Lines{"Nothing to redo", "2.000000000"})) << "keys leave nothing to redo";
+}
+
 TEST_F(LineKeys, PrefxPrintsTheMantissaAtOnce)
 {
     EXPECT_EQ(line("2 3 / PREFX"), (Lines{"6666666667", "0.666666667"}));

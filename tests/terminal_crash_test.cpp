@@ -96,4 +96,16 @@ TEST(TerminalCrash, DisarmedLeavesTheTerminalAloneAndStillDies)
     }
 }
 
+// The handler's stack lasts as long as the process, and nothing of it is
+// left for the leak checker of a sanitizer build to report at exit.
+TEST(TerminalCrash, HandlersInstalledLeaveNothingBehindAtExit)
+{
+    EXPECT_EXIT(
+        {
+            terminal::install_crash_handlers();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -25,7 +25,7 @@ std::string marks_on_top_row()
     std::string marks;
     for (int col = 1; col <= SCREEN_COLS; ++col) {
         Cell c = cell_at(1, col);
-        if (c.ch != ' ' || c.bg != 0) marks += " " + std::to_string(col);
+        if (c.ch != ' ' || c.bg != 0) marks.append(" ").append(std::to_string(col));
     }
     return marks;
 }

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/undo.h"
 #include "engine/buttons.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
@@ -189,6 +191,102 @@ TEST_F(UndoTest, UndoIsNeitherRecordedNorAButton)
 {
     press("P/R 7 U");
     EXPECT_EQ(calc.last_row, 0) << "U undid the recorded 7 and recorded nothing itself";
+    EXPECT_EQ(calc.calc_mode, MODE_PRGM);
+}
+
+std::string bottom_row() { return screen_text(25, 1, 80); }
+
+// Redo walks forward through what undo walked back, step by step, across
+// modes, a register and a deleted row.
+TEST_F(UndoTest, RedoPutsBackEachStepUndoTook)
+{
+    const char* steps[] = {"4", "ENTER", "7", "*", "S", "3", "P/R", "1", "+", "BS", "P/R"};
+    std::vector<Whole> after;
+    for (const char* step : steps) {
+        press(step);
+        after.push_back(whole());
+    }
+    const int n = static_cast<int>(after.size());
+    for (int i = n - 1; i > 0; --i) {
+        press("U");
+        expect_same(after[i - 1], (std::string("undo of step ") + std::to_string(i)).c_str());
+    }
+    for (int i = 1; i < n; ++i) {
+        press("CTRL-R");
+        expect_same(after[i], (std::string("redo of ") + steps[i]).c_str());
+    }
+    press("CTRL-R");
+    expect_same(after[n - 1], "nothing more to redo");
+    EXPECT_NE(bottom_row().find("Nothing to redo"), std::string::npos) << bottom_row();
+}
+
+// A number being typed, undone then redone, is shown as typed and typing
+// goes on from it.
+TEST_F(UndoTest, ARedoneNumberBeingTypedComesBackAsTyped)
+{
+    press("2 ENTER 3 4");
+    const std::string typed = display_text();
+    press("U CTRL-R");
+    EXPECT_EQ(display_text(), typed);
+    press("U U CTRL-R CTRL-R 5");
+    EXPECT_EQ(calc.x, 345);
+    EXPECT_EQ(calc.y, 2);
+}
+
+// Whatever would be undone as a step of its own leaves nothing to redo;
+// keys that only show or move, and a refused paste, change nothing and
+// leave it.
+TEST_F(UndoTest, ANewStepLeavesNothingToRedo)
+{
+    const struct {
+        const char* what;
+        const char* mode;  // the keys to the mode the steps are taken in
+        void (*step)();
+        bool empties;
+    } cases[] = {
+        {"a press", "", [] { press("5"); }, true},
+        {"a paste", "", [] { test_platform::push_paste("2.5"); run_loop(); }, true},
+        {"a row deletion", "P/R", [] { press("BS"); }, true},
+        {"a refused paste", "", [] { test_platform::push_paste("abc"); test_platform::push_keys(" "); run_loop(); }, false},
+        {"the marker and the stack window", "", [] { press("RIGHT K K"); }, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        press(c.mode);
+        press("7 ENTER 8 +");
+        Whole done = whole();
+        press("U");
+        c.step();
+        Whole before = whole();
+        press("CTRL-R");
+        if (c.empties) {
+            expect_same(before, c.what);
+            EXPECT_NE(bottom_row().find("Nothing to redo"), std::string::npos) << c.what;
+        } else {
+            expect_same(done, c.what);
+        }
+    }
+}
+
+TEST_F(UndoTest, RedoReachesAsFarAsUndo)
+{
+    for (int i = 0; i < UNDO_DEPTH + 2; ++i) press("#");  // X counts the points
+    press(repeated("U", UNDO_DEPTH + 2));
+    EXPECT_EQ(calc.x, 2) << "the first two points are beyond undo";
+    press(repeated("CTRL-R", UNDO_DEPTH));
+    EXPECT_EQ(calc.x, UNDO_DEPTH + 2);
+    press("CTRL-R");
+    EXPECT_EQ(calc.x, UNDO_DEPTH + 2);
+    EXPECT_NE(bottom_row().find("Nothing to redo"), std::string::npos) << bottom_row();
+}
+
+TEST_F(UndoTest, RedoIsNeitherRecordedNorAButton)
+{
+    press("P/R 7");
+    const std::string seven = row_text(1);
+    press("8 U U CTRL-R");
+    EXPECT_EQ(calc.last_row, 1) << "the 7 redone, nothing recorded for CTRL-R";
+    EXPECT_EQ(row_text(1), seven);
     EXPECT_EQ(calc.calc_mode, MODE_PRGM);
 }
 

@@ -1,0 +1,111 @@
+"""Ctrl-R redoes what U undid, in the real terminal: typed raw and as a
+key report of the keyboard protocol, step by step, until a new press;
+for a screen reader the cursor goes where undo puts it.
+
+Usage: python3 test_redo.py <path to mero>
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness as th  # noqa: E402
+import e2e_files as ef  # noqa: E402
+import e2e_screens as es  # noqa: E402
+
+CTRL_R = b"\x12"
+REPORTED_CTRL_R = b"\x1b[114;5u"  # Ctrl+r under the keyboard protocol
+NOTHING = "Nothing to redo"
+
+
+def bottom_row(session):
+    return session.screen()[es.NOTICE_ROW - 1].strip()
+
+
+def expect_notice(session, text, name):
+    return th.expect(session, lambda: bottom_row(session) == text, name,
+                     lambda: "bottom row %r" % bottom_row(session), timeout=4)
+
+
+# (keys typed or bytes sent, display afterwards, what it shows)
+STEPS = [
+    ("3\r4+", "7.000000000", "3 ENTER 4 +"),
+    ("uu", "3.000000000", "U U: back to 3 ENTER"),
+    (CTRL_R, "4", "Ctrl-R: the 4 again, shown as typed"),
+    (CTRL_R, "7.000000000", "Ctrl-R: the + again"),
+    ("u", "4", "U once more"),
+    (REPORTED_CTRL_R, "7.000000000", "CSI 114;5u redoes as Ctrl-R does"),
+    ("w1+", "02-       40", "two program rows recorded"),
+    ("uu", "00-", "both rows undone"),
+    (CTRL_R * 2, "02-       40", "both rows redone"),
+    ("u5", "02-        5", "U, then a new row 5"),
+]
+
+
+def send(session, keys):
+    if isinstance(keys, bytes):
+        session.send_bytes(keys)
+    else:
+        session.send_text(keys)
+
+
+def check_steps(binary):
+    ok = True
+    with th.Session([binary]) as session:
+        session.wait_for("M E R O - T A B L E T")
+        for keys, display, name in STEPS:
+            send(session, keys)
+            ok &= es.expect_display(session, display, name)
+        session.send_bytes(CTRL_R)
+        ok &= expect_notice(session, NOTHING, "after a new press Ctrl-R has nothing to redo")
+        ok &= es.expect_display(session, "02-        5", "and changes nothing")
+        ok &= es.expect_escape_ends(session)
+    return ok
+
+
+def cursor(session):
+    """(row, column), 1-based."""
+    x, y = session.pane("#{cursor_x} #{cursor_y}").split()
+    return int(y) + 1, int(x) + 1
+
+
+def check_screen_reader(binary):
+    """The cursor stands after the X redo gives back, as after an undo, and
+    on the notice when there is nothing to redo."""
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-")
+    ok = True
+    try:
+        ef.put_used_state(workdir)
+        with ef.MeroIn(binary, workdir, "--screen-reader") as session:
+            session.wait_face()
+            session.send_text("168\r2*u")
+            session.wait_for(lambda: es.display(session) == "2", what="the * undone")
+            session.send_bytes(CTRL_R)
+            session.wait_for(lambda: es.display(session) == "336.000000000", what="336 redone")
+            row = es.DISPLAY_ROW
+            col = session.screen()[row - 1].index("336.000000000") + len("336.000000000") + 1
+            ok &= th.expect(session, lambda: cursor(session) == (row, col), "screen reader: the cursor after X redone",
+                            lambda: "cursor at %s, want %s" % (cursor(session), (row, col)), timeout=3)
+            session.send_bytes(CTRL_R)
+            session.wait_for(NOTHING)
+            col = session.screen()[es.NOTICE_ROW - 1].index(NOTHING) + 1
+            ok &= th.expect(session, lambda: cursor(session) == (es.NOTICE_ROW, col),
+                            "screen reader: the cursor on \"%s\"" % NOTHING,
+                            lambda: "cursor at %s, want %s" % (cursor(session), (es.NOTICE_ROW, col)), timeout=3)
+            ok &= es.expect_escape_ends(session)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return ok
+
+
+def main(binary):
+    ok = check_steps(binary)
+    ok &= check_screen_reader(binary)
+    return ok
+
+
+if __name__ == "__main__":
+    th.run_script(main)
