@@ -362,3 +362,13 @@ def log_complete(data, presses):
     lines = data.split(b"\r\n")
     return (lines[-1] == END_LOG and lines[0].startswith(LOG_HEADER)
             and len(lines) == LOG_HEADER_LINES + presses + 1)
+
+
+def crc16_ccitt_false(data):
+    """A listing's check, worked out here rather than asked of mero."""
+    crc = 0xFFFF
+    for byte in data:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xFFFF
+    return crc

@@ -37,15 +37,6 @@ sqrt
 PRGM_PASTED = "listing (05 rows) pasted as the program; U undoes it"
 
 
-def crc16_ccitt_false(data):
-    crc = 0xFFFF
-    for byte in data:
-        crc ^= byte << 8
-        for _ in range(8):
-            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xFFFF
-    return crc
-
-
 def state_lines(directory):
     return (ef.file_bytes(directory, "state.log") or b"").split(b"\r\n")
 
@@ -61,7 +52,7 @@ def with_check_line(title, rows_text, directory, binary):
     rc, _, err = ef.run([binary, "--load-program", "-"], directory, (title + "\n" + rows_text).encode())
     lines = state_lines(directory)
     last = int(lines[20].split(b":")[1])
-    check = crc16_ccitt_false(lines[18][len(b"PROGRAM TITLE: "):] + b"".join(lines[23:23 + last]))
+    check = ef.crc16_ccitt_false(lines[18][len(b"PROGRAM TITLE: "):] + b"".join(lines[23:23 + last]))
     if rc != 0:
         raise th.HarnessError("the listing does not load: %r" % err)
     return "%s\n%s# %02d rows, check %04X\n" % (title, rows_text, last, check)
@@ -115,7 +106,7 @@ def pasted_and_copied(binary, top):
         ok &= es.expect_display(session, "00-", "pasted again")
         # A row changed on the way: the check line, on the last line, tells.
         changed = listing.replace("\nsqrt\n", "\nx\u00b2\n")
-        rows_given = "%04X" % crc16_ccitt_false((TITLE.encode("cp437") + b"".join(
+        rows_given = "%04X" % ef.crc16_ccitt_false((TITLE.encode("cp437") + b"".join(
             want[5 + i] for i in range(4))) + b"05-    42 11")
         message = "Paste line %d: check %s, listing gives %s - press any key to continue" % (
             len(changed.splitlines()), listing.splitlines()[-1][-4:], rows_given)

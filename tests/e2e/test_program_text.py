@@ -57,21 +57,12 @@ def run(binary, args, cwd, stdin=b""):
     return p.returncode, p.stdout, p.stderr.decode("utf-8", "replace")
 
 
-def crc16_ccitt_false(data):
-    crc = 0xFFFF
-    for byte in data:
-        crc ^= byte << 8
-        for _ in range(8):
-            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xFFFF
-    return crc
-
-
 def check_line_of(lines):
     """The check line of the program in state.log's lines, worked out here
     from the title and the row texts as state.log holds them."""
     title = lines[18][len(b"PROGRAM TITLE: "):]
     last = int(lines[20].split(b":")[1])
-    return b"# %02d rows, check %04X" % (last, crc16_ccitt_false(title + b"".join(lines[23:23 + last])))
+    return b"# %02d rows, check %04X" % (last, ef.crc16_ccitt_false(title + b"".join(lines[23:23 + last])))
 
 
 def state_lines(directory):
