@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/machine.h"
+#include "files/calculator_directory.h"
 #include "files/data_log.h"
 #include "files/directory_lock.h"
 #include "files/file_system.h"
@@ -48,7 +49,9 @@ int busy_status() { return session.front == Front::face ? FACE_BUSY : SCRIPT_BUS
 bool lock_directories(const SessionPlan& plan)
 {
     if (lock_working_directory() == DirectoryLock::busy) {
-        say("another MERO is running in this directory");
+        // Started elsewhere, "this directory" would name the wrong one.
+        const std::string& chosen = calculator_directory_name();
+        say("another MERO is running in " + (chosen.empty() ? "this directory" : quoted_name(chosen)));
         return false;
     }
     const struct {

@@ -10,6 +10,8 @@
 
 namespace {
 
+std::string entered_name;  // as --dir or MERO_DIR named it
+
 DirectoryOutcome refusal(const std::string& path, const std::string& why)
 {
     return {DirectoryEntry::refused, "cannot use " + quoted_name(path) + " as the directory: " + why};
@@ -42,5 +44,8 @@ DirectoryOutcome enter_calculator_directory(const std::string& path, bool creati
     if (st.st_uid != file_system.geteuid()) return refusal(path, "another user's directory");
     if (creating && file_system.can_write(path.c_str()) != 0) return refusal(path, std::strerror(errno));
     if (file_system.chdir(path.c_str()) != 0) return refusal(path, std::strerror(errno));
+    entered_name = path;
     return {DirectoryEntry::entered, ""};
 }
+
+const std::string& calculator_directory_name() { return entered_name; }

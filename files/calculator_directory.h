@@ -19,3 +19,7 @@ struct DirectoryOutcome {
 // A file, a directory of another user or one the user cannot write to is
 // refused before anything is touched.
 DirectoryOutcome enter_calculator_directory(const std::string& path, bool creating);
+
+// The directory entered, as it was named; empty while the calculator
+// keeps to the current one.
+const std::string& calculator_directory_name();

@@ -5,6 +5,7 @@ that writes, and refused when it cannot hold them.
 Usage: python3 test_chosen_directory.py <path to mero>
 """
 
+import fcntl
 import os
 import subprocess
 import sys
@@ -59,6 +60,16 @@ def main():
             f.write("Double\n2\n*\n")
         x_of(run(here, "--dir", chosen, "--load-program", "p.txt"))
         check(b"Double" in run(top, "--dir", chosen, "--list").stdout, "the listing loaded there")
+
+        # Busy, it is named: "this directory" would be the one started in.
+        holder = os.open(chosen, os.O_RDONLY)
+        try:
+            fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            r = run(here, "-e", "1", "--save", env_dir=chosen)
+        finally:
+            os.close(holder)
+        check((r.returncode, r.stderr) == (4, b"mero: another MERO is running in %s\n" % chosen.encode()),
+              "the busy directory named: %d %r" % (r.returncode, r.stderr))
 
         # A run that writes nothing starts clean, not from the state where
         # it stands, and makes no directory.
