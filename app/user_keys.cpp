@@ -11,7 +11,6 @@
 #include "files/key_map_file.h"
 #include "text/cp437.h"
 #include "text/quoted_text.h"
-#include "text/utf8.h"
 
 namespace {
 
@@ -34,21 +33,6 @@ std::string fault_text(const Fault& fault, const std::string& file)
 {
     if (fault.at == 0) return file + " " + fault.message;
     return file + " line " + std::to_string(fault.at) + ": " + fault.message;
-}
-
-// The bottom row holds code page 437; a character it lacks shows as "?".
-std::string for_screen(const std::string& utf8)
-{
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        char32_t cp = 0;
-        size_t length = decode_utf8(utf8, i, &cp);
-        if (length == 0) length = 1;
-        std::string one, bad;
-        out += utf8_to_cp437_text(utf8.substr(i, length), &one, &bad) ? one : "?";
-        i += length;
-    }
-    return out;
 }
 
 const char* environment(const char* name)
@@ -82,7 +66,7 @@ std::string load_user_keys()
     KeyMapFile file = read_user_key_map();
     if (file.fault) {
         const char* file_name = file.fault->at ? "keys" : "keys file";
-        return for_screen(fault_text(*file.fault, file_name) + "; using the built-in keys");
+        return utf8_to_cp437_shown(fault_text(*file.fault, file_name) + "; using the built-in keys");
     }
     use_key_map(file.map);
     return "";

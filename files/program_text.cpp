@@ -442,15 +442,20 @@ std::string program_listing_row(int row)
     return out + "   " + program_row_names(program_rows[row]);
 }
 
+std::string listing_row_count()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", clamp_program_row(calc.last_row));
+    return text;
+}
+
 std::string program_listing()
 {
     std::string out = cp437_text_to_utf8(calc.program_title) + "\n";
     int last = clamp_program_row(calc.last_row);
     for (int row = 1; row <= last; ++row) out += program_listing_row(row) + "\n";
-    char check[40];
-    std::snprintf(check, sizeof check, "# %02d rows, check %s\n", last,
-                  hex4(program_check(calc.program_title, rows_in_memory())).c_str());
-    return out + check;
+    return out + "# " + listing_row_count() + " rows, check " +
+           hex4(program_check(calc.program_title, rows_in_memory())) + "\n";
 }
 
 bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault)

@@ -19,6 +19,8 @@
 // byte of the title or a field that is not printable ASCII is its code page
 // 437 glyph.
 std::string program_listing();
+// The number of rows as the check line writes it: "05".
+std::string listing_row_count();
 // One row's line of the listing, without its line end; row 0 to 99.
 std::string program_listing_row(int row);
 

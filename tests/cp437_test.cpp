@@ -132,4 +132,21 @@ TEST(Cp437, Utf8WithoutAPlaceInCodePage437IsRefused)
     EXPECT_FALSE(utf8_to_cp437_text(std::string("a\0b", 3), &out, &bad));
 }
 
+// What the surface shows of text it cannot hold whole: one "?" for each
+// character without a glyph and for each stray byte, the rest as glyphs.
+TEST(Cp437, ShownTextMarksWhatHasNoGlyph)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"\xE2\x88\x9A" "x \xC2\xB2", "\xFB" "x \xFD"},  // glyphs of the code page
+        {"price \xE2\x82\xAC 5", "price ? 5"},
+        {"caf\xE9!", "caf?!"},
+        {"\xC0\xB1", "??"},
+        {"x\xC3", "x?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8_to_cp437_shown(c.text), c.shown) << c.text;
+}
+
 }  // namespace

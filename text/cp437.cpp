@@ -80,6 +80,19 @@ int cp437_byte_of(char32_t cp)
 
 }  // namespace
 
+std::string utf8_to_cp437_shown(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        size_t n = decode_utf8(text, i, &cp);
+        int b = n > 0 ? cp437_byte_of(cp) : -1;
+        out += b < 0 ? '?' : static_cast<char>(b);
+        i += n > 0 ? n : 1;
+    }
+    return out;
+}
+
 bool utf8_to_cp437_text(const std::string& text, std::string* out, std::string* bad)
 {
     out->clear();

@@ -16,3 +16,6 @@ std::string cp437_text_to_utf8(const std::string& text);
 // it is.  False for text that is not UTF-8 or holds a character code page
 // 437 has no glyph for; *bad is then that character (or byte) as given.
 bool utf8_to_cp437_text(const std::string& text, std::string* out, std::string* bad);
+// For showing on the surface: as utf8_to_cp437_text, but a character code
+// page 437 has no glyph for, or a byte that is no UTF-8, becomes "?".
+std::string utf8_to_cp437_shown(const std::string& text);
