@@ -21,21 +21,27 @@ static void put(int row, int col, const char* text)
     write_text(text);
 }
 
-void draw_face_frame()
+void draw_frame(int top, int bottom)
 {
     use_role(ROLE_SCREEN);
-    put(7, 3, "\xDA");
-    put(24, 3, "\xD4");
-    put(7, 78, "\xBF");
-    put(24, 78, "\xBE");
-    for (int row = 8; row <= 23; ++row) {
+    text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
+    put(top, 3, "\xDA");
+    put(bottom, 3, "\xD4");
+    put(top, 78, "\xBF");
+    put(bottom, 78, "\xBE");
+    for (int row = top + 1; row < bottom; ++row) {
         put(row, 3, "\xB3");
         put(row, 78, "\xB3");
     }
     for (int col = 4; col <= 77; ++col) {
-        put(7, col, "\xC4");
-        put(24, col, "\xCD");
+        put(top, col, "\xC4");
+        put(bottom, col, "\xCD");
     }
+}
+
+void draw_face_frame()
+{
+    draw_frame(7, 24);
     put(24, 8, " M E R O - T A B L E T ");
 }
 

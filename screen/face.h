@@ -8,6 +8,9 @@
 void clear_screen();
 void draw_face();
 void draw_face_frame();
+// The face's frame, from column 3 to 78, between rows top and bottom: the
+// look of the face for screens drawn over it.
+void draw_frame(int top, int bottom);
 void draw_button(int face_row, int face_col, const char* second_label, const char* primary_label);
 // ascii: the catalogue's ASCII names instead of the face's labels.
 void draw_2ndf_button(bool ascii);

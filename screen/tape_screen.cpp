@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "screen/face.h"
 #include "screen/face_labels.h"
 #include "screen/palette.h"
 
@@ -14,8 +15,6 @@ constexpr int FRAME_TOP = 3;
 constexpr int FIRST_LINE_ROW = FRAME_TOP + 1;
 constexpr int FRAME_BOTTOM = FIRST_LINE_ROW + TAPE_SHOWN_LINES;
 constexpr int HINT_ROW = FRAME_BOTTOM + 1;
-constexpr int FRAME_LEFT = 3;
-constexpr int FRAME_RIGHT = 78;
 // A line: the name from NAME_COL, X right-aligned up to X_LAST, lit
 // from LIT_LEFT to LIT_RIGHT.
 constexpr int LIT_LEFT = 18;
@@ -39,20 +38,6 @@ void put(int row, int col, const std::string& text)
 int centred_col(const std::string& text) { return (SCREEN_COLS - static_cast<int>(text.size())) / 2 + 1; }
 
 void put_centred(int row, const std::string& text) { put(row, centred_col(text), text); }
-
-// The frame of the face, around the lines.
-void draw_frame()
-{
-    use_role(ROLE_SCREEN);
-    std::string top = "\xDA" + std::string(FRAME_RIGHT - FRAME_LEFT - 1, '\xC4') + "\xBF";
-    std::string bottom = "\xD4" + std::string(FRAME_RIGHT - FRAME_LEFT - 1, '\xCD') + "\xBE";
-    put(FRAME_TOP, FRAME_LEFT, top);
-    put(FRAME_BOTTOM, FRAME_LEFT, bottom);
-    for (int row = FRAME_TOP + 1; row < FRAME_BOTTOM; ++row) {
-        put(row, FRAME_LEFT, "\xB3");
-        put(row, FRAME_RIGHT, "\xB3");
-    }
-}
 
 std::string trimmed_label(const std::string& label)
 {
@@ -103,7 +88,7 @@ void show_tape_screen(const Tape& tape, TapeWindow window, bool ascii)
     use_role(ROLE_STRIP);
     put_centred(TITLE_ROW, title(tape, window));
     put_centred(HINT_ROW, HINT_TEXT);
-    draw_frame();
+    draw_frame(FRAME_TOP, FRAME_BOTTOM);
     if (tape.count == 0) {
         use_role(ROLE_SCREEN);
         chosen_spot = CursorSpot{(FIRST_LINE_ROW + FRAME_BOTTOM) / 2, centred_col(EMPTY_TEXT)};
