@@ -5,6 +5,7 @@
 
 #include "engine/buttons.h"
 #include "files/key_words.h"
+#include "text/blanks.h"
 #include "text/quoted_text.h"
 #include "text/typed_sign.h"
 #include "text/utf8.h"
@@ -15,15 +16,6 @@ namespace {
 // after it; a long token would push those off.
 constexpr size_t QUOTE_LIMIT_HERE = 12;
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::string quoted(std::string_view s)
 {
@@ -77,7 +69,7 @@ bool add_binding(std::string_view text, int number, Reading* r, std::string* why
     size_t blank = 0;
     while (blank < text.size() && !is_blank(text[blank])) ++blank;
     std::string_view key_field = text.substr(0, blank);
-    std::string_view name = trimmed(text.substr(blank));
+    std::string_view name = without_blanks(text.substr(blank));
     size_t inner_blank = 0;
     while (inner_blank < name.size() && !is_blank(name[inner_blank])) ++inner_blank;
     if (name.empty() || inner_blank != name.size()) {
@@ -119,7 +111,7 @@ std::optional<Fault> parse_key_map(std::string_view text, KeyTaken taken, KeyMap
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = trimmed(line);
+        line = without_blanks(line);
         if (line.empty() || line.front() == '#') continue;
         std::string why;
         if (!add_binding(line, number, &reading, &why)) {

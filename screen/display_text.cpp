@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "screen/number_text.h"
+#include "text/blanks.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ const char* prefix_indicator(const CalcState& state)
     if (state.sto_pending) return "STO";
     if (state.rcl_pending) return "RCL";
     return "   ";
-}
-
-std::string trimmed(const std::string& text)
-{
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -41,7 +35,7 @@ std::string changed_indicators(const CalcState& state)
     StatusIndicators fresh = status_indicators(initial_calc_state());
     std::string out;
     for (size_t i = 0; i < now.size(); ++i) {
-        std::string word = trimmed(now[i]);
+        std::string word(without_blanks(now[i]));
         if (std::strcmp(now[i], fresh[i]) == 0 || word.empty()) continue;
         out += (out.empty() ? "" : " ") + word;
     }
@@ -59,5 +53,5 @@ std::string display_number_text(const CalcState& state)
         if (row.size() < EXPONENT_OFFSET) row.resize(EXPONENT_OFFSET, ' ');
         row.replace(EXPONENT_OFFSET, std::min(row.size() - EXPONENT_OFFSET, std::strlen(field)), field);
     }
-    return trimmed(row);
+    return std::string(without_blanks(row));
 }

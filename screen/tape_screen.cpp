@@ -7,6 +7,7 @@
 #include "screen/face.h"
 #include "screen/face_labels.h"
 #include "screen/palette.h"
+#include "text/blanks.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ int centred_col(const std::string& text) { return (SCREEN_COLS - static_cast<int
 
 void put_centred(int row, const std::string& text) { put(row, centred_col(text), text); }
 
-std::string trimmed_label(const std::string& label)
-{
-    size_t first = label.find_first_not_of(' ');
-    return first == std::string::npos ? "" : label.substr(first);
-}
-
 std::string line_name(const TapeLine& line, bool ascii)
 {
     switch (line.source) {
@@ -52,7 +47,7 @@ std::string line_name(const TapeLine& line, bool ascii)
     case TapeSource::recall: return "tape";
     case TapeSource::press: break;
     }
-    return trimmed_label(face_label(button_plane(line.button, line.second), ascii));
+    return std::string(without_blanks(face_label(button_plane(line.button, line.second), ascii)));
 }
 
 std::string line_text(const TapeLine& line, bool ascii)
