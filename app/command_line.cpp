@@ -104,7 +104,7 @@ int apply(const OptionRow& row, const char* value, const char* arg, Options* opt
     ScriptOptions& s = options->script;
     switch (row.id) {
     case OptionId::help: std::fputs(help_text().c_str(), stdout); return 0;
-    case OptionId::version: std::printf("MERO Calculator version %s.\n", MERO_VERSION); return 0;
+    case OptionId::version: std::fputs(MERO_VERSION_LINE, stdout); return 0;
     case OptionId::dir:
         options->dir = value;
         return *value ? -1 : refuse("not a directory name", value);

@@ -20,6 +20,7 @@
 #include "screen/display_text.h"
 #include "screen/number_text.h"
 #include "screen/view_text.h"
+#include "text/blanks.h"
 #include "text/quoted_text.h"
 
 namespace {
@@ -91,8 +92,7 @@ std::string program_row_shown()
 {
     char row[ROW_TEXT_SIZE];
     format_program_row(calc.cur_row, row);
-    std::string text = row;
-    return text.erase(text.find_last_not_of(' ') + 1);
+    return std::string(without_blanks(row));
 }
 
 // The rows recorded, as the listing writes them, then what the display

@@ -59,7 +59,7 @@ void converse()
 
 void print_version_line()
 {
-    write_without_blocking(STDOUT_FILENO, std::string("MERO Calculator version ") + MERO_VERSION + ".\n");
+    write_without_blocking(STDOUT_FILENO, MERO_VERSION_LINE);
 }
 
 }  // namespace

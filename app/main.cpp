@@ -47,7 +47,7 @@ static void give_screen_back()
 // Never blocks for long: the terminal may be one nobody reads.
 static void print_version_line()
 {
-    write_without_blocking(STDOUT_FILENO, std::string("MERO Calculator version ") + MERO_VERSION + ".\n");
+    write_without_blocking(STDOUT_FILENO, MERO_VERSION_LINE);
 }
 
 // Checked before any file is touched: a calculator that cannot show its
