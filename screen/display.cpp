@@ -22,7 +22,7 @@ constexpr int NUMBER_TOP = 3;
 constexpr int NUMBER_BOTTOM = 4;
 constexpr int NUMBER_ROW = 2;     // window row of the number text
 constexpr int NUMBER_COL = 4;     // screen column 18
-constexpr int EXPONENT_COL = 21;  // screen column 35
+constexpr int EXPONENT_COL = NUMBER_COL + EXPONENT_OFFSET;  // screen column 35
 constexpr int STATUS_ROW = 5;
 constexpr int ERROR_ROW = 25;
 
@@ -34,19 +34,10 @@ void open_number_window()
     set_position(NUMBER_ROW, NUMBER_COL);
 }
 
-constexpr int EXPONENT_TEXT_SIZE = 16;
-
-int exponent_text(const CalcState& state, char text[EXPONENT_TEXT_SIZE])
-{
-    return std::snprintf(text, EXPONENT_TEXT_SIZE, "E%+04i", static_cast<int>(state.entry_exponent));
-}
-
 void write_exponent_field(const CalcState& state)
 {
-    char text[EXPONENT_TEXT_SIZE];
-    exponent_text(state, text);
     set_position(NUMBER_ROW, EXPONENT_COL);
-    write_text(text);
+    write_text(exponent_field(state).c_str());
 }
 
 void write_program_row(const CalcState& state)
@@ -222,10 +213,8 @@ CursorSpot display_row_end(const CalcState& state, bool as_typed)
 {
     int row = NUMBER_SCREEN_ROW;
     bool exponent_shown = state.exponent_entry && !state.show_mantissa && state.calc_mode != MODE_PRGM;
-    if (exponent_shown) {
-        char text[EXPONENT_TEXT_SIZE];
-        return CursorSpot{row, PANEL_LEFT + EXPONENT_COL - 1 + exponent_text(state, text)};
-    }
+    if (exponent_shown)
+        return CursorSpot{row, PANEL_LEFT + EXPONENT_COL - 1 + static_cast<int>(exponent_field(state).size())};
     return CursorSpot{row, PANEL_LEFT + NUMBER_COL - 1 + number_text_length(state, as_typed)};
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int EXPONENT_OFFSET = 17;  // the exponent field from the number's first column
-
 // A corrupted mode must not index past a name table.
 int name_index(int mode) { return std::clamp(mode, 0, 2); }
 
@@ -42,16 +40,22 @@ std::string changed_indicators(const CalcState& state)
     return out;
 }
 
+std::string exponent_field(const CalcState& state)
+{
+    char field[16];
+    std::snprintf(field, sizeof field, "E%+04i", static_cast<int>(state.entry_exponent));
+    return field;
+}
+
 std::string display_number_text(const CalcState& state)
 {
     char text[DISPLAY_TEXT_SIZE];
     format_display_text(state, text);
     std::string row = text;
     if (state.exponent_entry) {
-        char field[16];
-        std::snprintf(field, sizeof field, "E%+04i", static_cast<int>(state.entry_exponent));
+        std::string field = exponent_field(state);
         if (row.size() < EXPONENT_OFFSET) row.resize(EXPONENT_OFFSET, ' ');
-        row.replace(EXPONENT_OFFSET, std::min(row.size() - EXPONENT_OFFSET, std::strlen(field)), field);
+        row.replace(EXPONENT_OFFSET, std::min(row.size() - EXPONENT_OFFSET, field.size()), field);
     }
     return std::string(without_blanks(row));
 }

@@ -16,6 +16,11 @@ StatusIndicators status_indicators(const CalcState& state);
 // trimmed and one blank between them: "f RAD", "" at start.
 std::string changed_indicators(const CalcState& state);
 
+// The exponent field while one is typed, "E-005", and its place on the
+// number row, counted from the number's first column.
+std::string exponent_field(const CalcState& state);
+constexpr int EXPONENT_OFFSET = 17;
+
 // The number row as the panel shows it, blanks around it trimmed: the
 // number text, and while an exponent is typed its field further right.
 std::string display_number_text(const CalcState& state);
