@@ -3,8 +3,6 @@
 // macros would take.
 #include <unistd.h>
 
-#include <cstdint>
-
 #include "platform/terminal.h"
 #include "platform/terminal_internal.h"
 
@@ -21,8 +19,8 @@ namespace {
 // network or dial-up line) says nothing of what the real one can do.
 bool can_draw_a_screen()
 {
-    const char* cup = tigetstr("cup");
-    bool places_cursor = cup != nullptr && cup != reinterpret_cast<const char*>(std::intptr_t{-1}) && cup[0] != '\0';
+    const char* cup = terminal::string_capability("cup");
+    bool places_cursor = cup != nullptr && cup[0] != '\0';
     return places_cursor && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
 }
 

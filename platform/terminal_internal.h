@@ -152,6 +152,9 @@ void refresh_crash_restore();
 // rows; it leaves the cursor where curses does not know it, so a repaint
 // (which begins with a clear) must follow.
 void scroll_whole_terminal(int rows);
+// A string capability of the terminal's description; nullptr where it has
+// none (curses' -1 for a name that is no string capability included).
+const char* string_capability(const char* name);
 // Curses' descriptor points at /dev/null from here on: the program is
 // ending, and curses may be stuck writing to a terminal nobody reads.
 // Async-signal-safe.

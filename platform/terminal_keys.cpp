@@ -323,8 +323,8 @@ bool sgr_mouse_reports = false;
 
 bool announces_sgr_mouse()
 {
-    const char* prefix = tigetstr("kmous");
-    if (prefix == nullptr || prefix == reinterpret_cast<const char*>(-1)) return false;
+    const char* prefix = string_capability("kmous");
+    if (prefix == nullptr) return false;
     size_t length = std::strlen(prefix);
     return length > 0 && prefix[length - 1] == '<';
 }

@@ -40,7 +40,7 @@ int open_terminal_fd()
 // for; nothing when the terminal lacks it.
 std::string without_padding(const char* value)
 {
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    if (value == nullptr) return {};
     std::string text;
     for (const char* p = value; *p; ++p) {
         if (p[0] == '$' && p[1] == '<') {
@@ -55,7 +55,7 @@ std::string without_padding(const char* value)
     return text;
 }
 
-std::string capability(const char* name) { return without_padding(tigetstr(name)); }
+std::string capability(const char* name) { return without_padding(string_capability(name)); }
 
 // Curses speaks the xterm mouse protocol when the description names a
 // mouse (kmous) or the terminal is an xterm; XM, where present, is its
@@ -63,8 +63,7 @@ std::string capability(const char* name) { return without_padding(tigetstr(name)
 // SGR way.  Switching a mode off that is off does nothing.
 std::string mouse_off()
 {
-    const char* xm = tigetstr("XM");
-    if (xm != nullptr && xm != reinterpret_cast<const char*>(-1)) {
+    if (const char* xm = string_capability("XM")) {
         const char* off = tiparm(xm, 0);
         return off ? off : "";
     }
@@ -85,8 +84,7 @@ std::string give_back_bytes(bool clear_screen)
     std::string bytes = PASTE_MARKING_OFF + mouse_off() + capability("sgr0");
     if (clear_screen) {
         bytes += capability("op") + capability("clear");
-        const char* cup = tigetstr("cup");
-        if (cup != nullptr && cup != reinterpret_cast<const char*>(-1))
+        if (const char* cup = string_capability("cup"))
             bytes += without_padding(tiparm(cup, LINES > 0 ? LINES - 1 : 0, 0));
     }
     for (const char* name : {"cnorm", "rmkx"}) bytes += capability(name);
@@ -103,13 +101,19 @@ void keep_crash_restore_bytes()
 
 }  // namespace
 
+const char* string_capability(const char* name)
+{
+    const char* value = tigetstr(name);
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
 // Without it, a terminal that curses reaches by relative moves (no vpa,
 // as xterm-mono) gets every row below the region drawn on the region's
 // last row, and the shell keeps the short region after the end.
 void scroll_whole_terminal(int rows)
 {
-    const char* csr = tigetstr("csr");
-    if (csr == nullptr || csr == reinterpret_cast<const char*>(-1)) return;
+    const char* csr = string_capability("csr");
+    if (csr == nullptr) return;
     send_to_terminal(without_padding(tiparm(csr, 0, rows - 1)));
 }
 
