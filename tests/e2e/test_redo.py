@@ -66,12 +66,6 @@ def check_steps(binary):
     return ok
 
 
-def cursor(session):
-    """(row, column), 1-based."""
-    x, y = session.pane("#{cursor_x} #{cursor_y}").split()
-    return int(y) + 1, int(x) + 1
-
-
 def check_screen_reader(binary):
     """The cursor stands after the X redo gives back, as after an undo, and
     on the notice when there is nothing to redo."""
@@ -87,14 +81,14 @@ def check_screen_reader(binary):
             session.wait_for(lambda: es.display(session) == "336.000000000", what="336 redone")
             row = es.DISPLAY_ROW
             col = session.screen()[row - 1].index("336.000000000") + len("336.000000000") + 1
-            ok &= th.expect(session, lambda: cursor(session) == (row, col), "screen reader: the cursor after X redone",
-                            lambda: "cursor at %s, want %s" % (cursor(session), (row, col)), timeout=3)
+            ok &= th.expect(session, lambda: session.cursor() == (row, col), "screen reader: the cursor after X redone",
+                            lambda: "cursor at %s, want %s" % (session.cursor(), (row, col)), timeout=3)
             session.send_bytes(CTRL_R)
             session.wait_for(NOTHING)
             col = session.screen()[es.NOTICE_ROW - 1].index(NOTHING) + 1
-            ok &= th.expect(session, lambda: cursor(session) == (es.NOTICE_ROW, col),
+            ok &= th.expect(session, lambda: session.cursor() == (es.NOTICE_ROW, col),
                             "screen reader: the cursor on \"%s\"" % NOTHING,
-                            lambda: "cursor at %s, want %s" % (cursor(session), (es.NOTICE_ROW, col)), timeout=3)
+                            lambda: "cursor at %s, want %s" % (session.cursor(), (es.NOTICE_ROW, col)), timeout=3)
             ok &= es.expect_escape_ends(session)
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
