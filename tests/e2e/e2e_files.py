@@ -238,6 +238,11 @@ def put_used_state(directory):
     write_bytes(os.path.join(directory, "state.log"), state_valid_text(0.0))
 
 
+def state_lines(directory):
+    """The lines of directory's state.log; one empty line without one."""
+    return (file_bytes(directory, "state.log") or b"").split(b"\r\n")
+
+
 def state_problem(data):
     """Why data is no complete state file; empty when it is one."""
     if data is None:
@@ -372,3 +377,11 @@ def crc16_ccitt_false(data):
         for _ in range(8):
             crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xFFFF
     return crc
+
+
+def check_line_of(lines):
+    """The check line of the program in state.log's lines, worked out here
+    from the title and the row texts as state.log holds them."""
+    title = lines[18][len(b"PROGRAM TITLE: "):]
+    last = int(lines[20].split(b":")[1])
+    return b"# %02d rows, check %04X" % (last, crc16_ccitt_false(title + b"".join(lines[23:23 + last])))

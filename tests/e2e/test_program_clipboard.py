@@ -37,10 +37,6 @@ sqrt
 PRGM_PASTED = "listing (05 rows) pasted as the program; U undoes it"
 
 
-def state_lines(directory):
-    return (ef.file_bytes(directory, "state.log") or b"").split(b"\r\n")
-
-
 def program_lines(lines):
     """Title, pointer, last row and the hundred rows of state.log."""
     return lines[18:122]
@@ -50,12 +46,9 @@ def with_check_line(title, rows_text, directory, binary):
     """The listing with its check line, worked out here from the rows the
     listing gives in state.log."""
     rc, _, err = ef.run([binary, "--load-program", "-"], directory, (title + "\n" + rows_text).encode())
-    lines = state_lines(directory)
-    last = int(lines[20].split(b":")[1])
-    check = ef.crc16_ccitt_false(lines[18][len(b"PROGRAM TITLE: "):] + b"".join(lines[23:23 + last]))
     if rc != 0:
         raise th.HarnessError("the listing does not load: %r" % err)
-    return "%s\n%s# %02d rows, check %04X\n" % (title, rows_text, last, check)
+    return "%s\n%s%s\n" % (title, rows_text, ef.check_line_of(ef.state_lines(directory)).decode())
 
 
 def bottom_row(session):
@@ -70,7 +63,7 @@ def pasted_and_copied(binary, top):
     listing = with_check_line(TITLE, ROWS, loaded, binary)
     rc, _, err = ef.run([binary, "--load-program", "-"], loaded, listing.encode())
     ok &= th.report(rc == 0, "--load-program takes the listing with its check line", err.decode())
-    want = program_lines(state_lines(loaded))
+    want = program_lines(ef.state_lines(loaded))
     rc, listed, _ = ef.run([binary, "--list"], loaded)
 
     with ef.MeroIn(binary, pasted) as session:
@@ -122,7 +115,7 @@ def pasted_and_copied(binary, top):
                         lambda: "bottom row %r, display %r" % (bottom_row(session), es.display(session)), timeout=4)
         ok &= es.expect_escape_ends(session)
 
-    have = program_lines(state_lines(pasted))
+    have = program_lines(ef.state_lines(pasted))
     have_at_row_0 = have[:1] + [b"PROGRAM INDEX AT ROW: 0"] + have[2:]
     ok &= th.report(have[1] == b"PROGRAM INDEX AT ROW: 2" and have_at_row_0 == want,
                     "state.log holds the rows and title --load-program gives, untouched by the refusal",
