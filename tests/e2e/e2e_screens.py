@@ -110,6 +110,11 @@ def display(session):
     return session.screen()[DISPLAY_ROW - 1].strip()
 
 
+def notice(session):
+    """The bottom row's text, blanks around it stripped."""
+    return session.screen()[NOTICE_ROW - 1].strip()
+
+
 def expect_display(session, text, name, timeout=4, quiet=False):
     """Waits for the display to read text; quiet leaves a pass unprinted."""
     return th.expect(session, lambda: display(session) == text, name,

@@ -21,7 +21,7 @@ import e2e_files as ef  # noqa: E402
 
 def expect_bottom_row(session, text, name):
     return th.expect(session, lambda: session.notice() == text, name,
-                     lambda: "row %d reads %r, want %r" % (ef.NOTICE_ROW, session.notice(), text), timeout=4)
+                     lambda: "row %d reads %r, want %r" % (es.NOTICE_ROW, session.notice(), text), timeout=4)
 
 
 def check_first_then_second_start(binary, workdir):

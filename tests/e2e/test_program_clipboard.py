@@ -51,10 +51,6 @@ def with_check_line(title, rows_text, directory, binary):
     return "%s\n%s%s\n" % (title, rows_text, ef.check_line_of(ef.state_lines(directory)).decode())
 
 
-def bottom_row(session):
-    return session.notice()
-
-
 def pasted_and_copied(binary, top):
     ok = True
     loaded, pasted = os.path.join(top, "loaded"), os.path.join(top, "pasted")
@@ -74,15 +70,15 @@ def pasted_and_copied(binary, top):
 
         session.paste(listing)
         ok &= es.expect_display(session, "00-", "the pasted listing puts the pointer on row 0")
-        ok &= th.expect(session, lambda: bottom_row(session) == PRGM_PASTED, "the notice says it was pasted",
-                        lambda: "bottom row %r" % bottom_row(session), timeout=4)
+        ok &= th.expect(session, lambda: session.notice() == PRGM_PASTED, "the notice says it was pasted",
+                        lambda: "bottom row %r" % session.notice(), timeout=4)
         ok &= th.report("PRGM" in session.screen()[es.STATUS_ROW - 1], "still in PRGM mode",
                         session.screen()[es.STATUS_ROW - 1])
 
         session.send_text("Y")
         notice = "listing (05 rows) offered to the terminal's clipboard; mero --list prints it"
-        ok &= th.expect(session, lambda: bottom_row(session) == notice, "Y in PRGM mode: the notice",
-                        lambda: "bottom row %r" % bottom_row(session), timeout=4)
+        ok &= th.expect(session, lambda: session.notice() == notice, "Y in PRGM mode: the notice",
+                        lambda: "bottom row %r" % session.notice(), timeout=4)
         ok &= th.expect(session, lambda: session.tmux("show-buffer").encode() == listed,
                         "Y in PRGM mode: the clipboard holds what --list prints",
                         lambda: "buffer %r, --list %r" % (session.tmux("show-buffer"), listed), timeout=4)
@@ -106,13 +102,13 @@ def pasted_and_copied(binary, top):
         session.send_text(">>")  # SST twice: the pointer on row 2
         es.expect_display(session, "02-       34", "SST", quiet=True)
         session.paste(changed)
-        ok &= th.expect(session, lambda: bottom_row(session) == message,
+        ok &= th.expect(session, lambda: session.notice() == message,
                         "a changed row is refused with the check line's number",
-                        lambda: "bottom row %r, want %r" % (bottom_row(session), message), timeout=4)
+                        lambda: "bottom row %r, want %r" % (session.notice(), message), timeout=4)
         session.send_text("7")
-        ok &= th.expect(session, lambda: bottom_row(session) == "" and es.display(session) == "02-       34",
+        ok &= th.expect(session, lambda: session.notice() == "" and es.display(session) == "02-       34",
                         "a key takes the message away; the pointer stays",
-                        lambda: "bottom row %r, display %r" % (bottom_row(session), es.display(session)), timeout=4)
+                        lambda: "bottom row %r, display %r" % (session.notice(), es.display(session)), timeout=4)
         ok &= es.expect_escape_ends(session)
 
     have = program_lines(ef.state_lines(pasted))
@@ -144,8 +140,8 @@ def full_program(binary, top):
         session.tmux("set-option", "-g", "set-clipboard", "on")
         session.send_text("W")
         session.paste(listing)
-        ok &= th.expect(session, lambda: bottom_row(session).startswith("listing (99 rows) pasted"),
-                        "the 99 rows are pasted", lambda: "bottom row %r" % bottom_row(session), timeout=8)
+        ok &= th.expect(session, lambda: session.notice().startswith("listing (99 rows) pasted"),
+                        "the 99 rows are pasted", lambda: "bottom row %r" % session.notice(), timeout=8)
         session.send_text("Y")
         ok &= th.expect(session, lambda: session.tmux("show-buffer").encode() == listed,
                         "Y offers all 99 rows and the check line",

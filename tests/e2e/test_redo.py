@@ -21,13 +21,9 @@ REPORTED_CTRL_R = b"\x1b[114;5u"  # Ctrl+r under the keyboard protocol
 NOTHING = "Nothing to redo"
 
 
-def bottom_row(session):
-    return session.screen()[es.NOTICE_ROW - 1].strip()
-
-
 def expect_notice(session, text, name):
-    return th.expect(session, lambda: bottom_row(session) == text, name,
-                     lambda: "bottom row %r" % bottom_row(session), timeout=4)
+    return th.expect(session, lambda: es.notice(session) == text, name,
+                     lambda: "bottom row %r" % es.notice(session), timeout=4)
 
 
 # (keys typed or bytes sent, display afterwards, what it shows)
