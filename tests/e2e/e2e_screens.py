@@ -121,6 +121,12 @@ def expect_display(session, text, name, timeout=4, quiet=False):
                      lambda: "display shows %r, want %r" % (display(session), text), timeout, quiet)
 
 
+def expect_notice(session, text, name):
+    """Waits for the bottom row to read text."""
+    return th.expect(session, lambda: notice(session) == text, name,
+                     lambda: "bottom row reads %r, want %r" % (notice(session), text), timeout=4)
+
+
 def expect_screen(session, want, name):
     """Waits for the whole screen to be want; a failure shows the diff."""
     def diff():

@@ -70,15 +70,13 @@ def pasted_and_copied(binary, top):
 
         session.paste(listing)
         ok &= es.expect_display(session, "00-", "the pasted listing puts the pointer on row 0")
-        ok &= th.expect(session, lambda: session.notice() == PRGM_PASTED, "the notice says it was pasted",
-                        lambda: "bottom row %r" % session.notice(), timeout=4)
+        ok &= es.expect_notice(session, PRGM_PASTED, "the notice says it was pasted")
         ok &= th.report("PRGM" in session.screen()[es.STATUS_ROW - 1], "still in PRGM mode",
                         session.screen()[es.STATUS_ROW - 1])
 
         session.send_text("Y")
         notice = "listing (05 rows) offered to the terminal's clipboard; mero --list prints it"
-        ok &= th.expect(session, lambda: session.notice() == notice, "Y in PRGM mode: the notice",
-                        lambda: "bottom row %r" % session.notice(), timeout=4)
+        ok &= es.expect_notice(session, notice, "Y in PRGM mode: the notice")
         ok &= th.expect(session, lambda: session.tmux("show-buffer").encode() == listed,
                         "Y in PRGM mode: the clipboard holds what --list prints",
                         lambda: "buffer %r, --list %r" % (session.tmux("show-buffer"), listed), timeout=4)
@@ -102,9 +100,7 @@ def pasted_and_copied(binary, top):
         session.send_text(">>")  # SST twice: the pointer on row 2
         es.expect_display(session, "02-       34", "SST", quiet=True)
         session.paste(changed)
-        ok &= th.expect(session, lambda: session.notice() == message,
-                        "a changed row is refused with the check line's number",
-                        lambda: "bottom row %r, want %r" % (session.notice(), message), timeout=4)
+        ok &= es.expect_notice(session, message, "a changed row is refused with the check line's number")
         session.send_text("7")
         ok &= th.expect(session, lambda: session.notice() == "" and es.display(session) == "02-       34",
                         "a key takes the message away; the pointer stays",

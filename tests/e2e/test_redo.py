@@ -21,11 +21,6 @@ REPORTED_CTRL_R = b"\x1b[114;5u"  # Ctrl+r under the keyboard protocol
 NOTHING = "Nothing to redo"
 
 
-def expect_notice(session, text, name):
-    return th.expect(session, lambda: es.notice(session) == text, name,
-                     lambda: "bottom row %r" % es.notice(session), timeout=4)
-
-
 # (keys typed or bytes sent, display afterwards, what it shows)
 STEPS = [
     ("3\r4+", "7.000000000", "3 ENTER 4 +"),
@@ -56,7 +51,7 @@ def check_steps(binary):
             send(session, keys)
             ok &= es.expect_display(session, display, name)
         session.send_bytes(CTRL_R)
-        ok &= expect_notice(session, NOTHING, "after a new press Ctrl-R has nothing to redo")
+        ok &= es.expect_notice(session, NOTHING, "after a new press Ctrl-R has nothing to redo")
         ok &= es.expect_display(session, "02-        5", "and changes nothing")
         ok &= es.expect_escape_ends(session)
     return ok
