@@ -98,7 +98,7 @@ def pasted_and_copied(binary, top):
         message = "Paste line %d: check %s, listing gives %s - press any key to continue" % (
             len(changed.splitlines()), listing.splitlines()[-1][-4:], rows_given)
         session.send_text(">>")  # SST twice: the pointer on row 2
-        es.expect_display(session, "02-       34", "SST", quiet=True)
+        ok &= es.expect_display(session, "02-       34", "SST", quiet=True)
         session.paste(changed)
         ok &= es.expect_notice(session, message, "a changed row is refused with the check line's number")
         session.send_text("7")
