@@ -1,9 +1,10 @@
 """What mero's screens should look like, for the end-to-end scripts.
 
 The golden face and its colours as tmux reports them, the places on it
-the scripts read (display, status row, selection marker), the version
-line left behind at exit, and the checks that wait for a screen or a
-display text and report the difference, or for ESC to end the program.
+the scripts read (display, status row, selection marker, bottom row),
+the version line left behind at exit, and the checks that wait for a
+screen, a display text or a bottom row text and report the difference,
+or for ESC to end the program.
 """
 
 import difflib
