@@ -10,6 +10,7 @@
 #include "files/program_text.h"
 #include "platform/platform.h"
 #include "platform/test_platform.h"
+#include "tests/answered_paste.h"
 #include "tests/engine_fixture.h"
 #include "tests/screen_dump.h"
 
@@ -19,42 +20,11 @@ class PasteTest : public EngineTest {};
 
 std::string status_row() { return screen_text(5, 1, 80); }
 
-// The bottom row's text, blanks around it dropped.
-std::string bottom_row()
-{
-    std::string row = trimmed(screen_text(25, 1, 80));
-    size_t first = row.find_first_not_of(' ');
-    return first == std::string::npos ? "" : row.substr(first);
-}
-
-// A message waits for a key: the only read that finds the queue empty.
-// The row is kept and a 5 answers, which must not be typed.
-std::string message_row;
-int answers = 0;
-
-void read_message_and_answer()
-{
-    if (test_platform::queued() != 0) return;
-    message_row = trimmed(screen_text(25, 1, 80));
-    ++answers;
-    test_platform::push_keys("5");
-}
-
 void expect_message(const char* message, const std::string& context)
 {
     EXPECT_EQ(answers, 1) << context;
     EXPECT_NE(message_row.find(std::string(message) + " - press any key to continue"), std::string::npos)
         << context << ": " << message_row;
-}
-
-void paste_answering_messages(const std::string& text)
-{
-    message_row.clear();
-    answers = 0;
-    test_platform::set_read_key_hook(read_message_and_answer);
-    test_platform::push_paste(text);
-    run_loop();
-    test_platform::set_read_key_hook(nullptr);
 }
 
 TEST_F(PasteTest, ANumberBecomesXAsAFinishedNumber)
@@ -144,7 +114,7 @@ TEST_F(PasteTest, AnythingElseIsRefusedAndChangesNothing)
         press("3 ENTER 1 2");
         paste_answering_messages(c.text);
         expect_message(c.message, '"' + c.text + '"');
-        EXPECT_EQ(bottom_row(), "") << c.text << ": the message was not taken away";
+        EXPECT_EQ(bottom_row_text(), "") << c.text << ": the message was not taken away";
         press("4");  // typing goes on where it was
         EXPECT_EQ(calc.x, 124) << c.text;
         EXPECT_EQ(calc.y, 3) << c.text;
@@ -260,7 +230,7 @@ TEST_F(PasteTest, CopyOffersTheShortestTextThatReadsBackAsX)
         ASSERT_EQ(test_platform::copied().size(), 1u) << c.keys;
         EXPECT_EQ(test_platform::copied()[0], c.text) << c.keys;
         EXPECT_EQ(calc.x, x) << c.keys;
-        EXPECT_EQ(bottom_row(), std::string("X offered to the terminal's clipboard: ") + c.text) << c.keys;
+        EXPECT_EQ(bottom_row_text(), std::string("X offered to the terminal's clipboard: ") + c.text) << c.keys;
     }
 }
 
@@ -271,7 +241,7 @@ TEST_F(PasteTest, CopyLeavesTypingAndPendingKeysAlone)
     press("1 2 y 3");
     EXPECT_EQ(test_platform::copied(), std::vector<std::string>{"12"});
     EXPECT_EQ(calc.x, 123);
-    EXPECT_EQ(bottom_row(), "");
+    EXPECT_EQ(bottom_row_text(), "");
 
     SetUp();
     calc.reg[4] = 8;

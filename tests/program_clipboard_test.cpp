@@ -13,6 +13,7 @@
 #include "files/program_text.h"
 #include "platform/platform.h"
 #include "platform/test_platform.h"
+#include "tests/answered_paste.h"
 #include "tests/engine_fixture.h"
 #include "tests/screen_dump.h"
 #include "text/crc16.h"
@@ -20,36 +21,6 @@
 namespace {
 
 class ProgramClipboardTest : public EngineTest {};
-
-// The bottom row while a message waits for its key, which a 5 answers.
-std::string message_row;
-int answers = 0;
-
-void read_message_and_answer()
-{
-    if (test_platform::queued() != 0) return;
-    message_row = trimmed(screen_text(25, 1, 80));
-    message_row.erase(0, message_row.find_first_not_of(' '));
-    ++answers;
-    test_platform::push_keys("5");
-}
-
-void paste(const std::string& text)
-{
-    message_row.clear();
-    answers = 0;
-    test_platform::set_read_key_hook(read_message_and_answer);
-    test_platform::push_paste(text);
-    run_loop();
-    test_platform::set_read_key_hook(nullptr);
-}
-
-std::string bottom_row()
-{
-    std::string row = trimmed(screen_text(25, 1, 80));
-    size_t first = row.find_first_not_of(' ');
-    return first == std::string::npos ? "" : row.substr(first);
-}
 
 struct Program {
     std::string title;
@@ -95,7 +66,7 @@ TEST_F(ProgramClipboardTest, APastedListingReplacesProgramAndTitle)
     for (const char* eol : {"\n", "\r", "\r\n"}) {
         SetUp();
         press("P/R 1 + 2 f SST S");  // an old program, the pointer inside it, STO pending
-        paste(hypotenuse_listing(eol));
+        paste_answering_messages(hypotenuse_listing(eol));
         EXPECT_EQ(answers, 0) << message_row;
         EXPECT_EQ(calc.calc_mode, MODE_PRGM);
         EXPECT_EQ(calc.cur_row, 0);
@@ -103,7 +74,7 @@ TEST_F(ProgramClipboardTest, APastedListingReplacesProgramAndTitle)
         EXPECT_EQ(program().rows, want.rows);
         EXPECT_EQ(calc.last_row, 5);
         EXPECT_EQ(display_text(), "00-");
-        EXPECT_EQ(bottom_row(), "listing (05 rows) pasted as the program; U undoes it");
+        EXPECT_EQ(bottom_row_text(), "listing (05 rows) pasted as the program; U undoes it");
         EXPECT_EQ(calc.sto_pending, 0);  // it went with the old program
         press("P/R 3 ENTER 4 R/S");
         EXPECT_EQ(calc.x, 5);
@@ -114,7 +85,7 @@ TEST_F(ProgramClipboardTest, OneUndoPutsTheOldProgramBack)
 {
     press("P/R 1 + 2 f SST");
     Program before = program();
-    paste(hypotenuse_listing("\r"));
+    paste_answering_messages(hypotenuse_listing("\r"));
     ASSERT_EQ(answers, 0) << message_row;
     ASSERT_NE(program(), before);
     press("U");
@@ -174,13 +145,13 @@ TEST_F(ProgramClipboardTest, ARefusedListingSaysWhereAndChangesNothing)
         Program recorded = program();
         press("f SST");
         Program before = program();
-        paste(c.text);
+        paste_answering_messages(c.text);
         std::string what = c.text.substr(0, 40);
         EXPECT_EQ(answers, 1) << what;
         EXPECT_EQ(message_row.find(c.message), 0u) << what << ": " << message_row;
         EXPECT_NE(message_row.find(" - press any key to continue"), std::string::npos) << what << ": " << message_row;
         EXPECT_EQ(program(), before) << what;
-        EXPECT_EQ(bottom_row(), "") << what;
+        EXPECT_EQ(bottom_row_text(), "") << what;
         press("U");  // no step was kept for the refusal: f SST is undone
         EXPECT_EQ(program(), recorded) << what;
     }
@@ -211,12 +182,12 @@ TEST_F(ProgramClipboardTest, YOffersTheListingThatPastesBack)
     std::string listing = test_platform::copied()[0];
     EXPECT_EQ(listing, program_listing());
     EXPECT_EQ(listing.find('\r'), std::string::npos);
-    EXPECT_EQ(bottom_row(), "listing (05 rows) offered to the terminal's clipboard; mero --list prints it");
+    EXPECT_EQ(bottom_row_text(), "listing (05 rows) offered to the terminal's clipboard; mero --list prints it");
     EXPECT_EQ(program(), made);  // nothing recorded, the pointer where it was
 
     press("~");  // PRGM: the program cleared
     ASSERT_EQ(calc.last_row, 0);
-    paste(listing);
+    paste_answering_messages(listing);
     EXPECT_EQ(answers, 0) << message_row;
     made.cur_row = 0;
     EXPECT_EQ(program(), made);

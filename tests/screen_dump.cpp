@@ -21,6 +21,13 @@ std::string trimmed(std::string s)
 
 std::string display_text() { return trimmed(screen_text(4, 18, 25)); }
 
+std::string bottom_row_text()
+{
+    std::string row = trimmed(screen_text(25, 1, 80));
+    size_t first = row.find_first_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first);
+}
+
 static std::string row_text(int row)
 {
     std::string bytes;

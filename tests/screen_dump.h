@@ -10,6 +10,8 @@ std::string screen_text(int row, int col, int width);
 std::string trimmed(std::string s);
 // The number on the display: row 4 from column 18, trailing blanks dropped.
 std::string display_text();
+// The bottom row, where notices and messages stand, blanks around it dropped.
+std::string bottom_row_text();
 
 std::string dump_screen();
 // Only the text part, as a terminal capture would show it.

@@ -2,14 +2,13 @@
 // the README's list is the catalogue's.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "engine/buttons.h"
 #include "engine/spoken_button.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -35,19 +34,11 @@ TEST(SpokenNames, TheMarkersLineSaysBothFunctions)
     EXPECT_EQ(spoken_button(BUTTON_ENTER_LOWER), "enter; second: last x");
 }
 
-std::string readme()
-{
-    std::ifstream in(std::string(MERO_GOLDEN_DIR) + "/../../README.md", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The section's numbered list, "26. enter; second: last x", one line per
 // button in order.
 TEST(SpokenNames, TheReadmeListsTheCatalogue)
 {
-    std::string text = readme();
+    std::string text = read_file(std::string(MERO_GOLDEN_DIR) + "/../../README.md");
     size_t section = text.find("\n## With a screen reader\n");
     ASSERT_NE(section, std::string::npos);
     size_t end = text.find("\n## ", section + 1);

@@ -194,8 +194,6 @@ TEST_F(UndoTest, UndoIsNeitherRecordedNorAButton)
     EXPECT_EQ(calc.calc_mode, MODE_PRGM);
 }
 
-std::string bottom_row() { return screen_text(25, 1, 80); }
-
 // Redo walks forward through what undo walked back, step by step, across
 // modes, a register and a deleted row.
 TEST_F(UndoTest, RedoPutsBackEachStepUndoTook)
@@ -217,7 +215,7 @@ TEST_F(UndoTest, RedoPutsBackEachStepUndoTook)
     }
     press("CTRL-R");
     expect_same(after[n - 1], "nothing more to redo");
-    EXPECT_NE(bottom_row().find("Nothing to redo"), std::string::npos) << bottom_row();
+    EXPECT_NE(bottom_row_text().find("Nothing to redo"), std::string::npos) << bottom_row_text();
 }
 
 // A number being typed, undone then redone, is shown as typed and typing
@@ -261,7 +259,7 @@ TEST_F(UndoTest, ANewStepLeavesNothingToRedo)
         press("CTRL-R");
         if (c.empties) {
             expect_same(before, c.what);
-            EXPECT_NE(bottom_row().find("Nothing to redo"), std::string::npos) << c.what;
+            EXPECT_NE(bottom_row_text().find("Nothing to redo"), std::string::npos) << c.what;
         } else {
             expect_same(done, c.what);
         }
@@ -277,7 +275,7 @@ TEST_F(UndoTest, RedoReachesAsFarAsUndo)
     EXPECT_EQ(calc.x, UNDO_DEPTH + 2);
     press("CTRL-R");
     EXPECT_EQ(calc.x, UNDO_DEPTH + 2);
-    EXPECT_NE(bottom_row().find("Nothing to redo"), std::string::npos) << bottom_row();
+    EXPECT_NE(bottom_row_text().find("Nothing to redo"), std::string::npos) << bottom_row_text();
 }
 
 TEST_F(UndoTest, RedoIsNeitherRecordedNorAButton)

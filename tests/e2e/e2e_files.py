@@ -19,8 +19,6 @@ import tempfile
 import tmux_harness as th
 import e2e_screens as es
 
-NOTICE_ROW = 25  # 1-based, the bottom row
-
 STATE_HEADER = b"MERO 1.1.0 CALC STATE LOG - "
 END_STATE = b"END STATE FILE"
 STATE_LINES = 123
@@ -51,8 +49,7 @@ class MeroIn(th.Session):
         return read_bytes(self.stderr_path) if self.stderr_path else None
 
     def notice(self):
-        """The bottom row's text, blanks around it stripped."""
-        return self.screen()[NOTICE_ROW - 1].strip()
+        return es.notice(self)
 
     def wait_face(self):
         self.wait_for("M E R O - T A B L E T")
@@ -141,8 +138,8 @@ def check_notice_then_key(session, notices, key, display, name):
     sent = 0
     while remaining:
         first = remaining[0]
-        ok &= th.expect(session, lambda: first in session.notice(), "%s: notice on row %d" % (name, NOTICE_ROW),
-                        lambda: "row %d reads %r, want %r" % (NOTICE_ROW, session.notice(), first), timeout=3)
+        ok &= th.expect(session, lambda: first in session.notice(), "%s: notice on row %d" % (name, es.NOTICE_ROW),
+                        lambda: "row %d reads %r, want %r" % (es.NOTICE_ROW, session.notice(), first), timeout=3)
         row = session.notice()
         shown = 1
         while shown < len(remaining) and remaining[shown] in row:
@@ -154,11 +151,12 @@ def check_notice_then_key(session, notices, key, display, name):
             following = remaining[0]
             ok &= th.expect(session, lambda: following in session.notice(),
                             "%s: a key brings the next notice" % name,
-                            lambda: "row %d reads %r, want %r" % (NOTICE_ROW, session.notice(), following), timeout=3)
+                            lambda: "row %d reads %r, want %r" % (es.NOTICE_ROW, session.notice(), following),
+                            timeout=3)
     want = display(sent) if callable(display) else display
     ok &= th.expect(session, lambda: session.notice() == "" and es.display(session) == want,
                     "%s: the next key clears the notice and acts" % name,
-                    lambda: "row %d %r, display %r (want %r)" % (NOTICE_ROW, session.notice(), es.display(session),
+                    lambda: "row %d %r, display %r (want %r)" % (es.NOTICE_ROW, session.notice(), es.display(session),
                                                                  want), timeout=5)
     return ok
 
@@ -236,6 +234,11 @@ def put_used_state(directory):
     """A state.log with X = 0 in directory, as an earlier run leaves it: the
     face then starts exactly as the golden face, without the first hint."""
     write_bytes(os.path.join(directory, "state.log"), state_valid_text(0.0))
+
+
+def state_lines(directory):
+    """The lines of directory's state.log; one empty line without one."""
+    return (file_bytes(directory, "state.log") or b"").split(b"\r\n")
 
 
 def state_problem(data):
@@ -372,3 +375,11 @@ def crc16_ccitt_false(data):
         for _ in range(8):
             crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xFFFF
     return crc
+
+
+def check_line_of(lines):
+    """The check line of the program in state.log's lines, worked out here
+    from the title and the row texts as state.log holds them."""
+    title = lines[18][len(b"PROGRAM TITLE: "):]
+    last = int(lines[20].split(b":")[1])
+    return b"# %02d rows, check %04X" % (last, crc16_ccitt_false(title + b"".join(lines[23:23 + last])))

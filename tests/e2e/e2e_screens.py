@@ -1,9 +1,10 @@
 """What mero's screens should look like, for the end-to-end scripts.
 
 The golden face and its colours as tmux reports them, the places on it
-the scripts read (display, status row, selection marker), the version
-line left behind at exit, and the checks that wait for a screen or a
-display text and report the difference, or for ESC to end the program.
+the scripts read (display, status row, selection marker, bottom row),
+the version line left behind at exit, and the checks that wait for a
+screen, a display text or a bottom row text and report the difference,
+or for ESC to end the program.
 """
 
 import difflib
@@ -110,10 +111,21 @@ def display(session):
     return session.screen()[DISPLAY_ROW - 1].strip()
 
 
+def notice(session):
+    """The bottom row's text, blanks around it stripped."""
+    return session.screen()[NOTICE_ROW - 1].strip()
+
+
 def expect_display(session, text, name, timeout=4, quiet=False):
     """Waits for the display to read text; quiet leaves a pass unprinted."""
     return th.expect(session, lambda: display(session) == text, name,
                      lambda: "display shows %r, want %r" % (display(session), text), timeout, quiet)
+
+
+def expect_notice(session, text, name):
+    """Waits for the bottom row to read text."""
+    return th.expect(session, lambda: notice(session) == text, name,
+                     lambda: "bottom row reads %r, want %r" % (notice(session), text), timeout=4)
 
 
 def expect_screen(session, want, name):

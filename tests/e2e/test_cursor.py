@@ -42,11 +42,6 @@ STEPS = [
 ]
 
 
-def cursor(session):
-    x, y = session.pane("#{cursor_x},#{cursor_y}").split(",")
-    return int(x), int(y)
-
-
 def run_steps(binary, height):
     """Each step's cursor on a terminal of 80 columns and height rows."""
     drop = 25 - height  # picture rows above the terminal's first
@@ -58,10 +53,10 @@ def run_steps(binary, height):
                 session.send_keys(*keys)
             elif keys:
                 session.send_text(keys)
-            want = (col - 1, row - 1 - drop)
+            want = (row - drop, col)
             name = "80x%d: %s" % (height, what)
-            ok &= th.expect(session, lambda: cursor(session) == want, name,
-                            lambda: "cursor at %s, want %s" % (cursor(session), want), timeout=3)
+            ok &= th.expect(session, lambda: session.cursor() == want, name,
+                            lambda: "cursor at %s, want %s" % (session.cursor(), want), timeout=3)
         ok &= es.expect_escape_ends(session, "80x%d: ESC ends mero" % height)
     return ok
 

@@ -19,11 +19,6 @@ import e2e_screens as es  # noqa: E402
 import e2e_files as ef  # noqa: E402
 
 
-def expect_bottom_row(session, text, name):
-    return th.expect(session, lambda: session.notice() == text, name,
-                     lambda: "row %d reads %r, want %r" % (ef.NOTICE_ROW, session.notice(), text), timeout=4)
-
-
 def check_first_then_second_start(binary, workdir):
     ok = True
     with ef.MeroIn(binary, workdir) as session:
@@ -48,7 +43,7 @@ def check_h_still_helps(binary, workdir):
     ok = True
     with ef.MeroIn(binary, workdir) as session:
         session.wait_face()
-        ok &= expect_bottom_row(session, es.FIRST_HINT, "H: the hint shown")
+        ok &= es.expect_notice(session, es.FIRST_HINT, "H: the hint shown")
         session.send_text("h")
         ok &= th.expect(session, lambda: "M E R O - T A B L E T" not in session.screen_text()
                         and session.screen_text().strip() != "", "H takes the hint away and opens help",

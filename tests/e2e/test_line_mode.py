@@ -24,6 +24,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
+import e2e_files as ef  # noqa: E402
 
 PROMPT = b"mero> "
 VERSION = b"MERO Calculator version 1.1.0.\r\n"
@@ -115,16 +116,6 @@ def result_lines(sent, typed=()):
     return [line for line in lines if line and not line.startswith(PROMPT) and line not in typed]
 
 
-def saved_x(directory):
-    """X as state.log holds it; None without one."""
-    path = os.path.join(directory, "state.log")
-    if not os.path.exists(path):
-        return None
-    with open(path, "rb") as f:
-        line = f.read().split(b"\r\n")[2]
-    return float(line.split(b":")[1]) if line.startswith(b"X:") else None
-
-
 def state_without_date(directory):
     """state.log after its date line; None without one."""
     path = os.path.join(directory, "state.log")
@@ -192,7 +183,7 @@ def check_interrupts(binary):
         values = [float(line.split(b":")[1]) for line in stack if line[:2] in (b"Y:", b"X:")]
         counted = len(values) == 2 and max(values) > 1000
         ok &= th.report(stopped and counted, "Ctrl-C stops a looping program at its count", repr(m.sent[-300:]))
-        saved = saved_x(workdir)
+        saved = ef.state_x(ef.file_bytes(workdir, "state.log"))
         ok &= th.report(status == 0 and counted and saved == values[1],
                         "SIGTERM at the prompt saves X and ends with status 0",
                         "status %r, saved %r, shown %r" % (status, saved, looped))
@@ -225,7 +216,7 @@ def check_input_ends_in_a_run(binary):
         except subprocess.TimeoutExpired:
             return th.report(False, "end of input stops a running program and saves", "still running after 10 s")
         lines = piped.stdout.split(b"\n")
-        saved = saved_x(workdir)
+        saved = ef.state_x(ef.file_bytes(workdir, "state.log"))
         stopped_at = lines[-3] if len(lines) >= 3 else b""  # the line before the version line
         ran = stopped_at.replace(b".", b"").isdigit() and saved is not None and float(stopped_at) == saved > 0
         return th.report(piped.returncode == 0 and ran, "end of input stops a running program and saves",

@@ -37,10 +37,6 @@ sqrt
 PRGM_PASTED = "listing (05 rows) pasted as the program; U undoes it"
 
 
-def state_lines(directory):
-    return (ef.file_bytes(directory, "state.log") or b"").split(b"\r\n")
-
-
 def program_lines(lines):
     """Title, pointer, last row and the hundred rows of state.log."""
     return lines[18:122]
@@ -50,16 +46,9 @@ def with_check_line(title, rows_text, directory, binary):
     """The listing with its check line, worked out here from the rows the
     listing gives in state.log."""
     rc, _, err = ef.run([binary, "--load-program", "-"], directory, (title + "\n" + rows_text).encode())
-    lines = state_lines(directory)
-    last = int(lines[20].split(b":")[1])
-    check = ef.crc16_ccitt_false(lines[18][len(b"PROGRAM TITLE: "):] + b"".join(lines[23:23 + last]))
     if rc != 0:
         raise th.HarnessError("the listing does not load: %r" % err)
-    return "%s\n%s# %02d rows, check %04X\n" % (title, rows_text, last, check)
-
-
-def bottom_row(session):
-    return session.notice()
+    return "%s\n%s%s\n" % (title, rows_text, ef.check_line_of(ef.state_lines(directory)).decode())
 
 
 def pasted_and_copied(binary, top):
@@ -70,7 +59,7 @@ def pasted_and_copied(binary, top):
     listing = with_check_line(TITLE, ROWS, loaded, binary)
     rc, _, err = ef.run([binary, "--load-program", "-"], loaded, listing.encode())
     ok &= th.report(rc == 0, "--load-program takes the listing with its check line", err.decode())
-    want = program_lines(state_lines(loaded))
+    want = program_lines(ef.state_lines(loaded))
     rc, listed, _ = ef.run([binary, "--list"], loaded)
 
     with ef.MeroIn(binary, pasted) as session:
@@ -81,15 +70,13 @@ def pasted_and_copied(binary, top):
 
         session.paste(listing)
         ok &= es.expect_display(session, "00-", "the pasted listing puts the pointer on row 0")
-        ok &= th.expect(session, lambda: bottom_row(session) == PRGM_PASTED, "the notice says it was pasted",
-                        lambda: "bottom row %r" % bottom_row(session), timeout=4)
+        ok &= es.expect_notice(session, PRGM_PASTED, "the notice says it was pasted")
         ok &= th.report("PRGM" in session.screen()[es.STATUS_ROW - 1], "still in PRGM mode",
                         session.screen()[es.STATUS_ROW - 1])
 
         session.send_text("Y")
         notice = "listing (05 rows) offered to the terminal's clipboard; mero --list prints it"
-        ok &= th.expect(session, lambda: bottom_row(session) == notice, "Y in PRGM mode: the notice",
-                        lambda: "bottom row %r" % bottom_row(session), timeout=4)
+        ok &= es.expect_notice(session, notice, "Y in PRGM mode: the notice")
         ok &= th.expect(session, lambda: session.tmux("show-buffer").encode() == listed,
                         "Y in PRGM mode: the clipboard holds what --list prints",
                         lambda: "buffer %r, --list %r" % (session.tmux("show-buffer"), listed), timeout=4)
@@ -111,18 +98,16 @@ def pasted_and_copied(binary, top):
         message = "Paste line %d: check %s, listing gives %s - press any key to continue" % (
             len(changed.splitlines()), listing.splitlines()[-1][-4:], rows_given)
         session.send_text(">>")  # SST twice: the pointer on row 2
-        es.expect_display(session, "02-       34", "SST", quiet=True)
+        ok &= es.expect_display(session, "02-       34", "SST", quiet=True)
         session.paste(changed)
-        ok &= th.expect(session, lambda: bottom_row(session) == message,
-                        "a changed row is refused with the check line's number",
-                        lambda: "bottom row %r, want %r" % (bottom_row(session), message), timeout=4)
+        ok &= es.expect_notice(session, message, "a changed row is refused with the check line's number")
         session.send_text("7")
-        ok &= th.expect(session, lambda: bottom_row(session) == "" and es.display(session) == "02-       34",
+        ok &= th.expect(session, lambda: session.notice() == "" and es.display(session) == "02-       34",
                         "a key takes the message away; the pointer stays",
-                        lambda: "bottom row %r, display %r" % (bottom_row(session), es.display(session)), timeout=4)
+                        lambda: "bottom row %r, display %r" % (session.notice(), es.display(session)), timeout=4)
         ok &= es.expect_escape_ends(session)
 
-    have = program_lines(state_lines(pasted))
+    have = program_lines(ef.state_lines(pasted))
     have_at_row_0 = have[:1] + [b"PROGRAM INDEX AT ROW: 0"] + have[2:]
     ok &= th.report(have[1] == b"PROGRAM INDEX AT ROW: 2" and have_at_row_0 == want,
                     "state.log holds the rows and title --load-program gives, untouched by the refusal",
@@ -151,8 +136,8 @@ def full_program(binary, top):
         session.tmux("set-option", "-g", "set-clipboard", "on")
         session.send_text("W")
         session.paste(listing)
-        ok &= th.expect(session, lambda: bottom_row(session).startswith("listing (99 rows) pasted"),
-                        "the 99 rows are pasted", lambda: "bottom row %r" % bottom_row(session), timeout=8)
+        ok &= th.expect(session, lambda: session.notice().startswith("listing (99 rows) pasted"),
+                        "the 99 rows are pasted", lambda: "bottom row %r" % session.notice(), timeout=8)
         session.send_text("Y")
         ok &= th.expect(session, lambda: session.tmux("show-buffer").encode() == listed,
                         "Y offers all 99 rows and the check line",

@@ -57,18 +57,6 @@ def run(binary, args, cwd, stdin=b""):
     return p.returncode, p.stdout, p.stderr.decode("utf-8", "replace")
 
 
-def check_line_of(lines):
-    """The check line of the program in state.log's lines, worked out here
-    from the title and the row texts as state.log holds them."""
-    title = lines[18][len(b"PROGRAM TITLE: "):]
-    last = int(lines[20].split(b":")[1])
-    return b"# %02d rows, check %04X" % (last, ef.crc16_ccitt_false(title + b"".join(lines[23:23 + last])))
-
-
-def state_lines(directory):
-    return (ef.file_bytes(directory, "state.log") or b"").split(b"\r\n")
-
-
 def round_trip(binary, top):
     """A full program listed and loaded into another directory comes back
     with the same title and rows, byte for byte in state.log."""
@@ -79,7 +67,7 @@ def round_trip(binary, top):
     rc, _, err = run(binary, ["--load-program", "-"], first, (TITLE + "\n").encode())
     ok &= th.report(rc == 0, "a listing of a title alone loads", err)
     rc, _, err = run(binary, ["--save", "-e", "P/R " + FULL_PROGRAM + " P/R"], first)
-    lines = state_lines(first)
+    lines = ef.state_lines(first)
     ok &= th.report(rc == 0 and lines[20] == b"PROGRAM LAST ROW AT:  99", "batch keys record 99 rows",
                     repr((rc, err, lines[20:21])))
     rc, listing, err = run(binary, ["--list"], first)
@@ -87,7 +75,7 @@ def round_trip(binary, top):
                     "--list prints the title, 99 rows and the check line", repr((rc, err, listing[:80])))
     run(binary, ["--save", "-e", "42 STO 5"], second)
     rc, _, err = run(binary, ["--load-program", "-"], second, listing)
-    after = state_lines(second)
+    after = ef.state_lines(second)
     ok &= th.report(rc == 0 and after[18] == lines[18] and after[22:122] == lines[22:122],
                     "the listing loads back to the same title and rows, byte for byte",
                     repr((rc, err, [(a, b) for a, b in zip(lines, after) if a != b][:3])))
@@ -198,7 +186,7 @@ def nothing_raw_reaches_the_terminal(binary, top):
     rc, out, err = run(binary, ["--list"], directory)
     want = ("\u2190]0;owned\u2022\n"
             "01  \u2190c \u2190] 0;   ? ? ?\n"
-            "02  \u2022\u2022 \u00a22 \u2302J   ? ? ?\n").encode() + check_line_of(lines) + b"\n"
+            "02  \u2022\u2022 \u00a22 \u2302J   ? ? ?\n").encode() + ef.check_line_of(lines) + b"\n"
     ok &= th.report(rc == 0 and out == want and terminal_safe(out + err.encode()),
                     "--list shows field bytes as their glyphs", repr((rc, out, err)))
 
@@ -255,18 +243,18 @@ def check_line(binary, top):
     rc, _, err = run(binary, ["--load-program", "-"], directory, SQUARES.encode())
     ok &= th.report(rc == 0, "a listing without a check line loads", err)
     rc, listing, err = run(binary, ["--list"], directory)
-    state = state_lines(directory)
-    want = check_line_of(state)
+    state = ef.state_lines(directory)
+    want = ef.check_line_of(state)
     ok &= th.report(rc == 0 and listing.endswith(b"\n" + want + b"\n") and want.startswith(b"# 15 rows, check "),
                     "--list ends with the rows and their check", repr((rc, err, listing[-60:], want)))
     rc, _, err = run(binary, ["--load-program", "-"], directory, listing)
-    ok &= th.report(rc == 0 and state_lines(directory)[18:123] == state[18:123], "the listing loads back unchanged",
+    ok &= th.report(rc == 0 and ef.state_lines(directory)[18:123] == state[18:123], "the listing loads back unchanged",
                     repr((rc, err)))
 
     before = ef.snapshot(directory)
     changed = listing.replace(b"08  44 40  2   STO + 2", b"08  44 30  2   STO - 2")
     state[30] = b"08- 44 30  2"
-    says, gives = want[-4:].decode(), check_line_of(state)[-4:].decode()
+    says, gives = want[-4:].decode(), ef.check_line_of(state)[-4:].decode()
     rc, _, err = run(binary, ["--load-program", "-"], directory, changed)
     ok &= th.report(rc == 2 and err == "mero: standard input line 17: the check line says %s, "
                     "the title and rows give %s\n" % (says, gives) and ef.snapshot(directory) == before,

@@ -21,15 +21,6 @@ REPORTED_CTRL_R = b"\x1b[114;5u"  # Ctrl+r under the keyboard protocol
 NOTHING = "Nothing to redo"
 
 
-def bottom_row(session):
-    return session.screen()[es.NOTICE_ROW - 1].strip()
-
-
-def expect_notice(session, text, name):
-    return th.expect(session, lambda: bottom_row(session) == text, name,
-                     lambda: "bottom row %r" % bottom_row(session), timeout=4)
-
-
 # (keys typed or bytes sent, display afterwards, what it shows)
 STEPS = [
     ("3\r4+", "7.000000000", "3 ENTER 4 +"),
@@ -60,16 +51,10 @@ def check_steps(binary):
             send(session, keys)
             ok &= es.expect_display(session, display, name)
         session.send_bytes(CTRL_R)
-        ok &= expect_notice(session, NOTHING, "after a new press Ctrl-R has nothing to redo")
+        ok &= es.expect_notice(session, NOTHING, "after a new press Ctrl-R has nothing to redo")
         ok &= es.expect_display(session, "02-        5", "and changes nothing")
         ok &= es.expect_escape_ends(session)
     return ok
-
-
-def cursor(session):
-    """(row, column), 1-based."""
-    x, y = session.pane("#{cursor_x} #{cursor_y}").split()
-    return int(y) + 1, int(x) + 1
 
 
 def check_screen_reader(binary):
@@ -87,14 +72,14 @@ def check_screen_reader(binary):
             session.wait_for(lambda: es.display(session) == "336.000000000", what="336 redone")
             row = es.DISPLAY_ROW
             col = session.screen()[row - 1].index("336.000000000") + len("336.000000000") + 1
-            ok &= th.expect(session, lambda: cursor(session) == (row, col), "screen reader: the cursor after X redone",
-                            lambda: "cursor at %s, want %s" % (cursor(session), (row, col)), timeout=3)
+            ok &= th.expect(session, lambda: session.cursor() == (row, col), "screen reader: the cursor after X redone",
+                            lambda: "cursor at %s, want %s" % (session.cursor(), (row, col)), timeout=3)
             session.send_bytes(CTRL_R)
             session.wait_for(NOTHING)
             col = session.screen()[es.NOTICE_ROW - 1].index(NOTHING) + 1
-            ok &= th.expect(session, lambda: cursor(session) == (es.NOTICE_ROW, col),
+            ok &= th.expect(session, lambda: session.cursor() == (es.NOTICE_ROW, col),
                             "screen reader: the cursor on \"%s\"" % NOTHING,
-                            lambda: "cursor at %s, want %s" % (cursor(session), (es.NOTICE_ROW, col)), timeout=3)
+                            lambda: "cursor at %s, want %s" % (session.cursor(), (es.NOTICE_ROW, col)), timeout=3)
             ok &= es.expect_escape_ends(session)
     finally:
         shutil.rmtree(workdir, ignore_errors=True)

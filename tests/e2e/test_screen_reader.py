@@ -224,8 +224,7 @@ def check_stray_values(binary):
 
 def cursor(session):
     """(row, column), 1-based, and whether the cursor is shown."""
-    x, y, flag = session.pane("#{cursor_x} #{cursor_y} #{cursor_flag}").split()
-    return int(y) + 1, int(x) + 1, flag == "1"
+    return session.cursor() + (session.pane("#{cursor_flag}") == "1",)
 
 
 def check_cursor_places(binary):

@@ -86,9 +86,8 @@ def check_colours(binary):
             send()
             ok &= expect_title(session, line, 7, name)
         # A screen reader follows the cursor: it stands on the chosen line's name.
-        cursor = lambda: session.pane("#{cursor_y},#{cursor_x}")  # noqa: E731
-        ok &= th.expect(session, lambda: cursor() == "%d,19" % (LAST_LINE_ROW - 2), "the cursor on the chosen line",
-                        lambda: "cursor at %s (0-based)" % cursor(), timeout=4)
+        ok &= th.expect(session, lambda: session.cursor() == (LAST_LINE_ROW - 1, 20), "the cursor on the chosen line",
+                        lambda: "cursor at %s" % (session.cursor(),), timeout=4)
         session.send_keys("Enter")
         ok &= es.expect_display(session, "1.414213562", "Enter: the square root line's X in X")
         session.send_text("y")  # the clipboard gets the shortest text of the exact double

@@ -166,6 +166,11 @@ class Session:
         """One tmux format value of the pane, e.g. '#{alternate_on}'."""
         return self.tmux("display-message", "-p", "-t", "e2e", fmt).strip()
 
+    def cursor(self):
+        """Where the terminal's cursor stands: (row, column), 1-based."""
+        x, y = self.pane("#{cursor_x} #{cursor_y}").split()
+        return int(y) + 1, int(x) + 1
+
     def file_text(self, name):
         try:
             with open(os.path.join(self.workdir, name)) as f:
