@@ -2,8 +2,8 @@
 
 #include <csignal>
 
-#include "platform/platform.h"
 #include "platform/ending_signals.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -24,19 +24,8 @@ constexpr int named_signals[] = {
 // seccomp refusal, a breakpoint instruction).
 constexpr int sent_or_crash_signals[] = {SIGSYS, SIGTRAP};
 
-// The signal blocked meanwhile, the raised one meets the default action
-// as soon as the handler returns.
-void default_action(int sig)
-{
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
-    raise(sig);
-}
-
-void (*volatile front_handler)(int) = default_action;
-void (*volatile crash_path)(int) = default_action;
+void (*volatile front_handler)(int) = end_by_default_action;
+void (*volatile crash_path)(int) = end_by_default_action;
 
 bool was_sent(const siginfo_t* info) { return info->si_code == SI_USER || info->si_code == SI_QUEUE; }
 
@@ -87,3 +76,12 @@ void take_over_ending_signals(void (*handler)(int))
 }
 
 void set_crash_path(void (*crash)(int)) { crash_path = crash; }
+
+void end_by_default_action(int sig)
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+    raise(sig);
+}

@@ -12,6 +12,11 @@
 // pipe nobody reads fails (EPIPE) instead.
 void take_over_ending_signals(void (*handler)(int));
 
+// For a handler, whose signal is blocked while it runs: puts the default
+// action back and raises sig again, so that it ends the process as it
+// would have as soon as the handler returns.  Async-signal-safe.
+void end_by_default_action(int sig);
+
 // The crash path of SYS and TRAP: by default the signal's own action; the
 // terminal's crash handlers put theirs here (terminal_crash.h), which gives
 // the terminal back first.  Called with every signal blocked.
