@@ -22,18 +22,30 @@ struct Conversation {
     bool edited = false;      // libedit reads the lines
     bool prompted = false;    // a terminal without the editor: the prompt written here
     bool log = false;
+    int output_error = 0;     // the first write to standard output that failed
 } conversation;
+
+// Output nobody takes (a pipe whose reader left, a full disk) ends the
+// session as a hang-up would, saved.
+void write_out(const char* data, size_t size)
+{
+    if (conversation.output_error != 0) return;
+    int error = write_fully(STDOUT_FILENO, data, size).error;
+    if (error == 0) return;
+    conversation.output_error = error;
+    shutdown_requested = 1;
+}
 
 void print_out(const std::string& text)
 {
     std::string line = text + "\n";
-    write_fully(STDOUT_FILENO, line.data(), line.size());
+    write_out(line.data(), line.size());
 }
 
 LineRead next_line(std::string* line)
 {
     if (conversation.edited) return edit_line(line);
-    if (conversation.prompted) write_fully(STDOUT_FILENO, PROMPT, sizeof PROMPT - 1);
+    if (conversation.prompted) write_out(PROMPT, sizeof PROMPT - 1);
     return read_plain_line(STDIN_FILENO, line);
 }
 
@@ -90,6 +102,11 @@ int run_line_mode(uint64_t log_limit)
     if (conversation.edited) close_line_editor();
 
     SessionEnd end = end_session(true);
+    if (conversation.output_error != 0) {
+        int status = say_output_failed(conversation.output_error);
+        say_all(end.messages);
+        return status;
+    }
     say_all(end.messages);
     print_version_line();
     return end.status;

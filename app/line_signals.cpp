@@ -1,34 +1,25 @@
 #include "app/line_signals.h"
 
 #include <csignal>
-#include <initializer_list>
 
+#include "platform/ending_signals.h"
 #include "platform/platform.h"
 
 namespace {
 
 volatile std::sig_atomic_t interrupt_pending = 0;
 
-void on_interrupt(int) { interrupt_pending = 1; }
-void on_ending(int) { shutdown_requested = 1; }
-
-void handle(int signal_number, void (*handler)(int))
+void on_signal(int sig)
 {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART
-    sigaction(signal_number, &action, nullptr);
+    if (sig == SIGINT)
+        interrupt_pending = 1;
+    else
+        shutdown_requested = 1;
 }
 
 }  // namespace
 
-void install_line_signals()
-{
-    handle(SIGINT, on_interrupt);
-    for (int s : {SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR})
-        handle(s, on_ending);
-}
+void install_line_signals() { take_over_ending_signals(on_signal); }
 
 bool line_interrupt_seen()
 {

@@ -1,6 +1,7 @@
 // The line mode's signals: Ctrl-C (SIGINT) stops a running program or
-// clears the line being typed; every other signal whose default would end
-// the process asks for an orderly end (shutdown_requested), as on the face.
+// clears the line being typed; every other ending signal
+// (platform/ending_signals.h) asks for an orderly end (shutdown_requested),
+// as on the face.
 #pragma once
 
 // Installs the handlers, without SA_RESTART: a read they interrupt returns.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/batch_run.h"
+#include "app/script_signals.h"
 #include "app/session.h"
 #include "engine/machine.h"
 #include "files/file_system.h"
@@ -51,14 +52,10 @@ int read_input(const std::string& name, size_t limit, std::string* text)
 }
 
 // Whatever was said, a run that cannot hand its result over saves nothing.
-constexpr int OUTPUT_FAILED = 5;
-
 int write_stdout(const std::string& text)
 {
     int error = write_fully(STDOUT_FILENO, text.data(), text.size()).error;
-    if (error == 0) return 0;
-    say(std::string("cannot write to standard output: ") + std::strerror(error));
-    return OUTPUT_FAILED;
+    return error == 0 ? 0 : say_output_failed(error);
 }
 
 SessionPlan plan_for_keys(const ScriptOptions& o, uint64_t log_limit)
@@ -150,6 +147,7 @@ int run_command(const ScriptOptions& options, uint64_t log_limit)
 
 int run_script_command(const ScriptOptions& options, uint64_t log_limit)
 {
+    install_script_signals();
     try {
         return run_command(options, log_limit);
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "engine/machine.h"
 #include "files/calculator_directory.h"
 #include "files/data_log.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int FACE_BUSY = 1;
 constexpr int SCRIPT_BUSY = 4;
 constexpr int FAILED = 1;  // not saved, someone else's change kept, a script's log lost
+constexpr int OUTPUT_FAILED = 5;
 
 struct Session {
     Front front = Front::script;
@@ -122,6 +125,12 @@ void say(const std::string& text)
 void say_all(const std::vector<std::string>& texts)
 {
     for (const std::string& text : texts) say(text);
+}
+
+int say_output_failed(int error)
+{
+    say(std::string("cannot write to standard output: ") + std::strerror(error));
+    return OUTPUT_FAILED;
 }
 
 SessionStart start_session(const SessionPlan& plan)

@@ -46,3 +46,7 @@ SessionEnd end_session(bool save);
 // "mero: text" on standard error as it was before data.log took it over.
 void say(const std::string& text);
 void say_all(const std::vector<std::string>& texts);
+
+// Says that standard output refused a write (error, an errno value); the
+// exit status for it, the same for a script and the line mode.
+int say_output_failed(int error);

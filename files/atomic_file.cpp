@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/file_system.h"
+#include "files/noted_temp.h"
 #include "text/quoted_text.h"
 
 namespace {
@@ -86,7 +87,7 @@ void sync_directory(const std::string& directory)
 bool make_temp(const NamedFile& target, Replacement* out, int* error)
 {
     std::string temp = target.path + TEMP_SUFFIX + std::string(TEMP_RANDOM, 'X');
-    int fd = file_system.mkstemp(temp.data());
+    int fd = make_noted_temp(temp.data());
     if (fd < 0) {
         *error = errno;
         return false;
@@ -115,6 +116,7 @@ void drop_replacement(Replacement* r)
     if (r->fd < 0) return;
     file_system.close(r->fd);
     file_system.unlink(r->temp.c_str());
+    forget_noted_temp(r->temp.c_str());
     *r = Replacement{};
 }
 
@@ -144,13 +146,16 @@ bool replace_file_atomically(const NamedFile& target, const char* data, size_t s
     }
     if (!ok) {
         file_system.unlink(r.temp.c_str());
+        forget_noted_temp(r.temp.c_str());
         return fail(fault, what, r.temp, error);
     }
     if (file_system.rename(r.temp.c_str(), target.path.c_str()) != 0) {
         error = errno;
         file_system.unlink(r.temp.c_str());
+        forget_noted_temp(r.temp.c_str());
         return fail(fault, "cannot replace", target.path, error);
     }
+    forget_noted_temp(r.temp.c_str());
     sync_directory(directory_of(target.path));
     return true;
 }

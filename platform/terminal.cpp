@@ -21,6 +21,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/terminal_internal.h"
+#include "platform/ending_signals.h"
 
 namespace terminal {
 
@@ -312,46 +313,11 @@ void install_handler(int sig, void (*handler)(int), struct sigaction* old)
 
 void set_tstp_handler(void (*handler)(int), struct sigaction* old) { install_handler(SIGTSTP, handler, old); }
 
-// Every signal whose default would end the process ends it in order
-// instead; a crash takes its own path (terminal_crash.cpp).  Installed
-// before the state file is read, so that no such signal can cut the start
-// short, and before curses starts, so that curses keeps its hands off
-// them.  No SA_RESTART: a signal must interrupt the wait it arrives in.
-// They stay until exit, so a second signal during shutdown cannot cut the
-// state file short.
-void install_shutdown_handlers()
-{
-    constexpr int named[] = {
-        SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-#ifdef SIGPOLL
-        SIGPOLL,
-#endif
-#ifdef SIGPWR
-        SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-        SIGSTKFLT,
-#endif
-    };
-    sigset_t handled;
-    sigemptyset(&handled);
-    for (int sig : named) {
-        install_handler(sig, on_shutdown_signal, nullptr);
-        sigaddset(&handled, sig);
-    }
-#ifdef SIGRTMIN
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
-        install_handler(sig, on_shutdown_signal, nullptr);
-        sigaddset(&handled, sig);
-    }
-#endif
-    // A mask inherited from whoever started us must not hold them back;
-    // one already pending is taken now and ends the program in order.
-    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
-    // A write to a pipe whose reader left fails with EPIPE instead, and the
-    // calculator carries on.
-    std::signal(SIGPIPE, SIG_IGN);
-}
+// Installed before the state file is read, so that no ending signal can
+// cut the start short, and before curses starts, so that curses keeps its
+// hands off them.  They stay until exit, so a second signal during
+// shutdown cannot cut the state file short.
+void install_shutdown_handlers() { take_over_ending_signals(on_shutdown_signal); }
 
 // These act on the screen, so they wait for it.
 void install_screen_handlers()

@@ -14,7 +14,8 @@
 void install_terminal_platform(int resting_text, int resting_background, bool colours);
 
 // The terminal platform's clocks for a run that draws nothing and reads no
-// key: no screen is opened and the signals keep their usual effect.
+// key: no screen is opened, and the signals are the front end's to take
+// over (ending_signals.h).
 // Both platforms ignore SIGXFSZ: a file that grows beyond the size limit
 // fails its write instead.
 void install_headless_platform();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/ending_signals.h"
 #include "platform/terminal_clock.h"
 #include "platform/terminal_write.h"
 
@@ -16,8 +17,9 @@ namespace terminal {
 
 namespace {
 
+// SIGSYS and SIGTRAP come here only when no one sent them (ending_signals.h).
 constexpr int crash_signals[] = {
-    SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP,
+    SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
 #ifdef SIGEMT
     SIGEMT,
 #endif
@@ -78,6 +80,7 @@ void install_crash_handlers()
     sigfillset(&action.sa_mask);
     action.sa_flags = SA_ONSTACK;
     for (int sig : crash_signals) sigaction(sig, &action, nullptr);
+    set_crash_path(on_crash_signal);
 }
 
 bool set_crash_restore(int fd, const char* bytes, size_t size, const termios* modes)

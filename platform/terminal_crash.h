@@ -12,7 +12,8 @@ namespace terminal {
 // The signals of a fault or an abort get a handler (on a stack of its
 // own, so that a stack overflow still runs it) that gives the terminal
 // back if it is ours and then lets the signal end the program as it would
-// have: no save, the state may be corrupt.
+// have: no save, the state may be corrupt.  SIGSYS and SIGTRAP take this
+// path too when no one sent them (ending_signals.h).
 void install_crash_handlers();
 // What a crash writes to fd, and the modes it restores there (none for
 // null).  Leaves the restore disarmed; false, with nothing kept, when the

@@ -2,8 +2,9 @@
 
 Usage: python3 test_exit_statuses.py <path to mero>
 
-mero -e prints X before it saves: when standard output cannot take it,
-nothing is saved and the status is 5, so a script may run the keys again.
+mero -e prints X before it saves: when standard output cannot take it (a
+full disk, a pipe whose reader has left), nothing is saved, no temporary
+file stays and the status is 5, so a script may run the keys again.
 --log exits 1 when data.log could not be written.  A state.log that is
 refused is reported once.  A working directory removed meanwhile is named
 as such.
@@ -20,6 +21,7 @@ import e2e_screens as es  # noqa: E402
 import e2e_files as ef  # noqa: E402
 
 FULL = b"mero: cannot write to standard output: No space left on device\n"
+BROKEN_PIPE = b"mero: cannot write to standard output: Broken pipe\n"
 GONE = b"mero: state not saved: the working directory was removed\n"
 
 
@@ -29,17 +31,33 @@ def files(directory):
     return {name: what for name, what in ef.snapshot(directory).items() if name != "."}
 
 
+def onto_a_full_disk(binary, args, workdir):
+    with open("/dev/full", "wb") as full:
+        return ef.run([binary, *args], workdir, stdout=full)
+
+
+def into_a_pipe_nobody_reads(binary, args, workdir):
+    """As `| true` once true has ended."""
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        return ef.run([binary, *args], workdir, stdout=write_end)
+    finally:
+        os.close(write_end)
+
+
 def check_full_output(binary, workdir):
     ok = True
     ef.write_bytes(os.path.join(workdir, "state.log"), ef.state_valid_text(42.0))
-    before = files(workdir)
-    for args in (["-e", "1 +", "--save"], ["--list"]):
-        with open("/dev/full", "wb") as full:
-            status, out, err = ef.run([binary, *args], workdir, stdout=full)
-        ok &= th.report((status, err) == (5, FULL), "%s >/dev/full: status 5, the reason" % " ".join(args),
-                        repr((status, err)))
-        difference = ef.snapshot_difference(before, files(workdir))
-        ok &= th.report(difference == "", "%s >/dev/full: nothing saved" % " ".join(args), difference)
+    for write, shown, reason in ((onto_a_full_disk, ">/dev/full", FULL),
+                                 (into_a_pipe_nobody_reads, "| (reader gone)", BROKEN_PIPE)):
+        for args in (["-e", "1 +", "--save"], ["--list"]):
+            before = files(workdir)
+            status, out, err = write(binary, args, workdir)
+            name = "%s %s" % (" ".join(args), shown)
+            ok &= th.report((status, err) == (5, reason), "%s: status 5, the reason" % name, repr((status, err)))
+            difference = ef.snapshot_difference(before, files(workdir))
+            ok &= th.report(difference == "", "%s: nothing saved, no file left" % name, difference)
     return ok
 
 
