@@ -237,6 +237,16 @@ def check_bad_lines(binary):
     return ok
 
 
+def check_undo_takes_the_line(binary):
+    """undo takes back the whole last line of keys, words inside it too."""
+    with tempfile.TemporaryDirectory(prefix="mero-e2e-line-") as workdir:
+        piped = subprocess.run([binary, "--line"], input=b"5\n6 + registers 2 *\nundo\n", cwd=workdir,
+                               capture_output=True, timeout=10)
+        lines = piped.stdout.split(b"\n")
+        return th.report(piped.returncode == 0 and lines[-3:] == [b"5.000000000", VERSION.strip(), b""],
+                         "undo after 6 + registers 2 *: X is 5 again", repr(piped.stdout[-200:]))
+
+
 def check_input_ends_in_a_run(binary):
     """The pipe ends while a program loops: it stops, X is saved."""
     with tempfile.TemporaryDirectory(prefix="mero-e2e-line-") as workdir:
@@ -258,6 +268,7 @@ def main(binary):
     ok &= check_interrupts(binary)
     ok &= check_typed_bytes(binary)
     ok &= check_bad_lines(binary)
+    ok &= check_undo_takes_the_line(binary)
     ok &= check_input_ends_in_a_run(binary)
     return ok
 
