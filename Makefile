@@ -13,8 +13,8 @@ NEEDS := cmake:cmake ninja:ninja-build g++:g++ tmux:tmux python3:python3 \
          /usr/include/gtest/gtest.h:libgtest-dev \
          pkg-config:pkg-config /usr/include/histedit.h:libedit-dev
 
-# The shells whose completions the tests run.
-TEST_NEEDS := zsh:zsh fish:fish
+# The shells whose completions the tests run, and groff for the man page.
+TEST_NEEDS := zsh:zsh fish:fish groff:groff-base
 
 .PHONY: all run test unit e2e san bench clean deps test-deps fuzz-deps bench-deps install
 

@@ -1,57 +1,35 @@
 #include "app/command_line.h"
 
-#include <cmath>
+#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/option_number.h"
 #include "app/option_table.h"
 #include "app/usage_text.h"
 #include "engine/version.h"
 #include "text/quoted_text.h"
 
-bool parse_size(const char* text, uint64_t* out)
-{
-    constexpr uint64_t MAX_SIZE = uint64_t{1} << 62;
-    uint64_t value = 0;
-    const char* p = text;
-    if (*p < '0' || *p > '9') return false;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + static_cast<uint64_t>(*p - '0');
-        if (value > MAX_SIZE) return false;
-    }
-    int shift = 0;
-    switch (*p) {
-    case '\0': break;
-    case 'K': case 'k': shift = 10; ++p; break;
-    case 'M': case 'm': shift = 20; ++p; break;
-    case 'G': case 'g': shift = 30; ++p; break;
-    default: return false;
-    }
-    if (*p != '\0' || value > (MAX_SIZE >> shift)) return false;
-    *out = value << shift;
-    return true;
-}
-
 namespace {
 
-int refuse(const std::string& what, const char* argument)
+int refuse(const std::string& what, const char* argument, const std::string& hint = "")
 {
-    std::fprintf(stderr, "mero: %s '%s'\n", what.c_str(), quoted_text(argument).c_str());
+    std::fprintf(stderr, "mero: %s '%s'%s\n", what.c_str(), quoted_text(argument).c_str(), hint.c_str());
     std::fputs(usage_lines().c_str(), stderr);
     return 2;
 }
 
-// SECONDS: a decimal number above 0, at most a day.
-bool parse_seconds(const char* text, uint64_t* ms)
+// A number by the options' one rule, into *out.
+int read_number(const OptionRow& row, const char* value, const NumberRule& rule, uint64_t* out)
 {
-    char* end = nullptr;
-    double seconds = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(seconds > 0) || seconds > 86400) return false;
-    *ms = static_cast<uint64_t>(std::ceil(seconds * 1000));
-    return true;
+    std::string why;
+    std::optional<uint64_t> number = read_option_number(value, rule, &why);
+    if (!number) return refuse(std::string(row.name) + ": " + why, value);
+    *out = *number;
+    return -1;
 }
 
 // One argument read against the table.
@@ -108,7 +86,7 @@ int apply(const OptionRow& row, const char* value, const char* arg, Options* opt
     case OptionId::dir:
         options->dir = value;
         return *value ? -1 : refuse("not a directory name", value);
-    case OptionId::log_limit: return parse_size(value, &options->log_limit) ? -1 : refuse("not a size", value);
+    case OptionId::log_limit: return read_number(row, value, size_rule, &options->log_limit);
     case OptionId::colour_on: options->colour = ColourChoice::on; return -1;
     case OptionId::colour_off: options->colour = ColourChoice::off; return -1;
     case OptionId::key_map: options->show_key_map = true; return -1;
@@ -116,9 +94,8 @@ int apply(const OptionRow& row, const char* value, const char* arg, Options* opt
     case OptionId::screen_reader: options->screen_reader = true; return -1;
     case OptionId::keys: s.keys = value; return choose_command(&s, ScriptCommand::keys, arg);
     case OptionId::timeout:
-        if (!parse_seconds(value, &s.timeout_ms)) return refuse("not a number of seconds", value);
         s.timeout_given = true;
-        return -1;
+        return read_number(row, value, seconds_rule, &s.timeout_ms);
     case OptionId::no_state: s.no_state = true; return -1;
     case OptionId::save: s.save = true; return -1;
     case OptionId::log: s.log = true; return -1;
@@ -141,16 +118,39 @@ int check_uses(const std::vector<const OptionRow*>& given, ScriptCommand command
     return -1;
 }
 
+// "-5" may be keys; "-x" and "--x" are spelt as options.
+bool spelt_as_option(const char* arg)
+{
+    return arg[0] == '-' && (arg[1] == '-' || std::isalpha(static_cast<unsigned char>(arg[1])));
+}
+
+// Keys of -e cut into several arguments ("mero -e 3 ENTER 4 +"): the hint
+// that they are one, with the command meant; "" where the argument at
+// unknown is no such piece.  keys is where -e's value stands, 0 for none.
+std::string keys_hint(int argc, char** argv, int keys, int unknown)
+{
+    if (keys == 0 || std::strcmp(argv[keys], "-") == 0) return "";
+    for (int k = keys + 1; k <= unknown; ++k)
+        if (spelt_as_option(argv[k])) return "";
+    std::string meant = argv[keys];
+    for (int k = keys + 1; k < argc && !spelt_as_option(argv[k]); ++k) meant.append(" ").append(argv[k]);
+    if (meant.find('\'') != std::string::npos) return " (the keys of -e are one argument: quote them)";
+    return " (the keys of -e are one argument: mero -e '" + quoted_text(meant) + "')";
+}
+
 }  // namespace
 
 int handle_command_line(int argc, char** argv, Options* options)
 {
     std::vector<const OptionRow*> given;
+    int keys = 0;  // where -e's value stands
     int i = 1;
     while (i < argc) {
         Match m = match_option(argc, argv, i);
         // --help and --version answer alone; beside anything they are unknown.
-        if (!m.row || (m.row->use == OptionUse::alone && argc != 2)) return refuse("unknown argument", argv[i]);
+        if (!m.row || (m.row->use == OptionUse::alone && argc != 2))
+            return refuse("unknown argument", argv[i], keys_hint(argc, argv, keys, i));
+        if (m.row->id == OptionId::keys && m.taken == 2) keys = i + 1;
         if (takes_value(*m.row) && !m.value) return refuse(std::string("missing ") + m.row->value + " after", argv[i]);
         int status = apply(*m.row, m.value, argv[i], options);
         if (status >= 0) return status;

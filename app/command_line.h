@@ -24,6 +24,3 @@ struct Options {
 // exit status.
 int handle_command_line(int argc, char** argv, Options* options);
 
-// SIZE: digits with an optional K, M or G (powers of 1024).  False for
-// anything else or a size beyond 2^62.
-bool parse_size(const char* text, uint64_t* out);

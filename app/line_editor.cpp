@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "app/line_input.h"
 #include "app/line_signals.h"
+#include "text/typed_bytes.h"
 #include "text/utf8.h"
 
 namespace {
@@ -20,14 +23,53 @@ std::wstring prompt_text;
 
 const wchar_t* prompt_of(EditLine*) { return prompt_text.c_str(); }
 
+// Bytes read but not yet a character, and characters not yet given out.
+TypedBytes typed;
+std::u32string ready;
+
+volatile std::sig_atomic_t stop_asked = 0;
+volatile std::sig_atomic_t continued = 0;
+
+extern "C" void on_stop_signal(int) { stop_asked = 1; }
+extern "C" void on_continue_signal(int) { continued = 1; }
+
+void set_handler(int signal_number, void (*handler)(int), struct sigaction* old)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the read it interrupts returns
+    sigaction(signal_number, &action, old);
+}
+
+// Ctrl-Z while a line is edited: the shell gets the terminal in the modes
+// it gave it; after fg the editor takes it back and draws the prompt and
+// the line again.  A job no shell controls is not stopped and goes on.
+void stop_for_the_shell()
+{
+    stop_asked = 0;
+    el_wset(editor, EL_PREP_TERM, 0);
+    struct sigaction ours {}, before_continue {};
+    set_handler(SIGTSTP, SIG_DFL, &ours);
+    set_handler(SIGCONT, on_continue_signal, &before_continue);
+    continued = 0;
+    kill(0, SIGTSTP);  // the whole process group, as the terminal would
+    sigaction(SIGCONT, &before_continue, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    el_wset(editor, EL_PREP_TERM, 1);
+    if (!continued) return;
+    el_resize(editor);  // the window may have changed meanwhile
+    el_wset(editor, EL_REFRESH);
+}
+
 // One character, read byte by byte as UTF-8 so that the locale does not
 // matter; a signal ends the read, so Ctrl-C and SIGTERM are seen at once.
 int read_character(EditLine*, wchar_t* out)
 {
-    std::string bytes;
-    for (;;) {
+    while (ready.empty()) {
         // A signal that came before the read would not interrupt it.
         if (line_interrupt_pending()) return -1;
+        if (stop_asked) stop_for_the_shell();
         char byte = 0;
         ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 0) return 0;
@@ -35,16 +77,21 @@ int read_character(EditLine*, wchar_t* out)
             if (errno == EINTR && !line_interrupt_pending()) continue;
             return -1;
         }
-        bytes += byte;
-        char32_t cp = 0;
-        if (decode_utf8(bytes, 0, &cp) == bytes.size()) {
-            *out = static_cast<wchar_t>(cp);
-            return 1;
-        }
-        if (bytes.size() == 4 || static_cast<unsigned char>(bytes[0]) < 0x80) {
-            *out = static_cast<wchar_t>(0xFFFD);  // no character: shown escaped later
-            return 1;
-        }
+        ready += take_typed_byte(&typed, byte);
+    }
+    *out = static_cast<wchar_t>(ready.front());
+    ready.erase(0, 1);
+    return 1;
+}
+
+// Emacs keys give the characters up to U+00FF meta functions (U+00B2 is
+// Meta-2), but typed, x² and ü are letters to insert; the C1 controls
+// before them come as their escapes.
+void insert_latin_1(EditLine* e)
+{
+    for (wchar_t c = 0xA0; c <= 0xFF; ++c) {
+        const wchar_t key[] = {c, L'\0'};
+        el_wset(e, EL_BIND, key, L"ed-insert", nullptr);
     }
 }
 
@@ -59,6 +106,9 @@ std::string to_utf8(const wchar_t* text, int count)
 
 bool open_line_editor(const char* prompt)
 {
+    // The editor shows and measures characters by the locale's character
+    // set; only LC_CTYPE, since LC_NUMERIC would turn points into commas.
+    std::setlocale(LC_CTYPE, "");
     editor = el_init("mero", stdin, stdout, stderr);
     if (!editor) return false;
     for (const char* p = prompt; *p; ++p) prompt_text += static_cast<wchar_t>(*p);
@@ -69,6 +119,7 @@ bool open_line_editor(const char* prompt)
     el_wset(editor, EL_PROMPT, prompt_of);
     el_wset(editor, EL_EDITOR, L"emacs");
     el_wset(editor, EL_GETCFN, read_character);
+    insert_latin_1(editor);
     return true;
 }
 
@@ -78,8 +129,20 @@ LineRead edit_line(std::string* line)
     // A Ctrl-C between two lines has been answered by the terminal, which
     // dropped what was typed ahead; it is no interruption of this line.
     forget_line_interrupt();
+    struct sigaction before_stop {};
+    sigaction(SIGTSTP, nullptr, &before_stop);
+    bool stoppable = before_stop.sa_handler != SIG_IGN;
+    if (stoppable) set_handler(SIGTSTP, on_stop_signal, &before_stop);
     const wchar_t* text = el_wgets(editor, &count);
+    if (stoppable) sigaction(SIGTSTP, &before_stop, nullptr);
+    // A Ctrl-Z after the last key read: the terminal is the shell's again.
+    if (stop_asked) {
+        stop_asked = 0;
+        kill(0, SIGTSTP);
+    }
     if (line_interrupt_seen()) {
+        typed = TypedBytes{};
+        ready.clear();
         std::fputs("\n", stdout);
         std::fflush(stdout);
         return LineRead::interrupted;

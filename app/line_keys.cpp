@@ -245,13 +245,18 @@ LineOutcome perform_line(const std::string& line, bool log, void (*print_out)(co
     LineOutcome outcome;
     if (!keys_read(pieces)) return outcome;
     std::optional<std::string> shown_x;
+    // The line's keys are one step for undo, however many words stand
+    // between them; an undo or a redo on the line begins a new one.
+    bool step_begun = false;
     for (const Piece& piece : pieces) {
         if (piece.word) {
             if (!perform_word(*piece.word)) return LineOutcome{true, false};
             shown_x.reset();  // undo or redo may have changed X
+            if (*piece.word == LineWord::undo || *piece.word == LineWord::redo) step_begun = false;
             continue;
         }
-        remember_for_undo();
+        if (!step_begun) remember_for_undo();
+        step_begun = true;
         BatchOutcome run = run_batch(piece.keys, 0, log, &line_hooks);
         forget_line_interrupt();
         if (calc.calc_mode == MODE_RUN) calc.calc_mode = MODE_EXEC;  // an error ended the run

@@ -6,6 +6,7 @@
 #include "engine/buttons.h"
 #include "files/key_words.h"
 #include "text/blanks.h"
+#include "text/format_character.h"
 #include "text/quoted_text.h"
 #include "text/typed_sign.h"
 #include "text/utf8.h"
@@ -40,6 +41,10 @@ std::optional<char32_t> key_of(std::string_view field, std::string* why)
     }
     if (length != field.size()) {
         *why = quoted(field) + " is not one character";
+        return std::nullopt;
+    }
+    if (is_format_character(cp)) {
+        *why = code_point_name(cp) + " is an invisible format character, not a key";
         return std::nullopt;
     }
     if (!is_typed_sign(cp)) {

@@ -62,10 +62,64 @@ TEST(LogLimit, EverySuffixMultipliesByItsPowerOf1024)
 
 TEST(LogLimit, AnythingElseIsRefused)
 {
-    for (std::string typed : {"", "K", "-1", "1.5M", "1KB", "1T", "4294967297G", "4611686018427387905"}) {
-        Outcome o = log_limit_of(typed);
-        EXPECT_EQ(o.status, 2) << typed;
-        EXPECT_EQ(o.said.rfind("mero: not a size '" + typed + "'\n", 0), 0u) << o.said;
+    const std::string form = "--log-limit: a size (digits, then K, M, G or nothing), not";
+    const std::string most = "--log-limit: at most 4294967296G, not";
+    const struct {
+        const char* typed;
+        const std::string& why;
+    } cases[] = {
+        {"", form}, {"K", form}, {"-1", form}, {"+1", form}, {"1.5M", form}, {"1KB", form}, {"1T", form},
+        {" 1M", form}, {"1M ", form}, {"1e3", form}, {"0x10", form},
+        {"4294967297G", most}, {"4611686018427387905", most}, {"99999999999999999999999K", most},
+    };
+    for (const auto& c : cases) {
+        Outcome o = log_limit_of(c.typed);
+        EXPECT_EQ(o.status, 2) << c.typed;
+        EXPECT_EQ(o.said.rfind("mero: " + c.why + " '" + c.typed + "'\n", 0), 0u) << o.said;
+    }
+}
+
+// --timeout reads its number by the rule --log-limit reads its size by,
+// counted in milliseconds, a fraction of one rounded up.
+TEST(Timeout, APlainDecimalNumberOfSecondsUpToADay)
+{
+    const struct {
+        const char* typed;
+        uint64_t ms;  // 0: refused with why
+        const char* why;
+    } cases[] = {
+        {"5", 5000, ""}, {"0.5", 500, ""}, {".5", 500, ""}, {"5.", 5000, ""}, {"007", 7000, ""},
+        {"0.0001", 1, ""}, {"1.0005", 1001, ""}, {"86400", 86400000, ""}, {"86400.000", 86400000, ""},
+        {" 5", 0, "a number of seconds (digits, at most one point)"},
+        {"5 ", 0, "a number of seconds (digits, at most one point)"},
+        {"1e9", 0, "a number of seconds (digits, at most one point)"},
+        {"+5", 0, "a number of seconds (digits, at most one point)"},
+        {"1,5", 0, "a number of seconds (digits, at most one point)"},
+        {"1.2.3", 0, "a number of seconds (digits, at most one point)"},
+        {".", 0, "a number of seconds (digits, at most one point)"},
+        {"5K", 0, "a number of seconds (digits, at most one point)"},
+        {"inf", 0, "a number of seconds (digits, at most one point)"},
+        {"0", 0, "more than 0 seconds"},
+        {"0.000", 0, "more than 0 seconds"},
+        {"86400.0001", 0, "at most 86400 seconds"},
+        {"100000", 0, "at most 86400 seconds"},
+        {"99999999999999999999999", 0, "at most 86400 seconds"},
+    };
+    for (const auto& c : cases) {
+        std::string program = "mero", name = "--timeout", value = c.typed, keys = "-e", one = "1";
+        char* argv[] = {program.data(), name.data(), value.data(), keys.data(), one.data()};
+        Options o;
+        testing::internal::CaptureStderr();
+        int status = handle_command_line(5, argv, &o);
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.ms != 0) {
+            EXPECT_EQ(status, -1) << c.typed << said;
+            EXPECT_EQ(o.script.timeout_ms, c.ms) << c.typed;
+        } else {
+            EXPECT_EQ(status, 2) << c.typed;
+            std::string first = "mero: --timeout: " + std::string(c.why) + ", not '" + c.typed + "'\n";
+            EXPECT_EQ(said.rfind(first, 0), 0u) << said;
+        }
     }
 }
 
@@ -178,9 +232,20 @@ TEST(CommandLine, RefusalsNameTheArgumentAndShowTheUsage)
         {{"--timeout"}, "missing SECONDS after '--timeout'"},
         {{"--load-program"}, "missing FILE after '--load-program'"},
         {{"--list", "--log-limit"}, "missing SIZE after '--log-limit'"},
-        {{"--timeout", "0", "-e", "1"}, "not a number of seconds '0'"},
-        {{"--timeout=", "-e", "1"}, "not a number of seconds ''"},
-        {{"--log-limit=1T"}, "not a size '1T'"},
+        {{"--timeout", "0", "-e", "1"}, "--timeout: more than 0 seconds, not '0'"},
+        {{"--timeout=", "-e", "1"}, "--timeout: a number of seconds (digits, at most one point), not ''"},
+        {{"--log-limit=1T"}, "--log-limit: a size (digits, then K, M, G or nothing), not '1T'"},
+        // Keys of -e cut into several arguments: the hint, with the command meant.
+        {{"-e", "3", "ENTER", "4", "+"},
+         "unknown argument 'ENTER' (the keys of -e are one argument: mero -e '3 ENTER 4 +')"},
+        {{"--no-state", "-e", "2", "-3", "+", "--save"},
+         "unknown argument '-3' (the keys of -e are one argument: mero -e '2 -3 +')"},
+        {{"-e", "1", "it's"}, "unknown argument 'it's' (the keys of -e are one argument: quote them)"},
+        // Not after -e's keys, or spelt as an option: no hint.
+        {{"-e", "1", "--save", "2"}, "unknown argument '2'"},
+        {{"-e", "-", "2"}, "unknown argument '2'"},
+        {{"ENTER", "-e", "1"}, "unknown argument 'ENTER'"},
+        {{"-e", "1", "-x"}, "unknown argument '-x'"},
         {{"--dir=", "-e", "1"}, "not a directory name ''"},
         {{"--dir"}, "missing DIR after '--dir'"},
         {{"-e", "1", "--list"}, "only one of -e, --list and --load-program, not also '--list'"},

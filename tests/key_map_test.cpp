@@ -53,6 +53,16 @@ TEST(KeyMapText, LinesAreReadOrRefusedWithTheFirstFaultsLine)
         {"\u00A0 y^x", "line 1: U+00A0 is a control or a blank, not a key"},
         {"\x01 y^x", "line 1: U+0001 is a control or a blank, not a key"},
         {"\x12 y^x", "line 1: U+0012 is a control or a blank, not a key"},  // Ctrl-R: redo
+        // Format characters: invisible, and the bidi ones reorder what follows.
+        {"\u2066 y^x", "line 1: U+2066 is an invisible format character, not a key"},
+        {"\u2069 y^x", "line 1: U+2069 is an invisible format character, not a key"},
+        {"\u061C y^x", "line 1: U+061C is an invisible format character, not a key"},
+        {"\u200D y^x", "line 1: U+200D is an invisible format character, not a key"},
+        {"\U000E0001 y^x", "line 1: U+E0001 is an invisible format character, not a key"},
+        {"\U0001343F y^x", "line 1: U+1343F is an invisible format character, not a key"},
+        // ... and no message shows one raw: escaped, or cut before its escape.
+        {"\u00FC \u2067", "line 1: unknown name \"\\xe2\\x81\\xa7\""},
+        {"\u202Ex y^x", "line 1: \"...\" is not one character"},
         {"\u00FC power", "line 1: unknown name \"power\""},
         {"\u00FC 7", "line 1: unknown name \"7\""},
         {"\u00FC y^x\n\nS sqrt\n", "line 3: \"S\" is already a key"},

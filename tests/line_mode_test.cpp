@@ -143,6 +143,22 @@ TEST_F(LineKeys, UndoTakesBackALineAndQuitEnds)
     EXPECT_TRUE(last.quit);
 }
 
+// Words between the keys of a line do not cut it into steps; an undo or
+// a redo on it does.
+TEST_F(LineKeys, UndoTakesBackTheWholeLineWhateverWordsStandInIt)
+{
+    line("5");
+    line("6 + stack 2 * list 1 -");
+    EXPECT_EQ(calc.x, 21);
+    EXPECT_EQ(line("undo"), Lines{"5.000000000"});
+    EXPECT_EQ(line("undo"), Lines{"0.000000000"});
+    line("5");
+    line("7 undo 8 stack 9");
+    EXPECT_EQ(calc.x, 9);
+    EXPECT_EQ(line("undo"), Lines{"5.000000000"}) << "the keys after the undo word are one step";
+    EXPECT_EQ(line("undo"), Lines{"0.000000000"}) << "the 7 the undo word took back is no step";
+}
+
 TEST_F(LineKeys, RedoGivesBackWhatUndoTookUntilTheNextLineOfKeys)
 {
     line("5");

@@ -27,6 +27,11 @@ TEST(QuotedText, EscapesWhatATerminalActsOnAndKeepsTheRest)
         {"\xc0\xaf", "\\xc0\\xaf"},                                 // overlong
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                        // a surrogate
         {"\xe2\x88", "\\xe2\\x88"},                                 // cut short at the end
+        // Format characters: a bidi isolate or override reorders what follows it.
+        {"a\u2066b\u2069c", "a\\xe2\\x81\\xa6b\\xe2\\x81\\xa9c"},
+        {"\u202E" "gnp.exe", "\\xe2\\x80\\xaegnp.exe"},
+        {"\u061C\u200B\u00AD", "\\xd8\\x9c\\xe2\\x80\\x8b\\xc2\\xad"},
+        {"\U000E0001", "\\xf3\\xa0\\x80\\x81"},
     };
     for (const auto& c : cases) EXPECT_EQ(quoted_text(c.text), c.shown) << c.text;
 }

@@ -76,4 +76,38 @@ TEST(Utf8, DecodesWhereItIsToldToStart)
     EXPECT_EQ(decode_utf8(text, 2, &cp), 0u);
 }
 
+// A prefix begins a sequence exactly when some continuation completes it.
+// After the second byte any continuation does, so the search tries each
+// second byte and fills the rest with 80h.
+bool some_completion_decodes(const std::string& prefix)
+{
+    for (size_t n = prefix.size() + 1; n <= 4; ++n) {
+        for (int second = 0x80; second <= 0xBF; ++second) {
+            std::string whole = prefix;
+            if (whole.size() == 1) whole += static_cast<char>(second);
+            while (whole.size() < n) whole += '\x80';
+            char32_t cp = 0;
+            if (decode_utf8(whole, 0, &cp) == n) return true;
+            if (prefix.size() > 1) break;  // the second byte is given
+        }
+    }
+    return false;
+}
+
+TEST(Utf8, BeginsASequenceWhereMoreBytesCouldCompleteIt)
+{
+    for (int a = 0; a < 256; ++a) {
+        std::string one(1, static_cast<char>(a));
+        ASSERT_EQ(begins_utf8(one), some_completion_decodes(one)) << std::hex << a;
+        for (int b = 0; b < 256; ++b) {
+            std::string two = one + static_cast<char>(b);
+            ASSERT_EQ(begins_utf8(two), some_completion_decodes(two)) << std::hex << a << " " << b;
+        }
+    }
+    EXPECT_TRUE(begins_utf8("\xF0\x9F\x98"));
+    EXPECT_FALSE(begins_utf8("\xF0\x9F\x98(")) << "a wrong third byte";
+    EXPECT_FALSE(begins_utf8("\xE2\x88\x9A")) << "a whole sequence is no beginning";
+    EXPECT_FALSE(begins_utf8(""));
+}
+
 }  // namespace

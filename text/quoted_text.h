@@ -9,8 +9,9 @@
 constexpr size_t QUOTE_LIMIT = 60;
 
 // The text with every byte a terminal could act on written as \xNN: C0
-// controls, DEL, C1 controls (U+0080-U+009F, each of their two bytes) and
-// bytes that are no UTF-8.  Other UTF-8 stays as it is.  A result longer
+// controls, DEL, C1 controls (U+0080-U+009F, each of their two bytes),
+// format characters (bidi controls, zero-width ones: each of their bytes)
+// and bytes that are no UTF-8.  Other UTF-8 stays as it is.  A result longer
 // than `limit` characters is cut to `limit` with "..." at its end.
 std::string quoted_text(std::string_view text, size_t limit = QUOTE_LIMIT);
 

@@ -3,6 +3,7 @@
 // a separator wherever keys are written down).
 #pragma once
 
-// False for C0 and C1 controls, DEL, the Unicode blanks and zero-width
-// format characters, surrogates, noncharacters and values beyond U+10FFFF.
+// False for C0 and C1 controls, DEL, the Unicode blanks, the format
+// characters (text/format_character.h), surrogates, noncharacters and
+// values beyond U+10FFFF.
 bool is_typed_sign(char32_t cp);

@@ -43,3 +43,21 @@ size_t decode_utf8(std::string_view text, size_t i, char32_t* cp)
     *cp = value;
     return n;
 }
+
+bool begins_utf8(std::string_view text)
+{
+    if (text.empty()) return false;
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(0);
+    size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || text.size() >= n) return false;
+    // The lead and the second byte rule out the overlong forms, the
+    // surrogates and what lies beyond U+10FFFF; any continuation completes the rest.
+    unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    for (size_t k = 1; k < text.size(); ++k) {
+        bool fits = k == 1 ? byte(k) >= low && byte(k) <= high : (byte(k) & 0xC0) == 0x80;
+        if (!fits) return false;
+    }
+    return true;
+}

@@ -13,3 +13,7 @@ void append_utf8(std::string& out, char32_t cp);
 // point in *cp; 0 for a byte that begins none (overlong forms, surrogates
 // and a sequence cut short included).
 size_t decode_utf8(std::string_view text, size_t i, char32_t* cp);
+
+// Whether text is a well-formed sequence cut short: more bytes could
+// complete it, where decode_utf8 sees none yet.
+bool begins_utf8(std::string_view text);

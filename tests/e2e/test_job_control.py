@@ -6,13 +6,17 @@ mero runs from an interactive sh with job control inside the tmux pane.
 Suspended (by Ctrl-Z, and by a SIGTSTP from outside) it stops, the shell
 has its screen, cursor and modes back and gets no mouse reports; after
 fg the face is whole again, on a window resized meanwhile too, and the
-mouse reports are back on.
+mouse reports are back on.  The line mode gives the shell the terminal's
+modes at Ctrl-Z, and after fg edits its line again: the prompt and the
+half-typed line drawn anew, nothing echoed twice; stopped while a
+program runs, it runs on after fg.
 """
 
 import os
 import shlex
 import signal
 import sys
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -63,9 +67,74 @@ def resume(session, want, how):
     return ok
 
 
+def last_lines(session, count):
+    lines = [line for line in session.screen() if line]
+    return lines[-count:]
+
+
+def line_mode(binary):
+    """Ctrl-Z and fg in the line mode, from sh (which leaves the terminal's
+    modes as the stopped job left them)."""
+    with th.Session(["env", "PS1=" + PROMPT, "sh", "-i"]) as session:
+        shell = session.program_pid()
+        session.wait_for(lambda: session.screen_text().rstrip().endswith(PROMPT.strip()), what="the prompt")
+        session.send_text("TERM=dumb " + shlex.quote(binary) + " --line\n")
+        session.wait_for("mero>")
+        pid = session.wait_for(lambda: child_named(shell, "mero"), what="mero's pid")
+        time.sleep(0.2)  # the editor takes the terminal over after the prompt
+        session.send_text("12")
+        session.wait_for("mero> 12")
+
+        session.send_keys("C-z")
+        ok = th.expect(session, lambda: process_state(pid) == "T" and last_lines(session, 1) == ["$"],
+                       "line mode, Ctrl-Z at the prompt: mero stopped, the shell prompts",
+                       lambda: session.screen_text(), timeout=4)
+        session.send_text("echo shell\n")
+        ok &= th.expect(session, lambda: last_lines(session, 3) == ["$ echo shell", "shell", "$"],
+                        "line mode, Ctrl-Z: the shell has its modes back (it echoes and reads lines)",
+                        lambda: session.screen_text(), timeout=4)
+        if not ok:
+            return ok
+        session.send_text("fg\n")
+        ok &= th.expect(session, lambda: last_lines(session, 1) == ["mero> 12"],
+                        "line mode, fg: the prompt and the half-typed line drawn again",
+                        lambda: session.screen_text(), timeout=4)
+        session.send_text(" 3 +")
+        time.sleep(0.3)
+        session.send_keys("Enter")
+        ok &= th.expect(session, lambda: last_lines(session, 3) == ["mero> 12 3 +", "15.000000000", "mero>"],
+                        "line mode, fg: the editor's own modes again, nothing echoed twice",
+                        lambda: session.screen_text(), timeout=4)
+
+        # Stopped while a program runs, it runs on after fg.
+        session.send_text("P/R 1 + GTO 01 P/R\n")
+        session.wait_for("03     22  1   GTO 01")
+        time.sleep(0.2)
+        session.send_text("R/S\n")
+        time.sleep(0.3)
+        os.kill(pid, signal.SIGTSTP)
+        ok &= th.expect(session, lambda: process_state(pid) == "T" and last_lines(session, 1) == ["$"],
+                        "line mode, SIGTSTP during a run: mero stopped, the shell prompts",
+                        lambda: session.screen_text(), timeout=4)
+        session.send_text("fg\n")
+        ticks = th.cpu_ticks(pid)
+        time.sleep(0.5)
+        ok &= th.report(process_state(pid) in "RS" and th.cpu_ticks(pid) > ticks,
+                        "line mode, fg during a run: the program runs on", process_state(pid))
+        session.send_keys("C-c")
+        session.wait_for(lambda: last_lines(session, 1) == ["mero>"], what="the prompt after Ctrl-C")
+        time.sleep(0.2)
+        session.send_text("quit\n")
+        session.wait_for(es.VERSION_LINE)
+        session.send_text("echo mero status $?\n")
+        ok &= th.expect(session, lambda: "mero status 0" in session.screen_text(), "line mode: status 0 after quit",
+                        lambda: session.screen_text(), timeout=4)
+    return ok
+
+
 def main(binary):
+    ok = line_mode(binary)
     face = es.first_start_lines()  # no key reaches mero: the hint stays
-    ok = True
     with th.Session(["env", "PS1=" + PROMPT, "sh", "-i"]) as session:
         shell = session.program_pid()
         session.wait_for(lambda: session.screen_text().rstrip().endswith(PROMPT.strip()), what="the prompt")

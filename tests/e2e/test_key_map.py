@@ -7,7 +7,8 @@ map.  Under a UTF-8 locale a mapped key (a German u umlaut for y^x) acts
 as its button and is logged like it; a map with a bad line, or one that
 would change the built-in S, is refused on the bottom row and the
 built-in keys work; a FIFO in the file's place does not hold the start
-up.  --key-map prints the map, or why it is refused.
+up.  --key-map prints the map, or why it is refused; a format character
+(a bidi isolate, say) is no key and never printed raw.
 """
 
 import os
@@ -123,9 +124,32 @@ def key_map_prints_the_added_keys(binary, workdir):
     return ok
 
 
+def format_characters_are_refused(binary, workdir):
+    """Bidi isolates and other invisible format characters are no keys, and
+    --key-map never writes one raw."""
+    ok = True
+    cases = [("\u2066", "U+2066"), ("\u2069", "U+2069"), ("\u061c", "U+061C"), ("\U000e0001", "U+E0001")]
+    for key, name in cases:
+        directory = os.path.join(workdir, name)
+        os.makedirs(directory)
+        config = config_with(directory, ("\u00fc y^x\n%s sqrt\n" % key).encode())
+        got = ef.run(["/usr/bin/env", "XDG_CONFIG_HOME=" + config, binary, "--key-map"], directory)
+        want = (1, b"", ("mero: %s/mero/keys line 2: %s is an invisible format character, not a key\n"
+                         % (config, name)).encode())
+        ok &= th.report(got == want, "--key-map refuses %s on its line" % name, repr(got))
+    directory = os.path.join(workdir, "in a name")
+    os.makedirs(directory)
+    config = config_with(directory, "\u00fc \u2067\n".encode())
+    got = ef.run(["/usr/bin/env", "XDG_CONFIG_HOME=" + config, binary, "--key-map"], directory)
+    raw = [c for c in "\u2066\u2067\u2068\u2069" if c.encode() in got[1] + got[2]]
+    ok &= th.report(got[0] == 1 and not raw and b'unknown name "\\xe2\\x81\\xa7"' in got[2],
+                    "--key-map quotes a format character in a name escaped", repr(got))
+    return ok
+
+
 def main(binary):
     checks = [mapped_keys_press_their_functions, a_bad_line_refuses_the_map, rebinding_s_refuses_the_map,
-              a_fifo_does_not_hold_the_start, key_map_prints_the_added_keys]
+              a_fifo_does_not_hold_the_start, key_map_prints_the_added_keys, format_characters_are_refused]
     return ef.each_in_fresh_directory(binary, checks, "mero-e2e-keymap-")
 
 

@@ -7,7 +7,8 @@ error to a pipe, so every byte it sends to the terminal is seen: a prompt,
 one result line per line typed, not one escape byte.  Ctrl-C stops a
 looping program and clears a half-typed line, Ctrl-D and SIGTERM save and
 quit, and the state.log it leaves is the one `mero -e --save` leaves after
-the same keys.  From a pipe it reads lines with no prompt.
+the same keys.  From a pipe it reads lines with no prompt.  A typed byte
+that is no UTF-8 stands escaped on the line and takes no key after it.
 """
 
 import fcntl
@@ -190,6 +191,35 @@ def check_interrupts(binary):
     return ok
 
 
+def check_typed_bytes(binary):
+    """Keys after a byte that is no UTF-8 arrive as typed, Enter among them;
+    the byte stands escaped on the line, as messages quote it; letters
+    beyond ASCII (the README's x² and √x) are typed as they are."""
+    typed = [(b"\xfe5 1", [b'unknown key "\\xfe5"'], b"\\xfe5 1\r\n"),
+             (b"7 \xe2", [b'unknown key "\\xe2"'], b"7 \\xe2\r\n"),  # a sequence cut short by Enter
+             (b"\xe2\x825", [b'unknown key "\\xe2\\x825"'], b"\\xe2\\x825\r\n"),
+             (b"\xc2\x9b2J 1", [b'unknown key "\\xc2\\x9b2J"'], b"\\xc2\\x9b2J 1\r\n"),  # C1 CSI
+             (b"3 x\xc2\xb2", [b"9.000000000"], b"3 x\xc2\xb2\r\n"),
+             (b"4 \xe2\x88\x9ax", [b"2.000000000"], b"4 \xe2\x88\x9ax\r\n")]
+    with tempfile.TemporaryDirectory(prefix="mero-e2e-line-") as workdir:
+        m = LinePty(binary, workdir)
+        ok = True
+        try:
+            m.read_until(lambda s: PROMPT in s)
+            for keys, want, echo in typed:
+                start = len(m.sent)
+                answered = m.type_line(keys)
+                got = m.sent[start:]
+                lines = result_lines(got, [echo[:-2]])
+                ok &= th.report(answered and lines == want and got.startswith(echo),
+                                "typed %r: shown %r, then %r" % (keys, echo[:-2], want[0]), repr(got))
+            m.type(b"\x04")
+            m.finish()
+        finally:
+            m.kill()
+    return ok
+
+
 def check_bad_lines(binary):
     """A line over 4 KiB is refused whole; --line is refused beside -e."""
     with tempfile.TemporaryDirectory(prefix="mero-e2e-line-") as workdir:
@@ -205,6 +235,16 @@ def check_bad_lines(binary):
                         beside.stderr.startswith(b"mero: not with -e, --list or --load-program: '--line'\n"),
                         "--line beside -e: status 2", repr(beside.stderr))
     return ok
+
+
+def check_undo_takes_the_line(binary):
+    """undo takes back the whole last line of keys, words inside it too."""
+    with tempfile.TemporaryDirectory(prefix="mero-e2e-line-") as workdir:
+        piped = subprocess.run([binary, "--line"], input=b"5\n6 + registers 2 *\nundo\n", cwd=workdir,
+                               capture_output=True, timeout=10)
+        lines = piped.stdout.split(b"\n")
+        return th.report(piped.returncode == 0 and lines[-3:] == [b"5.000000000", VERSION.strip(), b""],
+                         "undo after 6 + registers 2 *: X is 5 again", repr(piped.stdout[-200:]))
 
 
 def check_input_ends_in_a_run(binary):
@@ -226,7 +266,9 @@ def check_input_ends_in_a_run(binary):
 def main(binary):
     ok = check_session(binary)
     ok &= check_interrupts(binary)
+    ok &= check_typed_bytes(binary)
     ok &= check_bad_lines(binary)
+    ok &= check_undo_takes_the_line(binary)
     ok &= check_input_ends_in_a_run(binary)
     return ok
 
