@@ -155,12 +155,16 @@ SessionEnd end_session(bool save)
     }
     char date[26];
     Fault fault;
-    std::string kept;
+    std::string kept, changed;
     platform->date_text(date);
-    if (!save_state_file(date, &fault, &kept)) {
+    if (!save_state_file(date, &fault, &kept, &changed)) {
         end.messages.push_back("state not saved: " + fault.message);
         end.status = FAILED;
-    } else if (!kept.empty()) {
+        return end;
+    }
+    // Saved all the same: what the file could not hold is said, nothing more.
+    if (!changed.empty()) end.messages.push_back(changed);
+    if (!kept.empty()) {
         end.messages.push_back(kept);
         end.status = FAILED;
     }

@@ -172,10 +172,11 @@ void forget_state_file_session()
     session = Session{};
 }
 
-bool save_state_file(const char* date_line, Fault* fault, std::string* kept)
+bool save_state_file(const char* date_line, Fault* fault, std::string* kept, std::string* changed)
 {
     if (fault) *fault = Fault{};
     if (kept) kept->clear();
+    if (changed) changed->clear();
     auto refuse = [&](const std::string& why) {
         if (fault) *fault = Fault{0, why};
         drop_replacement(&session.reserved);
@@ -198,8 +199,10 @@ bool save_state_file(const char* date_line, Fault* fault, std::string* kept)
     if (session.reserved.fd >= 0 && directory_of(session.reserved.temp) != directory)
         drop_replacement(&session.reserved);
 
-    std::string bytes = state_file_bytes(date_line);
+    std::string notice;
+    std::string bytes = state_file_bytes(date_line, &notice);
     if (!replace_file_atomically(file, bytes.data(), bytes.size(), &session.reserved, fault)) return false;
+    if (changed) *changed = notice;
     remember_saved(file);
     return true;
 }
