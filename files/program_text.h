@@ -41,8 +41,8 @@ struct ProgramText {
 // character (C0 but TAB, DEL, C1) is refused wherever it stands, since
 // messages and terminals would act on it.  The first line is the title,
 // taken whole, its bytes below 20h written as their glyphs; the glyphs of
-// 0Ah and 0Dh are refused, as state.log would read them as a line end.  After it,
-// blank lines and comments (from a # that begins a word) are passed over;
+// 0Ah and 0Dh are refused, as state.log would read them as a line end.
+// After it, blank lines and comments (from a # that begins a word) are passed over;
 // every other line is a row: an optional row number of two digits (also
 // "05-" as in state.log), then the fields, then the names.  Fields need
 // the row number before them; the numbers after it that make a row are
