@@ -454,6 +454,35 @@ TEST_F(FileFaults, ADirectoryLockedOnceIsOursUnderAnyName)
     EXPECT_EQ(lock_directory("no such directory"), DirectoryLock::unavailable);
 }
 
+// Mode 0300 for its owner: written and searched, never opened for listing.
+int open_directories_unlisted(const char* path, int flags, mode_t mode)
+{
+    if ((flags & O_DIRECTORY) && !(flags & O_PATH)) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+// The lock needs the directory open for reading; where that is refused,
+// the save does not go ahead unguarded when state.log has come to lead there.
+TEST_F(FileFaults, ADirectoryThatCannotBeListedCannotBeLocked)
+{
+    ASSERT_EQ(mkdir("there", 0700), 0);
+    file_system.open = open_directories_unlisted;
+    EXPECT_EQ(lock_directory("there"), DirectoryLock::unlistable);
+    use_real_file_system();
+
+    start_state_file();
+    ASSERT_EQ(symlink("there/state.log", "state.log"), 0);
+    file_system.open = open_directories_unlisted;
+    std::string reason;
+    EXPECT_FALSE(save(&reason));
+    EXPECT_EQ(reason, "cannot lock ./there, where state.log leads: it cannot be listed");
+    use_real_file_system();
+    EXPECT_FALSE(std::filesystem::exists("there/state.log"));
+}
+
 }  // namespace
 
 namespace {
