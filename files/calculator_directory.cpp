@@ -64,3 +64,5 @@ DirectoryOutcome enter_calculator_directory(const std::string& path, bool creati
 }
 
 const std::string& calculator_directory_name() { return entered_name; }
+
+void forget_calculator_directory_name() { entered_name.clear(); }

@@ -25,3 +25,7 @@ DirectoryOutcome enter_calculator_directory(const std::string& path, bool creati
 // The directory entered, as it was named; empty while the calculator
 // keeps to the current one.
 const std::string& calculator_directory_name();
+
+// Forgets the name entered, as if the calculator had kept to the current
+// directory: for tests, which enter directories of their own.
+void forget_calculator_directory_name();

@@ -9,6 +9,7 @@
 
 #include "engine/program_memory.h"
 #include "files/atomic_file.h"
+#include "files/calculator_directory.h"
 #include "files/directory_lock.h"
 #include "files/file_system.h"
 #include "files/named_file.h"
@@ -68,7 +69,9 @@ std::string removed_directory(const NamedFile& file)
 {
     std::string directory = directory_of(file.path);
     if (!directory_removed(directory)) return "";
-    if (directory == ".") return "the working directory was removed";
+    // Entered for --dir, the working directory is the one the user chose.
+    if (directory == "." && calculator_directory_name().empty()) return "the working directory was removed";
+    if (directory == ".") directory = calculator_directory_name();
     return "the directory " + quoted_name(directory) + " was removed";
 }
 
