@@ -96,10 +96,13 @@ NumberText number_text(double v)
 std::string title_for_its_line(std::string* notice)
 {
     std::string title(calc.program_title, strnlen(calc.program_title, PROGRAM_TITLE_SIZE - 1));
-    size_t at = title.find_first_of("\r\n");
-    if (at == std::string::npos) return title;
-    for (; at != std::string::npos; at = title.find_first_of("\r\n", at)) title[at] = ' ';
-    if (notice) *notice = "title: line end replaced by a blank";
+    bool replaced = false;
+    for (char& c : title)
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+            replaced = true;
+        }
+    if (replaced && notice) *notice = "title: line end replaced by a blank";
     return title;
 }
 
