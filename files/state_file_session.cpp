@@ -69,9 +69,12 @@ std::string removed_directory(const NamedFile& file)
 {
     std::string directory = directory_of(file.path);
     if (!directory_removed(directory)) return "";
-    // Entered for --dir, the working directory is the one the user chose.
-    if (directory == "." && calculator_directory_name().empty()) return "the working directory was removed";
-    if (directory == ".") directory = calculator_directory_name();
+    if (directory == ".") {
+        // Entered for --dir, the working directory is the one the user chose.
+        const std::string& chosen = calculator_directory_name();
+        if (chosen.empty()) return "the working directory was removed";
+        directory = chosen;
+    }
     return "the directory " + quoted_name(directory) + " was removed";
 }
 
