@@ -47,14 +47,25 @@ void tell(SessionStart* start, const std::string& text)
 
 int busy_status() { return session.front == Front::face ? FACE_BUSY : SCRIPT_BUSY; }
 
+// Why a lock that was not taken stops the session, "" when it does not:
+// another calculator holds it, or it cannot be taken, and no session runs
+// unguarded where it writes.
+std::string lock_refusal(DirectoryLock lock, const std::string& directory)
+{
+    if (lock == DirectoryLock::busy) return "another MERO is running in " + directory;
+    if (lock == DirectoryLock::unlistable) return "cannot lock " + directory + ": it cannot be listed";
+    return "";
+}
+
 // Nothing may be read or written while another calculator holds the
 // directory of a file this session writes, whatever the name it is reached by.
 bool lock_directories(const SessionPlan& plan)
 {
-    if (lock_working_directory() == DirectoryLock::busy) {
-        // Started elsewhere, "this directory" would name the wrong one.
-        const std::string& chosen = calculator_directory_name();
-        say("another MERO is running in " + (chosen.empty() ? "this directory" : quoted_name(chosen)));
+    // Started elsewhere, "this directory" would name the wrong one.
+    const std::string& chosen = calculator_directory_name();
+    std::string here = chosen.empty() ? "this directory" : quoted_name(chosen);
+    if (std::string why = lock_refusal(lock_working_directory(), here); !why.empty()) {
+        say(why);
         return false;
     }
     const struct {
@@ -63,8 +74,11 @@ bool lock_directories(const SessionPlan& plan)
     } files[] = {{"state.log", plan.save}, {"data.log", plan.log_limit > 0}};
     for (const auto& file : files) {
         std::string directory;
-        if (file.written && lock_directory_of(file.name, &directory) == DirectoryLock::busy) {
-            say("another MERO is running in " + quoted_name(directory) + ", where " + file.name + " leads");
+        if (!file.written) continue;
+        DirectoryLock lock = lock_directory_of(file.name, &directory);
+        std::string why = lock_refusal(lock, quoted_name(directory) + ", where " + file.name + " leads");
+        if (!why.empty()) {
+            say(why);
             return false;
         }
     }
@@ -164,12 +178,16 @@ SessionEnd end_session(bool save)
     }
     char date[26];
     Fault fault;
-    std::string kept;
+    std::string kept, changed;
     platform->date_text(date);
-    if (!save_state_file(date, &fault, &kept)) {
+    if (!save_state_file(date, &fault, &kept, &changed)) {
         end.messages.push_back("state not saved: " + fault.message);
         end.status = FAILED;
-    } else if (!kept.empty()) {
+        return end;
+    }
+    // Saved all the same: what the file could not hold is said, nothing more.
+    if (!changed.empty()) end.messages.push_back(changed);
+    if (!kept.empty()) {
         end.messages.push_back(kept);
         end.status = FAILED;
     }

@@ -1,5 +1,6 @@
 #include "files/calculator_directory.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -27,25 +28,41 @@ int make_directories(const std::string& path)
     }
 }
 
-}  // namespace
-
-DirectoryOutcome enter_calculator_directory(const std::string& path, bool creating)
+// The directory open on fd, whatever its name leads to by now: what is
+// checked is what is entered.
+DirectoryOutcome enter_opened(int fd, const std::string& path, bool creating)
 {
     struct stat st;
-    if (file_system.stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) return refusal(path, std::strerror(errno));
-        if (!creating) return {DirectoryEntry::missing, ""};
-        if (int error = make_directories(path)) return refusal(path, std::strerror(error));
-        if (file_system.stat(path.c_str(), &st) != 0) return refusal(path, std::strerror(errno));
-    }
+    if (file_system.fstat(fd, &st) != 0) return refusal(path, std::strerror(errno));
     if (!S_ISDIR(st.st_mode)) return refusal(path, "not a directory");
     // Another user's files would be left owned by the wrong user, or be
     // theirs to change under this calculator.
     if (st.st_uid != file_system.geteuid()) return refusal(path, "another user's directory");
-    if (creating && file_system.can_write(path.c_str()) != 0) return refusal(path, std::strerror(errno));
-    if (file_system.chdir(path.c_str()) != 0) return refusal(path, std::strerror(errno));
+    if (creating && file_system.can_write_directory(fd) != 0) return refusal(path, std::strerror(errno));
+    if (file_system.fchdir(fd) != 0) return refusal(path, std::strerror(errno));
     entered_name = path;
     return {DirectoryEntry::entered, ""};
 }
 
+}  // namespace
+
+DirectoryOutcome enter_calculator_directory(const std::string& path, bool creating)
+{
+    // O_PATH: a directory that may be searched but not listed is entered too.
+    const int flags = O_PATH | O_CLOEXEC;
+    int fd = file_system.open(path.c_str(), flags, 0);
+    if (fd < 0) {
+        if (errno != ENOENT) return refusal(path, std::strerror(errno));
+        if (!creating) return {DirectoryEntry::missing, ""};
+        if (int error = make_directories(path)) return refusal(path, std::strerror(error));
+        fd = file_system.open(path.c_str(), flags, 0);
+        if (fd < 0) return refusal(path, std::strerror(errno));
+    }
+    DirectoryOutcome outcome = enter_opened(fd, path, creating);
+    file_system.close(fd);
+    return outcome;
+}
+
 const std::string& calculator_directory_name() { return entered_name; }
+
+void forget_calculator_directory_name() { entered_name.clear(); }

@@ -17,9 +17,15 @@ struct DirectoryOutcome {
 
 // With creating, a missing directory is made (mode 0700, parents too).
 // A file, a directory of another user or one the user cannot write to is
-// refused before anything is touched.
+// refused before anything is touched.  The checks are made on the
+// directory that is entered, opened once: a link swapped meanwhile cannot
+// lead the calculator into another one.
 DirectoryOutcome enter_calculator_directory(const std::string& path, bool creating);
 
 // The directory entered, as it was named; empty while the calculator
 // keeps to the current one.
 const std::string& calculator_directory_name();
+
+// Forgets the name entered, as if the calculator had kept to the current
+// directory: for tests, which enter directories of their own.
+void forget_calculator_directory_name();

@@ -111,13 +111,25 @@ void append_line(const char* text)
 }
 
 // The standard error stream follows the log, so maths library reports
-// land between the button lines; it never writes onto the screen.
-void take_stderr(int fd)
+// land between the button lines; it never writes onto the screen.  0, or
+// the error that left the stream where it was: fd is closed either way,
+// and the log must then not go to the stream.
+int take_stderr(int fd)
 {
-    file_system.dup2(fd, STDERR_FILENO);
+    int moved = fd;
+    if (fd != STDERR_FILENO) {
+        do moved = file_system.dup2(fd, STDERR_FILENO);
+        while (moved < 0 && errno == EINTR);
+    }
+    int error = moved < 0 ? errno : 0;
     if (fd != STDERR_FILENO) file_system.close(fd);
-    log.fd = STDERR_FILENO;
+    if (error == 0) log.fd = STDERR_FILENO;
+    return error;
 }
+
+// A file no line could reach is taken away again: left empty, the next
+// session would rotate it over the log before it.
+void drop_new_file() { file_system.unlink(log.path.c_str()); }
 
 void release_stderr()
 {
@@ -178,7 +190,12 @@ void start_next_file()
         stop_logging(errno);
         return;
     }
-    take_stderr(fd);
+    // The stream is still the full file, data.log.1 now.
+    if (int error = take_stderr(fd)) {
+        drop_new_file();
+        stop_logging(error);
+        return;
+    }
     log.size = 0;
     log.has_presses = false;
     write_header();
@@ -214,7 +231,12 @@ std::string open_data_log(const char* date_line, uint64_t limit)
     int fd = open_named_file(file, O_WRONLY, 0666);
     if (fd < 0) return problem("cannot be written", errno);
     log.saved_stderr = file_system.fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    take_stderr(fd);
+    if (int error = take_stderr(fd)) {
+        drop_new_file();
+        if (log.saved_stderr >= 0) file_system.close(log.saved_stderr);
+        log.saved_stderr = -1;
+        return problem("cannot take over standard error", error);
+    }
     write_header();
     write_out();
     return log.fd < 0 ? take_data_log_notice() : "";

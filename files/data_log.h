@@ -3,7 +3,9 @@
 // be, it stays as it is and the session has no log); a log that reaches
 // its size limit takes that place and a new data.log begins.  A write
 // error stops the log, its last whole line being the end of the file.
-// The standard error stream goes to the log too.
+// The standard error stream goes to the log too; where it cannot be moved
+// there, the log stops (no data log at all, at the start) and says so,
+// and nothing of it reaches the stream.
 #pragma once
 #include <cstdint>
 #include <string>

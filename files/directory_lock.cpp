@@ -33,7 +33,9 @@ DirectoryLock lock_directory(const std::string& path)
 {
     // The directory itself carries the lock: no lock file to create or leave behind.
     int fd = file_system.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return DirectoryLock::unavailable;
+    // flock needs a descriptor open for reading, which a directory of mode
+    // 0300 does not give; what is written there would go unguarded.
+    if (fd < 0) return errno == EACCES ? DirectoryLock::unlistable : DirectoryLock::unavailable;
     struct stat st {};
     if (file_system.fstat(fd, &st) == 0 && already_held(st)) {
         file_system.close(fd);

@@ -4,7 +4,12 @@
 #pragma once
 #include <string>
 
-enum class DirectoryLock { taken, busy, unavailable };
+enum class DirectoryLock {
+    taken,
+    busy,        // another calculator holds it
+    unlistable,  // it may be written, but the lock needs it opened for listing
+    unavailable,
+};
 
 // Locks the directory for as long as the process lives; a directory this
 // process has locked already counts as taken.

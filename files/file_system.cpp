@@ -14,6 +14,7 @@ int open_file(const char* path, int flags, mode_t mode) { return ::open(path, fl
 int control_file(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
 int fallocate_file(int fd, off_t offset, off_t size) { return ::posix_fallocate(fd, offset, size); }
 int can_write_file(const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); }
+int can_write_open_directory(int fd) { return ::faccessat(fd, ".", W_OK, AT_EACCESS); }
 int make_temp(char* path_template) { return ::mkostemp(path_template, O_CLOEXEC); }
 
 // Where the file system cannot rename without replacing, a link and an
@@ -43,6 +44,7 @@ const FileSystem real_file_system = {
     .stat = ::stat,
     .mkdir = ::mkdir,
     .chdir = ::chdir,
+    .fchdir = ::fchdir,
     .getcwd = ::getcwd,
     .fchmod = ::fchmod,
     .fchown = ::fchown,
@@ -54,6 +56,7 @@ const FileSystem real_file_system = {
     .unlink = ::unlink,
     .readlink = ::readlink,
     .can_write = can_write_file,
+    .can_write_directory = can_write_open_directory,
     .flock = ::flock,
     .opendir = ::opendir,
     .readdir = ::readdir,

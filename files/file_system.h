@@ -27,6 +27,7 @@ struct FileSystem {
     int (*stat)(const char* path, struct stat* out);
     int (*mkdir)(const char* path, mode_t mode);
     int (*chdir)(const char* path);
+    int (*fchdir)(int fd);
     char* (*getcwd)(char* buffer, size_t size);
     int (*fchmod)(int fd, mode_t mode);
     int (*fchown)(int fd, uid_t owner, gid_t group);
@@ -40,6 +41,8 @@ struct FileSystem {
     ssize_t (*readlink)(const char* path, char* buffer, size_t size);
     // Whether the effective user may write the file (faccessat, AT_EACCESS).
     int (*can_write)(const char* path);
+    // The same for the directory open on fd (O_PATH will do).
+    int (*can_write_directory)(int fd);
     int (*flock)(int fd, int operation);
     DIR* (*opendir)(const char* path);
     struct dirent* (*readdir)(DIR* dir);

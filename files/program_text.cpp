@@ -287,6 +287,14 @@ bool read_title(std::string line, std::string* title, Fault* why)
                      "a title sign not in code page 437"};
         return false;
     }
+    // state.log keeps the title on one line of its own.
+    size_t line_end = title->find_first_of("\r\n");
+    if (line_end != std::string::npos) {
+        std::string glyph = cp437_text_to_utf8(title->substr(line_end, 1));
+        *why = Fault{0, "the title holds \"" + glyph + "\", which state.log would read as a line end",
+                     "a title sign read as a line end"};
+        return false;
+    }
     if (title->size() > PROGRAM_TITLE_SIZE - 1) {
         std::string most = std::to_string(PROGRAM_TITLE_SIZE - 1);
         *why = Fault{0, "the title is longer than " + most + " characters",

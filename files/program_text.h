@@ -40,14 +40,15 @@ struct ProgramText {
 // Reads a listing.  Lines end in CR LF, LF or a lone CR; a control
 // character (C0 but TAB, DEL, C1) is refused wherever it stands, since
 // messages and terminals would act on it.  The first line is the title,
-// taken whole, its bytes below 20h written as their glyphs.  After it,
-// blank lines and comments (from a # that begins a word) are passed over;
-// every other line is a row: an optional row number of two digits (also
-// "05-" as in state.log), then the fields, then the names.  Fields need
-// the row number before them; the numbers after it that make a row are
-// the fields and win over the names, which must still be names.  Without
-// fields the names alone make the row, as recording would make it from
-// those keys.  A row that recording cannot make, an unknown name, or more
+// taken whole, its bytes below 20h written as their glyphs; the glyphs of
+// 0Ah and 0Dh are refused, as state.log would read them as a line end.
+// After it, blank lines and comments (from a # that begins a word) are
+// passed over; every other line is a row: an optional row number of two
+// digits (also "05-" as in state.log), then the fields, then the names.
+// Fields need the row number before them; the numbers after it that make
+// a row are the fields and win over the names, which must still be names.
+// Without fields the names alone make the row, as recording would make it
+// from those keys.  A row that recording cannot make, an unknown name, or more
 // than 99 rows is refused: false, and *fault says on which line and why.
 // A comment that begins "# ", a number and "row" and says "check" is a
 // check line: one that does not parse, a second one, a row after it, or a

@@ -91,8 +91,23 @@ NumberText number_text(double v)
     return out;
 }
 
+// The title as its one line can hold it: a line end inside would end the
+// line there, and the next start would find the file damaged.
+std::string title_for_its_line(std::string* notice)
+{
+    std::string title(calc.program_title, strnlen(calc.program_title, PROGRAM_TITLE_SIZE - 1));
+    bool replaced = false;
+    for (char& c : title)
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+            replaced = true;
+        }
+    if (replaced && notice) *notice = "title: line end replaced by a blank";
+    return title;
+}
+
 // The file as the formats give it, with "\n" line ends.
-std::string state_text(const char* date_line)
+std::string state_text(const char* date_line, std::string* notice)
 {
     char date[26];
     std::snprintf(date, sizeof date, "%s", date_line);
@@ -107,7 +122,7 @@ std::string state_text(const char* date_line)
     append_format(out, "LastX: %s\n", number_text(calc.last_x).text);
     append_format(out, "MEMORY REGISTERS VALUES:\n");
     for (int i = 0; i < 10; ++i) append_format(out, "%i: %s\n", i, number_text(calc.reg[i]).text);
-    append_format(out, "PROGRAM TITLE: %.*s\n", PROGRAM_TITLE_SIZE - 1, calc.program_title);
+    append_format(out, "PROGRAM TITLE: %s\n", title_for_its_line(notice).c_str());
     append_format(out, "PROGRAM INDEX AT ROW: %i\n", calc.cur_row);
     append_format(out, "PROGRAM LAST ROW AT:  %i\n", calc.last_row);
     append_format(out, "PROGRAM LIST: (keep the format RR- XX YY ZZ to avoid error in loading)\n");
@@ -137,7 +152,10 @@ std::string with_crlf(const std::string& text)
 
 const char STATE_FILE[] = "state.log";
 
-std::string state_file_bytes(const char* date_line) { return with_crlf(state_text(date_line)); }
+std::string state_file_bytes(const char* date_line, std::string* notice)
+{
+    return with_crlf(state_text(date_line, notice));
+}
 
 StateLoad load_named(const NamedFile& file)
 {

@@ -57,7 +57,11 @@ StateFileStart start_state_file(DamagedState damaged = DamagedState::set_aside);
 // that appeared or vanished) is someone else's change: it is first kept
 // as state.log.conflict (.conflict.1, ...), and *kept, when given, says
 // so; it is empty when there was no such change.
-bool save_state_file(const char* date_line, Fault* fault, std::string* kept = nullptr);
+//
+// A title byte the title's line cannot hold (0Dh, 0Ah) is saved as a
+// blank, and *changed, when given, says so; it is empty otherwise.
+bool save_state_file(const char* date_line, Fault* fault, std::string* kept = nullptr,
+                     std::string* changed = nullptr);
 
 // Forgets what start_state_file decided, dropping its reservation: for a
 // session that ends without saving, and for tests.

@@ -146,12 +146,13 @@ void read_named_value(Reader& r, double* value)
 }
 
 // "PROGRAM TITLE: text": the title is the rest of this line only, so an
-// empty title does not take the next line for itself.
+// empty title does not take the next line for itself.  Only spaces go
+// before it: a TAB is the title's byte 09h, the glyph it begins with.
 void read_title(Reader& r)
 {
     Span word, title;
     if (!read_word(r, &word) || !read_word(r, &word)) return;
-    skip_blanks(r);
+    while (r.pos < r.end && *r.pos == ' ') ++r.pos;
     if (!read_rest_of_line(r, &title)) return;
     size_t size = std::min(title.size, size_t{PROGRAM_TITLE_SIZE - 1});
     std::memcpy(calc.program_title, title.text, size);

@@ -9,6 +9,7 @@
 
 #include "engine/program_memory.h"
 #include "files/atomic_file.h"
+#include "files/calculator_directory.h"
 #include "files/directory_lock.h"
 #include "files/file_system.h"
 #include "files/named_file.h"
@@ -68,7 +69,12 @@ std::string removed_directory(const NamedFile& file)
 {
     std::string directory = directory_of(file.path);
     if (!directory_removed(directory)) return "";
-    if (directory == ".") return "the working directory was removed";
+    if (directory == ".") {
+        // Entered for --dir, the working directory is the one the user chose.
+        const std::string& chosen = calculator_directory_name();
+        if (chosen.empty()) return "the working directory was removed";
+        directory = chosen;
+    }
     return "the directory " + quoted_name(directory) + " was removed";
 }
 
@@ -172,10 +178,11 @@ void forget_state_file_session()
     session = Session{};
 }
 
-bool save_state_file(const char* date_line, Fault* fault, std::string* kept)
+bool save_state_file(const char* date_line, Fault* fault, std::string* kept, std::string* changed)
 {
     if (fault) *fault = Fault{};
     if (kept) kept->clear();
+    if (changed) changed->clear();
     auto refuse = [&](const std::string& why) {
         if (fault) *fault = Fault{0, why};
         drop_replacement(&session.reserved);
@@ -189,8 +196,10 @@ bool save_state_file(const char* date_line, Fault* fault, std::string* kept)
     std::string directory = directory_of(file.path);
     if (session.started) {
         // The name may lead elsewhere by now; that directory must be ours too.
-        if (lock_directory(directory) == DirectoryLock::busy)
-            return refuse("another MERO is running in " + quoted_name(directory) + ", where " + STATE_FILE + " leads");
+        DirectoryLock lock = lock_directory(directory);
+        std::string where = quoted_name(directory) + ", where " + STATE_FILE + " leads";
+        if (lock == DirectoryLock::busy) return refuse("another MERO is running in " + where);
+        if (lock == DirectoryLock::unlistable) return refuse("cannot lock " + where + ": it cannot be listed");
         std::string ignored, why;
         if (!keep_their_change(file, kept ? kept : &ignored, &why)) return refuse(why);
     }
@@ -198,8 +207,10 @@ bool save_state_file(const char* date_line, Fault* fault, std::string* kept)
     if (session.reserved.fd >= 0 && directory_of(session.reserved.temp) != directory)
         drop_replacement(&session.reserved);
 
-    std::string bytes = state_file_bytes(date_line);
+    std::string notice;
+    std::string bytes = state_file_bytes(date_line, &notice);
     if (!replace_file_atomically(file, bytes.data(), bytes.size(), &session.reserved, fault)) return false;
+    if (changed) *changed = notice;
     remember_saved(file);
     return true;
 }

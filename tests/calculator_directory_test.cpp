@@ -1,5 +1,6 @@
 // The directory chosen for state.log and data.log: made only when a run
 // writes, entered, or refused with the working directory left alone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +33,7 @@ struct RealFileSystemAfter {
 
 uid_t someone_else() { return ::geteuid() + 1; }
 int mkdir_denied(const char*, mode_t) { errno = EACCES; return -1; }
-int write_denied(const char*) { errno = EACCES; return -1; }
+int write_denied(int) { errno = EACCES; return -1; }
 
 TEST(CalculatorDirectory, MadeWithItsParentsOnlyWhenWritingAndEntered)
 {
@@ -67,7 +68,7 @@ TEST(CalculatorDirectory, RefusedBeforeAnythingIsTouched)
         {"under a file", "file/d", [] {}, "Not a directory"},
         {"another user's", "mine", [] { file_system.geteuid = someone_else; }, "another user's directory"},
         {"not made", "new/d", [] { file_system.mkdir = mkdir_denied; }, "Permission denied"},
-        {"not writable", "mine", [] { file_system.can_write = write_denied; }, "Permission denied"},
+        {"not writable", "mine", [] { file_system.can_write_directory = write_denied; }, "Permission denied"},
     };
     for (const auto& c : cases) {
         ScratchDir scratch;
@@ -81,6 +82,75 @@ TEST(CalculatorDirectory, RefusedBeforeAnythingIsTouched)
         EXPECT_NE(outcome.message.find(c.path), std::string::npos) << c.what << ": " << outcome.message;
         EXPECT_EQ(current_directory(), scratch.path()) << c.what;
         EXPECT_FALSE(is_directory("new")) << c.what;
+    }
+}
+
+// "theirs" belongs to another user; "link" leads to "mine" until the
+// calculator has first looked it up, then to "theirs", as a user racing
+// the checks would make it.
+ino_t their_inode = 0;
+bool swapped = false;
+
+void swap_link_once(const char* path)
+{
+    if (swapped || std::string(path) != "link") return;
+    swapped = true;
+    ASSERT_EQ(::symlink("theirs", "link.new"), 0);
+    ASSERT_EQ(::rename("link.new", "link"), 0);
+}
+void as_their_owner(struct stat* st)
+{
+    if (st->st_ino == their_inode) st->st_uid = someone_else();
+}
+int open_then_swap(const char* path, int flags, mode_t mode)
+{
+    int fd = ::open(path, flags, mode);
+    swap_link_once(path);
+    return fd;
+}
+int stat_then_swap(const char* path, struct stat* st)
+{
+    int result = ::stat(path, st);
+    as_their_owner(st);
+    swap_link_once(path);
+    return result;
+}
+int lstat_then_swap(const char* path, struct stat* st)
+{
+    int result = ::lstat(path, st);
+    as_their_owner(st);
+    swap_link_once(path);
+    return result;
+}
+int fstat_as_owner(int fd, struct stat* st)
+{
+    int result = ::fstat(fd, st);
+    as_their_owner(st);
+    return result;
+}
+
+TEST(CalculatorDirectory, TheDirectoryCheckedIsTheOneEntered)
+{
+    for (bool creating : {true, false}) {
+        ScratchDir scratch;
+        RealFileSystemAfter restore;
+        ASSERT_EQ(mkdir("mine", 0700), 0);
+        ASSERT_EQ(mkdir("theirs", 0700), 0);
+        ASSERT_EQ(symlink("mine", "link"), 0);
+        struct stat st;
+        ASSERT_EQ(::stat("theirs", &st), 0);
+        their_inode = st.st_ino;
+        swapped = false;
+        file_system.open = open_then_swap;
+        file_system.stat = stat_then_swap;
+        file_system.lstat = lstat_then_swap;
+        file_system.fstat = fstat_as_owner;
+        DirectoryOutcome outcome = enter_calculator_directory("link", creating);
+        use_real_file_system();
+        EXPECT_TRUE(swapped) << "the link was looked up";
+        ASSERT_EQ(outcome.entry, DirectoryEntry::entered) << outcome.message;
+        EXPECT_EQ(current_directory(), scratch.path() + "/mine") << "creating " << creating;
+        ASSERT_EQ(chdir(scratch.path().c_str()), 0);
     }
 }
 

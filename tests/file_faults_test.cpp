@@ -427,6 +427,74 @@ TEST_F(FileFaults, ALimitOfZeroLeavesTheFilesAlone)
     EXPECT_EQ(read_file("data.log"), "keep me");
 }
 
+// dup2 fails once, on the call numbered failing_dup2 (0: the first).
+int dup2_calls = 0;
+int failing_dup2 = 0;
+int dup2_failing_once(int fd, int new_fd)
+{
+    if (dup2_calls++ == failing_dup2) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::dup2(fd, new_fd);
+}
+
+// Standard error into the file "terminal" for as long as it lives: what
+// the screen would get.
+struct StderrToTerminalFile {
+    int saved = ::dup(STDERR_FILENO);
+    StderrToTerminalFile()
+    {
+        int fd = ::open("terminal", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StderrToTerminalFile()
+    {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+};
+
+// The log goes where standard error goes; when the stream cannot follow
+// the file, the log stops, says so, and none of it reaches the screen.
+TEST_F(FileFaults, AStreamThatCannotFollowTheLogGetsNoneOfIt)
+{
+    write_file("data.log", "yesterday");
+    {
+        StderrToTerminalFile terminal;
+        dup2_calls = failing_dup2 = 0;
+        file_system.dup2 = dup2_failing_once;
+        EXPECT_EQ(open_data_log(DATE), std::string("data.log cannot take over standard error: ") +
+                                           std::strerror(EBADF) + "; no data log this session");
+        log_button(BUTTON_SQRT, false);
+        flush_data_log();
+        close_data_log();
+        use_real_file_system();
+    }
+    EXPECT_EQ(read_file("terminal"), "");
+    EXPECT_EQ(read_file("data.log.1"), "yesterday");
+    EXPECT_FALSE(std::filesystem::exists("data.log")) << "an empty log would be rotated over data.log.1";
+
+    // The switch to a new file, once the first is full.
+    std::filesystem::remove("data.log.1");
+    {
+        StderrToTerminalFile terminal;
+        dup2_calls = 0;
+        failing_dup2 = 1;
+        file_system.dup2 = dup2_failing_once;
+        EXPECT_EQ(open_data_log(DATE, 1000), "");
+        for (int i = 0; i < 30; ++i) log_button(BUTTON_1, false);
+        close_data_log();
+        EXPECT_EQ(take_data_log_notice(), std::string("data.log: ") + std::strerror(EBADF) + "; logging stopped");
+        use_real_file_system();
+    }
+    EXPECT_EQ(read_file("terminal"), "");
+    std::string full = read_file("data.log.1");
+    EXPECT_EQ(full.substr(full.size() - 12), "END LOG FILE") << "nothing after its closing text";
+    EXPECT_FALSE(std::filesystem::exists("data.log"));
+}
+
 TEST_F(FileFaults, AWriteErrorStopsTheLogWithOneNotice)
 {
     for (int error : {ENOSPC, EIO}) {
@@ -452,6 +520,35 @@ TEST_F(FileFaults, ADirectoryLockedOnceIsOursUnderAnyName)
     EXPECT_EQ(lock_working_directory(), DirectoryLock::taken);
     EXPECT_EQ(lock_directory(scratch.path()), DirectoryLock::taken);
     EXPECT_EQ(lock_directory("no such directory"), DirectoryLock::unavailable);
+}
+
+// Mode 0300 for its owner: written and searched, never opened for listing.
+int open_directories_unlisted(const char* path, int flags, mode_t mode)
+{
+    if ((flags & O_DIRECTORY) && !(flags & O_PATH)) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+// The lock needs the directory open for reading; where that is refused,
+// the save does not go ahead unguarded when state.log has come to lead there.
+TEST_F(FileFaults, ADirectoryThatCannotBeListedCannotBeLocked)
+{
+    ASSERT_EQ(mkdir("there", 0700), 0);
+    file_system.open = open_directories_unlisted;
+    EXPECT_EQ(lock_directory("there"), DirectoryLock::unlistable);
+    use_real_file_system();
+
+    start_state_file();
+    ASSERT_EQ(symlink("there/state.log", "state.log"), 0);
+    file_system.open = open_directories_unlisted;
+    std::string reason;
+    EXPECT_FALSE(save(&reason));
+    EXPECT_EQ(reason, "cannot lock ./there, where state.log leads: it cannot be listed");
+    use_real_file_system();
+    EXPECT_FALSE(std::filesystem::exists("there/state.log"));
 }
 
 }  // namespace

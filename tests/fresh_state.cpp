@@ -6,6 +6,7 @@
 #include "engine/machine.h"
 #include "engine/stack.h"
 #include "engine/view_state.h"
+#include "files/calculator_directory.h"
 #include "files/file_system.h"
 #include "files/state_file.h"
 #include "platform/surface.h"
@@ -24,4 +25,5 @@ void reset_all_state(void (*starve_handler)())
     install_views();
     use_real_file_system();
     forget_state_file_session();
+    forget_calculator_directory_name();
 }

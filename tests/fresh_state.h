@@ -2,7 +2,8 @@
 // fixtures, the fuzzers and the benchmark: the machine (calculator and
 // program), the view, the random generator, the input loop's memory and
 // notices, the surface, the test platform, the engine's host, the
-// file-system table and what the state file's session decided.
+// file-system table, what the state file's session decided and the name
+// of the directory --dir entered.
 #pragma once
 
 // starve_handler: what a wait for a key the queue does not hold does

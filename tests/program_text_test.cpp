@@ -239,22 +239,24 @@ TEST_F(ProgramTextTest, ControlBytesAreRefusedWithTheirLine)
 }
 
 // The glyphs of the bytes below 20h are the way to write those bytes in a
-// title: listed as glyphs, loaded back as the bytes.
+// title: listed as glyphs, loaded back as the bytes.  Those of 0Ah and 0Dh
+// are refused, below.
 TEST_F(ProgramTextTest, TitleGlyphsOfControlBytesRoundTrip)
 {
     const std::string glyphs =
-        "\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640\u266A\u266B\u263C"
+        "\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u2642\u2640\u266B\u263C"
         "\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190\u221F\u2194\u25B2\u25BC"
         " \u2302";
     std::string bytes;
-    for (int b = 1; b < 0x20; ++b) bytes += static_cast<char>(b);
+    for (int b = 1; b < 0x20; ++b)
+        if (b != '\n' && b != '\r') bytes += static_cast<char>(b);
     bytes += " \x7f";
     ProgramText p;
     Fault fault;
     ASSERT_TRUE(read_program_listing(glyphs + "\nSIN\n", &p, &fault)) << fault.message;
     EXPECT_EQ(p.title, bytes);
     install_program(p);
-    EXPECT_EQ(program_listing(), glyphs + "\n01        23   SIN\n# 01 rows, check AA31\n");
+    EXPECT_EQ(program_listing(), glyphs + "\n01        23   SIN\n# 01 rows, check 8442\n");
 }
 
 TEST_F(ProgramTextTest, TitlesStateLogCannotHoldAreRefused)
@@ -278,6 +280,29 @@ TEST_F(ProgramTextTest, TitlesStateLogCannotHoldAreRefused)
         if (!c.ok) {
             EXPECT_EQ(fault.at, 1) << c.title;
         }
+    }
+}
+
+// state.log would end the title's line at the byte these glyphs stand for,
+// and read the rest of the title as the next line.
+TEST_F(ProgramTextTest, TitleGlyphsOfLineEndsAreRefusedOnTheTitleLine)
+{
+    const struct {
+        std::string text;
+        const char* glyph;
+    } cases[] = {
+        {"T\u25D9X\n5\n", "\u25D9"},
+        {"\u266A\r\nSIN\r\n", "\u266A"},
+        {"\xEF\xBB\xBF  A \u263A\u266A\u25D9\n", "\u266A"},
+    };
+    for (const auto& c : cases) {
+        ProgramText p;
+        Fault fault;
+        EXPECT_FALSE(read_program_listing(c.text, &p, &fault)) << c.text;
+        EXPECT_EQ(fault.at, 1) << c.text;
+        EXPECT_EQ(fault.message, std::string("the title holds \"") + c.glyph + "\", which state.log would read as a line end")
+            << c.text;
+        EXPECT_EQ(fault.brief, "a title sign read as a line end") << c.text;
     }
 }
 

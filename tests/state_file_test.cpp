@@ -414,6 +414,63 @@ TEST_F(StateFileTest, HandEditedFileLoadsInFileOrder)
     EXPECT_EQ(std::string(calc.program_title), std::string(59, 'T'));
 }
 
+// Every byte a title may hold comes back from the file, wherever it stands
+// in the title; a TAB after "TITLE: " is the title's own first byte.
+TEST_F(StateFileTest, EveryTitleByteButTheLineEndsComesBack)
+{
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\n' && b != '\r' && b != ' ') bytes += static_cast<char>(b);
+    std::vector<std::string> titles = {"\tbegins with a TAB"};
+    for (size_t from = 0; from < bytes.size(); from += PROGRAM_TITLE_SIZE - 4) {
+        // Blanks inside and at the end, as a listing may give them.
+        titles.push_back(bytes.substr(from, PROGRAM_TITLE_SIZE - 4) + "  ");
+        titles.back().insert(titles.back().size() / 2, " ");
+    }
+    for (const std::string& title : titles) {
+        reset_all_state();
+        std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", title.c_str());
+        ASSERT_TRUE(save());
+        reset_all_state();
+        StateLoad load = load_state_file();
+        EXPECT_EQ(load.fault.message, "") << title;
+        EXPECT_EQ(std::string(calc.program_title), title);
+    }
+}
+
+// Whatever put a line end into the title, the file keeps it on its one
+// line: a blank stands for it, the save goes ahead and says so.
+TEST_F(StateFileTest, LineEndsInTheTitleAreSavedAsBlanksAndSaid)
+{
+    const struct {
+        const char* title;
+        const char* saved;
+        const char* loaded;  // the blanks before a title are the line's
+    } cases[] = {
+        {"T\nX", "T X", "T X"},
+        {"\r\n", "  ", ""},
+        {"A\rB\nC\r", "A B C ", "A B C "},
+    };
+    for (const auto& c : cases) {
+        reset_all_state();
+        std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", c.title);
+        Fault fault;
+        std::string kept, changed;
+        ASSERT_TRUE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault, &kept, &changed)) << fault.message;
+        EXPECT_EQ(changed, "title: line end replaced by a blank") << c.title;
+        std::vector<std::string> lines = split_crlf(read_file("state.log"));
+        ASSERT_EQ(lines.size(), 123u) << c.title;
+        EXPECT_EQ(lines[18], std::string("PROGRAM TITLE: ") + c.saved) << c.title;
+        reset_all_state();
+        EXPECT_EQ(load_state_file().fault.message, "") << c.title;
+        EXPECT_STREQ(calc.program_title, c.loaded) << c.title;
+    }
+    // A title that fits says nothing.
+    std::string kept, changed = "left over";
+    ASSERT_TRUE(save_state_file("Tue Dec 15 03:56:51 2026\n", nullptr, &kept, &changed));
+    EXPECT_EQ(changed, "");
+}
+
 TEST_F(StateFileTest, EveryTruncationKeepsWhatWasNotReached)
 {
     set_full_state();

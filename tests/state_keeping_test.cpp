@@ -15,6 +15,7 @@
 
 #include "engine/machine.h"
 #include "engine/program_memory.h"
+#include "files/calculator_directory.h"
 #include "files/file_system.h"
 #include "files/state_file.h"
 #include "tests/fresh_state.h"
@@ -310,6 +311,20 @@ TEST_F(StateKeeping, ARemovedWorkingDirectoryIsNamedAsSuch)
     StateFileStart start = start_state_file();
     EXPECT_FALSE(start.can_save);
     EXPECT_EQ(start.cannot_save, "the working directory was removed");
+    ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+}
+
+// Entered for --dir, the working directory is the one the user named.
+TEST_F(StateKeeping, ARemovedChosenDirectoryIsNamedAsChosen)
+{
+    const std::string chosen = scratch.path() + "/chosen";
+    ASSERT_EQ(enter_calculator_directory(chosen, true).entry, DirectoryEntry::entered);
+    start_state_file();
+    std::filesystem::remove_all(chosen);
+    Saved s = save();
+    EXPECT_FALSE(s.saved);
+    EXPECT_EQ(s.reason, "the directory " + chosen + " was removed");
+    EXPECT_EQ(start_state_file().cannot_save, "the directory " + chosen + " was removed");
     ASSERT_EQ(chdir(scratch.path().c_str()), 0);
 }
 

@@ -7,6 +7,7 @@ Usage: python3 test_chosen_directory.py <path to mero>
 
 import fcntl
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -112,6 +113,18 @@ def main():
         check(ef.state_x(ef.read_bytes(os.path.join(face_dir, "state.log"))) is not None, "the face saved there")
         check(x_of(run(top, "--dir", face_dir, "-e", "1 +")) == "43.000000000", "the face's X read back")
         check(sorted(os.listdir(here)) == ["p.txt"], "the face wrote nothing here: %r" % os.listdir(here))
+
+        # Removed while the face runs, it is named as chosen: the working
+        # directory is not the one the user knows.
+        removed = os.path.join(top, "removed")
+        with ef.MeroIn(MERO, here, "--dir", removed) as session:
+            session.wait_face()
+            shutil.rmtree(removed)
+            session.send_keys("Escape")
+            status = session.wait_exit()
+            gone = b"mero: state not saved: the directory %s was removed\n" % removed.encode()
+            check((status, session.stderr()) == (1, gone), "the removed directory named: %r %r"
+                  % (status, session.stderr()))
     print("PASS")
 
 

@@ -5,6 +5,11 @@ Usage: python3 test_directory_lock.py <path to mero>
 While one mero runs, a second started in the same directory (by any path
 to it, with any options) says so on stderr and exits 1 without creating
 or changing any file; once the first has ended, the directory is free.
+A directory the user may write and search but not list (mode 0300)
+cannot be locked: every session that would write there refuses, the
+face and the line mode with status 1, a script with 4, and nothing there
+changes, not even what an interrupted save left; one that only reads
+goes on.
 """
 
 import os
@@ -26,6 +31,47 @@ SECOND_STARTS = [
     ("with --log-limit 8K", ["--log-limit", "8K"], False),
     ("through a link to the directory", [], True),
 ]
+
+
+UNLISTED = b"mero: cannot lock this directory: it cannot be listed\n"
+
+
+def check_unlistable(binary, top):
+    ok = True
+    workdir = os.path.join(top, "unlisted")
+    os.mkdir(workdir)
+    ef.write_bytes(os.path.join(workdir, "state.log"), ef.state_valid_text(42.0))
+    ef.write_bytes(os.path.join(workdir, ef.TEMP_PREFIX + "AbC123"), b"what a killed save left")
+    with ef.AsNobody(binary) as user:
+        for name in os.listdir(workdir):
+            user.own(os.path.join(workdir, name))
+        user.own(workdir)
+        os.chmod(top, 0o755)
+        os.chmod(workdir, 0o300)
+        before = ef.snapshot(workdir)
+        scripts = [
+            ("-e --save", ["-e", "1", "--save"], b"", 4, UNLISTED),
+            ("-e --log", ["-e", "1", "--log"], b"", 4, UNLISTED),
+            ("--load-program", ["--load-program", "-"], b"t\nSIN\n", 4, UNLISTED),
+            ("--line", ["--line"], b"1 2 +\n", 1, UNLISTED),
+            ("--dir", ["--dir", workdir, "-e", "1", "--save"], b"", 4,
+             b"mero: cannot lock %s: it cannot be listed\n" % workdir.encode()),
+        ]
+        for name, args, stdin, want_status, want_err in scripts:
+            status, out, err = ef.run(user.argv + args, workdir, stdin)
+            ok &= th.report((status, out, err) == (want_status, b"", want_err),
+                            "unlistable, %s: refused with status %d" % (name, want_status), repr((status, out, err)))
+        with ef.MeroIn(user.argv[0], workdir, *user.argv[1:]) as face:
+            status = face.wait_exit(timeout=5)
+            ok &= th.report(status == 1 and face.stderr() == UNLISTED, "unlistable, the face: refused with status 1",
+                            "status %d, stderr %r" % (status, face.stderr()))
+        difference = ef.snapshot_difference(before, ef.snapshot(workdir))
+        ok &= th.report(difference == "", "unlistable: nothing there created, changed or removed", difference)
+        status, out, err = ef.run(user.argv + ["-e", "1 +"], workdir)
+        ok &= th.report((status, out, err) == (0, b"43.000000000\n", b""), "unlistable: a reading run goes on",
+                        repr((status, out, err)))
+    os.chmod(workdir, 0o700)
+    return ok
 
 
 def main(binary):
@@ -60,6 +106,7 @@ def main(binary):
             third.wait_face()
             ok &= es.expect_display(third, "3.000000000", "after the first, the directory is free")
             ok &= es.expect_escape_ends(third, "the next ends")
+        ok &= check_unlistable(binary, top)
     except th.HarnessError as e:
         ok &= th.report(False, "directory lock", str(e))
     finally:

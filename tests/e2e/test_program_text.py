@@ -266,6 +266,37 @@ def check_line(binary, top):
     return ok
 
 
+def title_line_ends(binary, top):
+    """The glyphs of 0Ah and 0Dh in a title are refused on its line, from a
+    file and from a paste on the face, and the program stays as it was:
+    state.log would read either as the end of the title's line."""
+    ok = True
+    directory = os.path.join(top, "title-line-ends")
+    os.mkdir(directory)
+    run(binary, ["--load-program", "-"], directory, b"Kept\nSIN\n")
+    before = ef.snapshot(directory)
+    for glyph in ("\u25d9", "\u266a"):
+        listing = ("T%sX\n5\n" % glyph).encode()
+        rc, out, err = run(binary, ["--load-program", "-"], directory, listing)
+        want = 'mero: standard input line 1: the title holds "%s", which state.log would read as a line end\n' % glyph
+        ok &= th.report(rc == 2 and err == want and ef.snapshot(directory) == before,
+                        "--load-program refuses %r in the title on line 1, nothing changes" % glyph,
+                        repr((rc, err)))
+    with ef.MeroIn(binary, directory) as session:
+        session.wait_face()
+        session.send_text("W")  # P/R
+        ok &= es.expect_display(session, "00-", "PRGM mode", quiet=True)
+        session.paste("T\u25d9X\n5\n")
+        message = "Paste line 1: a title sign read as a line end - press any key to continue"
+        ok &= es.expect_notice(session, message, "a pasted title holding \u25d9 is refused on line 1")
+        session.send_text("7")
+        ok &= es.expect_escape_ends(session)
+    rc, out, err = run(binary, ["--list"], directory)
+    ok &= th.report(rc == 0 and out.startswith(b"Kept\n01        23   SIN\n") and err == "",
+                    "the next start finds the old title and program", repr((rc, out, err)))
+    return ok
+
+
 def main(binary):
     top = tempfile.mkdtemp(prefix="mero-e2e-text-")
     try:
@@ -275,6 +306,7 @@ def main(binary):
         ok &= nothing_raw_reaches_the_terminal(binary, top)
         ok &= lone_cr_line_ends(binary, top)
         ok &= check_line(binary, top)
+        ok &= title_line_ends(binary, top)
         return ok
     finally:
         shutil.rmtree(top, ignore_errors=True)

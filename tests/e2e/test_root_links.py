@@ -6,12 +6,17 @@ In a directory of nobody's, nobody's data.log and state.log are links to
 files of root's.  Root's mero neither renames nor writes those files: the
 face says so on the bottom row and runs without a log; the scripts refuse
 with status 1.
+
+--dir through a link that is swapped between root's directory and
+nobody's while root's scripts run: each run either saves into root's
+directory or refuses nobody's, and nothing is ever written into nobody's.
 """
 
 import os
 import shutil
 import sys
 import tempfile
+import threading
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -69,6 +74,56 @@ def check_scripts(binary, top):
     return ok
 
 
+RACE_RUNS = 300
+
+
+def check_swapped_dir_link(binary, top):
+    name = "--dir through a link swapped to nobody's directory"
+    mine, theirs = os.path.join(top, "mine"), os.path.join(top, "theirs")
+    os.mkdir(mine, 0o700)
+    os.mkdir(theirs)
+    os.chmod(theirs, 0o777)
+    os.chown(theirs, *ef.nobody())
+    link = os.path.join(top, "dir-link")
+    os.symlink(mine, link)
+    stop = threading.Event()
+
+    def swap():
+        targets = [theirs, mine]
+        while not stop.is_set():
+            target = targets[0]
+            targets.reverse()
+            os.symlink(target, link + ".new")
+            os.rename(link + ".new", link)
+
+    swapper = threading.Thread(target=swap)
+    swapper.start()
+    saved = refused = written_there = 0
+    others = []
+    try:
+        for _ in range(RACE_RUNS):
+            status, out, err = ef.run([binary, "--dir", link, "-e", "1", "--save"], top)
+            if status == 0:
+                saved += 1
+            elif status == 2 and b"another user's directory" in err:
+                refused += 1
+            else:
+                others.append((status, err))
+            if os.listdir(theirs):
+                written_there += 1
+                for entry in os.listdir(theirs):
+                    os.unlink(os.path.join(theirs, entry))
+    finally:
+        stop.set()
+        swapper.join()
+    ok = th.report(written_there == 0, "%s: nothing written into nobody's directory" % name,
+                   "written there in %d of %d runs" % (written_there, RACE_RUNS))
+    ok &= th.report(saved > 0 and refused > 0 and not others,
+                    "%s: each run saved into root's directory or refused nobody's" % name,
+                    "saved %d, refused %d, other outcomes %r" % (saved, refused, others[:3]))
+    return ok
+
+
 def main(binary):
     if not ef.is_root():
         return ef.skip("root and links", "needs root")
@@ -78,6 +133,7 @@ def main(binary):
     try:
         ok &= check_face(binary, top)
         ok &= check_scripts(binary, top)
+        ok &= check_swapped_dir_link(binary, top)
     except th.HarnessError as e:
         ok &= th.report(False, "root and links", str(e))
     finally:

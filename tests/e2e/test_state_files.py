@@ -17,7 +17,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
-from e2e_files import file_bytes, log_complete, state_complete, state_valid_text, write_bytes  # noqa: E402
+from e2e_files import MeroIn, file_bytes, log_complete, run, state_complete, state_valid_text, write_bytes  # noqa: E402
 
 
 def work(session):
@@ -165,6 +165,38 @@ def check_restored_x_is_a_result(binary):
     return ok
 
 
+def check_title_line_end(binary):
+    """A lone CR in a hand-edited title line is the title's byte 0Dh: the
+    face and a script each save it as a blank, say so, and exit 0; the file
+    then loads clean, with its title on one line."""
+    ok = True
+    workdir = tempfile.mkdtemp(prefix="mero-e2e-title-")
+    said = b"mero: title: line end replaced by a blank\n"
+    try:
+        write_bytes(os.path.join(workdir, "state.log"), state_valid_text(5.0, title=b"A\rB"))
+        with MeroIn(binary, workdir) as session:
+            session.wait_face()
+            session.send_keys("Escape")
+            status = session.wait_exit(timeout=5)
+            ok &= th.report(status == 0 and session.stderr() == said, "the face: saved, the blank said",
+                            repr((status, session.stderr())))
+        lines = (file_bytes(workdir, "state.log") or b"").split(b"\r\n")
+        ok &= th.report(len(lines) == 123 and lines[18] == b"PROGRAM TITLE: A B", "the face: the title on its line",
+                        repr(lines[18:19]))
+        write_bytes(os.path.join(workdir, "state.log"), state_valid_text(5.0, title=b"\rA\rB\r"))
+        status, out, err = run([binary, "-e", "1 +", "--save"], workdir)
+        ok &= th.report((status, out, err) == (0, b"6.000000000\n", said), "a script: saved, the blank said",
+                        repr((status, out, err)))
+        status, out, err = run([binary, "--list"], workdir)
+        ok &= th.report((status, err) == (0, b"") and out.startswith(b"A B \n# 00 rows"),
+                        "the next start reads the file clean", repr((status, out, err)))
+    except th.HarnessError as e:
+        ok &= th.report(False, "title line end", str(e))
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return ok
+
+
 def main(binary):
     ok = True
     for name, end in ENDINGS:
@@ -172,6 +204,7 @@ def main(binary):
     ok &= check_restart(binary)
     ok &= check_restored_x_is_a_result(binary)
     ok &= check_failed_save(binary)
+    ok &= check_title_line_end(binary)
     return ok
 
 
