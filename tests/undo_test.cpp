@@ -63,12 +63,12 @@ TEST_F(UndoTest, EachKindOfStepComesBackWhole)
         {"a digit typed", "4 2", "5", 1},
         {"STO into a register", "9 S", "3", 1},
         {"statistics", "3 ENTER 2", "S+", 1},
-        {"a mode", "", "f 8", 2},
+        {"a mode: 2ndF and SCI are one step", "", "f 8", 1},
         {"2ndF", "5", "F", 1},
         {"a recorded program row", "P/R 1 +", "sqrt", 1},
-        {"a deleted program row", "P/R 1 + 2 SST", "BS", 1},
-        {"clearing the program", "P/R 1 + 2", "f Rdown", 2},
-        {"clearing the registers", "5 S 1 S 2 3", "f x<->y", 2},
+        {"a deleted program row", "P/R 1 + 2 f SST", "BS", 1},
+        {"clearing the program", "P/R 1 + 2", "f Rdown", 1},
+        {"clearing the registers", "5 S 1 S 2 3", "f x<->y", 1},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -126,7 +126,7 @@ TEST_F(UndoTest, StepsGoBackOneByOneAcrossModes)
 TEST_F(UndoTest, ReachesAtLeastAHundredStepsBack)
 {
     press("1");
-    for (int i = 0; i < 100; ++i) press("+");  // a finished 1, then a hundred +
+    for (int i = 0; i < 100; ++i) press("C");  // a typed 1, then a hundred CHS
     press(repeated("U", 100));
     EXPECT_EQ(calc.x, 1);
 }
