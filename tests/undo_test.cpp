@@ -108,6 +108,52 @@ TEST_F(UndoTest, ANumberBeingTypedComesBackAsTyped)
     }
 }
 
+// What the display panel shows: the number row and the strip.
+std::string panel() { return display_text() + " | " + strip_text(); }
+
+// Undo and redo bring back the panel exactly as each step left it shown:
+// the typed form, an exponent that STO or RCL finished without showing
+// it, the pending keys on the strip.
+TEST_F(UndoTest, UndoAndRedoShowThePanelAsItWasShown)
+{
+    const std::vector<std::vector<const char*>> sequences = {
+        {"E", "S", "R"},  // the exponent stays shown under STO, then RCL
+        {"2", "ENTER", "1", ".", "5", "E", "3", "C", "S", "+"},
+        {"1", "E", "5", "R", "3"},
+        {"4", "S", "G"},  // GTO ends the STO
+        {"P/R", "1", "S", "G"},
+    };
+    for (const auto& keys : sequences) {
+        SetUp();
+        std::string all;
+        std::vector<std::string> shown;
+        for (const char* key : keys) {
+            press(key);
+            shown.push_back(panel());
+            all += std::string(key) + " ";
+        }
+        for (size_t i = shown.size() - 1; i > 0; --i) {
+            press("U");
+            EXPECT_EQ(panel(), shown[i - 1]) << all << ": undone to after " << keys[i - 1];
+        }
+        for (size_t i = 1; i < shown.size(); ++i) {
+            press("CTRL-R");
+            EXPECT_EQ(panel(), shown[i]) << all << ": " << keys[i] << " redone";
+        }
+    }
+}
+
+// Put back with the display it had, the machine goes on as it would have.
+TEST_F(UndoTest, AfterThePanelComesBackTheKeysGoOnFromTheMachine)
+{
+    press("E S R U");  // STO waits; the display still shows the exponent
+    press("5");
+    EXPECT_EQ(calc.reg[5], 1) << "STO 5 stored the finished 1";
+    press("U U 6");  // back to EEX alone: the digit goes to its exponent
+    EXPECT_EQ(calc.entry_exponent, 6);
+    EXPECT_EQ(display_text(), " 1               E+006");
+}
+
 TEST_F(UndoTest, StepsGoBackOneByOneAcrossModes)
 {
     press("1 ENTER 2 +");  // X = 3
@@ -247,6 +293,14 @@ TEST_F(UndoTest, ANewStepLeavesNothingToRedo)
         {"a row deletion", "P/R", [] { press("BS"); }, true},
         {"a refused paste", "", [] { test_platform::push_paste("abc"); test_platform::push_keys(" "); run_loop(); }, false},
         {"the marker and the stack window", "", [] { press("RIGHT K K"); }, false},
+        // presses that change nothing; 2ndF and the function it gives are one
+        {"MEM by its keys", "", [] { press("f W SPACE"); }, false},
+        {"MEM on its label", "", [] { press("MEM SPACE"); }, false},
+        {"MEM in PRGM mode", "P/R", [] { press("f W SPACE"); }, false},
+        {"ON", "", [] { press("?"); }, false},
+        {"HELP by its keys", "", [] { press("f ? SPACE"); }, false},
+        {"HELP on its label", "", [] { press("HELP SPACE"); }, false},
+        {"2ndF and a function", "", [] { press("f 8"); }, true},
     };
     for (const auto& c : cases) {
         SetUp();
