@@ -52,10 +52,10 @@ struct Run {
     const BatchHooks* hooks = nullptr;
 } run;
 
-void batch_refresh()
+void batch_refresh(const CalcState& state)
 {
-    if (run.hooks && calc.show_mantissa) run.hooks->mantissa();
-    run.shown = calc;
+    if (run.hooks && state.show_mantissa) run.hooks->mantissa();
+    run.shown = state;
 }
 void batch_status() {}
 void batch_error(CalcError error)
@@ -137,7 +137,7 @@ bool enter_number(const BatchToken& token, std::string* why)
         return true;
     }
     enter_whole_number(token.value);
-    batch_refresh();  // a number from outside the keys shows at once
+    batch_refresh(calc);  // a number from outside the keys shows at once
     return true;
 }
 
@@ -230,7 +230,7 @@ BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log, con
     run.log = log;
     run.hooks = hooks;
     set_engine_host(&batch_host);
-    batch_refresh();
+    batch_refresh(calc);
     uint64_t deadline = platform->monotonic_ms() + timeout_ms;
 
     BatchOutcome out;

@@ -68,13 +68,19 @@ void step_program()
         continue_run();
 }
 
-// A run, from R/S to its stop, is one step: what happens inside it is not.
-void remember_step()
+// A press is a step of undo; a run, from R/S to its stop, is one step:
+// what happens inside it is not.
+template <typename Press>
+void as_step(Press press)
 {
-    if (calc.calc_mode != MODE_RUN) remember_for_undo();
+    bool step = calc.calc_mode != MODE_RUN;
+    if (step) begin_step();
+    press();
+    if (step) end_step();
 }
 
-// Undo and redo wait for a run's end.
+// Undo and redo wait for a run's end.  The display comes back as it was
+// shown, which the machine put back may not show by itself.
 void step_through_history(bool (*step)(), const char* nothing)
 {
     if (calc.calc_mode == MODE_RUN) return;
@@ -82,7 +88,7 @@ void step_through_history(bool (*step)(), const char* nothing)
         show_notice(nothing);
         return;
     }
-    request_refresh();
+    refresh_as(display_put_back());
 }
 
 void handle_mouse()
@@ -93,21 +99,21 @@ void handle_mouse()
     if (!mouse_was_down) return;
     clear_notice();
     note_marker_moving(false);
+    note_new_input();
     ClickTarget target = mouse_to_button(m.col, m.row);
-    remember_step();
-    press_button(target.button, target.shift);
+    as_step([&] { press_button(target.button, target.shift); });
     platform->delay_ms(CLICK_REPEAT_MS);  // a held button repeats twice a second
 }
 
 void backspace()
 {
     if (calc.calc_mode == MODE_EXEC) {
-        remember_step();
-        dispatch_button(BUTTON_CLX);
+        as_step([] { dispatch_button(BUTTON_CLX); });
     } else if (calc.calc_mode == MODE_PRGM) {
-        remember_step();
-        delete_program_row();
-        request_refresh();
+        as_step([] {
+            delete_program_row();
+            request_refresh();
+        });
     }
 }
 
@@ -131,19 +137,14 @@ void toggle_stack_window()
 bool handle_key(Key key)
 {
     clear_notice();
+    note_new_input();
     const Shortcut* s = find_shortcut(key);
     if (!s) s = find_user_key(key);
     note_marker_moving(s && s->action == DO_MOVE_SELECTION);
     if (!s) return true;
     switch (s->action) {
-    case DO_PRESS:
-        remember_step();
-        press_button(s->button, s->shift);
-        break;
-    case DO_PRESS_SELECTED:
-        remember_step();
-        dispatch_button(view_state.selected_button);
-        break;
+    case DO_PRESS: as_step([s] { press_button(s->button, s->shift); }); break;
+    case DO_PRESS_SELECTED: as_step([] { dispatch_button(view_state.selected_button); }); break;
     case DO_UNDO: step_through_history(undo_last_step, "Nothing to undo"); break;
     case DO_REDO: step_through_history(redo_undone_step, "Nothing to redo"); break;
     case DO_MOVE_SELECTION: move_selection(s->move); say_selected_button(); break;

@@ -3,17 +3,29 @@
 // button: they are neither recorded in a program nor logged.
 #pragma once
 
+#include "engine/calc_state.h"
+
 // How many steps back undo reaches, and forward redo.
 constexpr int UNDO_DEPTH = 128;
 
 // Keeps the whole machine (stack, LastX, registers, modes, entry and
-// pending flags, program and pointer) as the step about to happen would
-// undo it.  A new step leaves nothing to redo.
+// pending flags, program and pointer), and the display as it shows it,
+// as the step about to happen would undo it.  A new step leaves nothing
+// to redo.
 void remember_for_undo();
+// The same around a button press, which is a step only if it changed the
+// machine: one that changes nothing (MEM, ON, HELP) leaves undo and redo
+// as they were.  2ndF and the press it waits for are one step: F W is MEM.
+void begin_step();
+void end_step();
 // Puts back the machine from before the last step; false when there is
 // none.  The view (the keyboard marker, the stack window) and the random
 // generator stay as they are.
 bool undo_last_step();
 // Puts back the machine the last undo took away; false when there is none.
 bool redo_undone_step();
+// The display as it was while the machine the last undo or redo put back
+// was live (refresh_as shows it again): its number as then shown, typed
+// or with the exponent STO or RCL finished since.
+const CalcState& display_put_back();
 void forget_undo_history();

@@ -1,8 +1,11 @@
 #include "app/views.h"
 
+#include <cstring>
+
 #include "app/notices.h"
 #include "app/tape_record.h"
 
+#include "engine/execution.h"
 #include "engine/machine.h"
 #include "engine/selection.h"
 #include "engine/view_state.h"
@@ -12,6 +15,7 @@
 #include "platform/surface.h"
 #include "screen/cursor_place.h"
 #include "screen/display.h"
+#include "screen/display_text.h"
 #include "screen/face.h"
 #include "screen/info_screens.h"
 #include "screen/selection.h"
@@ -24,6 +28,12 @@ constexpr int MANTISSA_MS = 3000;
 OverFace screen_over_face = OverFace::nothing;
 const ErrorMessage* error_shown = nullptr;
 bool marker_moving = false;
+// What the strip shows, which the end of every press checks; nullptrs
+// before it is first drawn.
+StatusIndicators strip_shown{};
+// A screen or message closed over a number shown as typed: every refresh
+// until the next key or click shows it as typed.
+bool typed_form_held = false;
 
 OverFace screen_of_view(View view)
 {
@@ -44,18 +54,41 @@ CursorSpot place_cursor()
 
 void wait_for_any_key() { read_view_key(); }
 
-void show_display()
+void show_display(const CalcState& state)
 {
-    if (calc.show_mantissa) {
-        draw_mantissa(calc);
+    if (state.show_mantissa) {
+        draw_mantissa(state);
         flush_log();
         platform->present();
         platform->delay_ms(MANTISSA_MS);
     }
-    refresh_display(calc, view_state);
+    if (typed_form_held) calc.show_as_typed = 1;  // asked again, and noted as shown
+    refresh_display(state, view_state);
+    strip_shown = status_indicators(state);
 }
 
-void show_status() { draw_status_line(calc); }
+void show_status()
+{
+    draw_status_line(calc);
+    strip_shown = status_indicators(calc);
+}
+
+bool strip_shows(const StatusIndicators& indicators)
+{
+    if (!strip_shown[0]) return true;  // no face drawn yet
+    for (size_t i = 0; i < indicators.size(); ++i)
+        if (std::strcmp(indicators[i], strip_shown[i]) != 0) return false;
+    return true;
+}
+
+// The closing redraw would show the number finished: the number being
+// typed stays shown as typed through the refreshes that follow the close.
+void hold_typed_form()
+{
+    const CalcState& shown = last_refreshed();
+    bool typed = shown.calc_mode != MODE_PRGM && (refresh_showed_typing() || shown.exponent_entry);
+    typed_form_held = typed_form_held || typed;
+}
 
 void show_message(const ErrorMessage& message)
 {
@@ -66,6 +99,7 @@ void show_message(const ErrorMessage& message)
     error_shown = nullptr;
     clear_error_line(message);
     redraw_notices();  // the message took their row
+    hold_typed_form();
 }
 
 void show_error(CalcError error) { show_message(error_messages[error]); }
@@ -82,8 +116,12 @@ void draw_view(View view)
 
 void open_screen(InfoScreen screen) { show_view(screen == INFO_HELP ? VIEW_HELP : VIEW_PROGRAM_LISTING); }
 
+// A press that changed what the strip shows without drawing it (GTO
+// ending a pending STO) leaves no stale strip; a program row's refresh
+// draws it anyway.
 void log_press(ButtonId button, bool second)
 {
+    if (!step_executing() && !strip_shows(status_indicators(calc))) show_status();
     log_button(button, second);
     tape_note_press(button, second);
     show_notice(take_data_log_notice());  // empty unless logging just stopped
@@ -114,11 +152,16 @@ void install_views()
     set_engine_host(&views_host);
     set_cursor_rule(place_cursor);
     marker_moving = false;
+    strip_shown = {};
+    typed_form_held = false;
+    forget_last_refresh();
 }
 
 void show_warning(const std::string& text) { show_message(ErrorMessage{text.c_str(), KIND_WARNING}); }
 
 void note_marker_moving(bool moving) { marker_moving = moving; }
+
+void note_new_input() { typed_form_held = false; }
 
 void move_selection(int direction) { draw_selection_marker(move_selected_button(direction)); }
 
@@ -150,6 +193,7 @@ Key read_view_key()
 void close_over_face()
 {
     screen_over_face = OverFace::nothing;
+    hold_typed_form();
     draw_whole_face();
 }
 

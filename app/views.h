@@ -26,6 +26,10 @@ void move_selection(int direction);
 void show_warning(const std::string& text);
 // The last key moved the marker: the cursor follows it until another key.
 void note_marker_moving(bool moving);
+// A key or click is about to act.  A screen or message that closed over a
+// number being typed keeps it shown as typed (the close's redraw and the
+// refresh of the press it closed in would show it finished) until then.
+void note_new_input();
 
 // For a view that answers keys of its own (the tape): shows what was
 // drawn over the face, the cursor where that screen's rule puts it; the

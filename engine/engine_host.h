@@ -7,14 +7,15 @@
 
 #include "engine/buttons.h"
 #include "engine/calc_error.h"
+#include "engine/calc_state.h"
 
 // The information screens a button opens.
 enum InfoScreen : uint8_t { INFO_HELP, INFO_PROGRAM_LISTING };
 
 struct EngineHost {
-    // Shows X (or the program row) and the status strip; honours the
-    // one-shot display requests (show_as_typed, show_mantissa).
-    void (*refresh)();
+    // Shows the state's X (or the program row) and the status strip;
+    // honours its one-shot display requests (show_as_typed, show_mantissa).
+    void (*refresh)(const CalcState& state);
     // Redraws the status strip alone.
     void (*status)();
     // Shows the message and returns once the user has answered it.
@@ -33,9 +34,21 @@ extern const EngineHost* engine_host;
 // nullptr puts the quiet host back.
 void set_engine_host(const EngineHost* host);
 
-// The host's refresh, after which the one-shot display requests are spent.
+// The host's refresh of the live calculator, after which the one-shot
+// display requests are spent.
 void request_refresh();
-// Whether the last refresh showed the number being typed as typed.  The
-// request is spent by then; a copy of the machine that is to look as it
-// did when put back needs it again.
+// The calculator as the last refresh showed it, its as-typed request as
+// it was then.  The display can show otherwise than the live machine
+// would: STO after EEX finishes the exponent and refreshes nothing.  A
+// copy of the machine that is to look as it did when put back needs this.
+// The quiet host shows nothing, so its refreshes leave it; before any
+// refresh it is the live calculator.
+const CalcState& last_refreshed();
 bool refresh_showed_typing();
+// Refreshes showing `shown` instead of the live calculator (the strip
+// still shows the live one's 2ndF and pending keys), takes it as the last
+// refresh and spends the live one's requests: undo puts back a display
+// that the machine it puts back would not show by itself.
+void refresh_as(const CalcState& shown);
+// Nothing has been shown yet (a new display).
+void forget_last_refresh();

@@ -36,14 +36,15 @@ inline void count_press(ButtonId, bool)
         for (int field = 0; field < 3; ++field) set_program_field(row, field, "  ");
 }
 
-inline void no_refresh() {}
+inline void no_refresh(const CalcState&) {}
+inline void no_status() {}
 inline void no_error(CalcError) {}
 inline void no_screen(InfoScreen) {}
 inline uint32_t clock_zero() { return 0; }
 
 inline const EngineHost counting_host = {
     .refresh = no_refresh,
-    .status = no_refresh,
+    .status = no_status,
     .error = no_error,
     .open_screen = no_screen,
     .pressed = count_press,

@@ -13,6 +13,7 @@
 #include "screen/display.h"
 #include "screen/info_screens.h"
 #include "screen/number_text.h"
+#include "tests/engine_fixture.h"
 #include "tests/fresh_state.h"
 #include "tests/screen_dump.h"
 
@@ -175,6 +176,87 @@ TEST_F(Display, RefreshRedrawsAnOpenStackWindow)
     view_state.stack_window_shown = 1;
     request_refresh();
     EXPECT_EQ(screen_text(5, 45, 28), "     X:0000000003.5000000000");
+}
+
+class DisplayAfterKeys : public EngineTest {};
+
+// A press that changes the strip without a refresh still leaves it saying
+// what the calculator has; the number stays as it was shown.
+TEST_F(DisplayAfterKeys, TheStripFollowsEveryPress)
+{
+    const struct {
+        const char* keys;
+        const char* strip;
+        const char* shown;
+    } cases[] = {
+        {"1 . 5 S G", "DEG  FIX  RUN", " 1.5"},  // GTO ends a pending STO
+        {"1 . 5 R G", "DEG  FIX  RUN", " 1.5"},  // or RCL
+        {"1 . 5 S", "STO  DEG  FIX  RUN", " 1.5"},
+        {"P/R S G", "DEG  FIX  PRGM", "00-"},  // a recorded GTO too
+        {"P/R f ?", "DEG  FIX  PRGM", "00-"},  // HELP ends 2ndF in PRGM mode
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        press(c.keys);
+        EXPECT_EQ(strip_text(), c.strip) << c.keys;
+        EXPECT_EQ(display_text(), c.shown) << c.keys << ": the number as it was";
+    }
+}
+
+// A screen or message that closes while a number is being typed leaves it
+// shown as typed, the press it closed in included; typing goes on.
+TEST_F(DisplayAfterKeys, ANumberBeingTypedStaysTypedAfterAScreenOrMessage)
+{
+    const struct {
+        const char* what;
+        const char* keys;
+        const char* shown;
+        const char* more;
+        double x;  // after more
+    } cases[] = {
+        {"help screen", "1 . 5 H ESC", " 1.5", "2", 1.52},
+        {"registers screen", "1 . 5 M SPACE", " 1.5", "2", 1.52},
+        {"back side", "1 . 5 B SPACE", " 1.5", "2", 1.52},
+        {"tape", "1 . 5 V ESC", " 1.5", "2", 1.52},
+        {"HELP pressed", "1 . 5 HELP SPACE", " 1.5", "2", 1.52},
+        {"MEM pressed: its refresh follows the listing", "1 . 5 MEM SPACE", " 1.5", "2", 1.52},
+        {"a refused press", "1 . 5 C Q SPACE", "-1.5", "2", -1.52},
+        {"too many digits", "1 2 3 4 5 6 7 8 9 0 1 SPACE", " 1234567890", "ENTER", 1234567890},
+        {"STO waiting", "1 . 5 S H ESC", " 1.5", "2", 1.5},
+        {"an exponent", "1 E 5 H ESC", " 1               E+005", "2 ENTER", 1e52},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        press(c.keys);
+        EXPECT_EQ(display_text(), c.shown) << c.what;
+        press(c.more);
+        EXPECT_DOUBLE_EQ(calc.x, c.x) << c.what;
+    }
+}
+
+// What was shown finished stays finished, and the typed form is held only
+// until the next key: 2ndF then shows the number finished, as it would
+// without the screen.
+TEST_F(DisplayAfterKeys, TheTypedFormIsHeldOnlyUntilTheNextKey)
+{
+    const struct {
+        const char* what;
+        void (*keys)();
+        const char* shown;
+    } cases[] = {
+        {"a finished number", [] { press("1 . 5 ENTER H ESC"); }, " 1.500000000"},
+        {"2ndF after the screen", [] { press("1 . 5 H ESC f"); }, " 1.500000000"},
+        {"ENTER after a refused paste", [] {
+             press("1 . 5");
+             test_platform::push_paste("abc");
+             press("SPACE ENTER");
+         }, " 1.500000000"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.keys();
+        EXPECT_EQ(display_text(), c.shown) << c.what;
+    }
 }
 
 struct ErrorLineSeen {

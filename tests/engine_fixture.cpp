@@ -49,6 +49,14 @@ ButtonId button_named(const std::string& token)
     return BUTTON_NONE;
 }
 
+// A second function's name: clicked on its label, above the cap.
+ButtonId label_named(const std::string& token)
+{
+    for (const ButtonRow& row : button_catalogue)
+        if (row.id != BUTTON_NONE && (token == row.second.name || token == row.second.ascii)) return row.id;
+    return BUTTON_NONE;
+}
+
 // One character beyond ASCII ("\u00FC"), as a German keyboard types it.
 bool is_other_keyboards_key(const std::string& token)
 {
@@ -59,6 +67,11 @@ bool is_other_keyboards_key(const std::string& token)
 void click_button(ButtonId button)
 {
     test_platform::push_click(button_col(button_face_col(button)) + 1, cap_row(button_face_row(button)));
+}
+
+void click_label(ButtonId button)
+{
+    test_platform::push_click(button_col(button_face_col(button)) + 1, strip_row(button_face_row(button)));
 }
 
 }  // namespace
@@ -85,11 +98,13 @@ void queue_sequence(const std::string& sequence)
             continue;
         }
         ButtonId button = button_named(token);
-        if (button == 0) {
+        if (button != BUTTON_NONE) {
+            click_button(button);
+        } else if (ButtonId labelled = label_named(token); labelled != BUTTON_NONE) {
+            click_label(labelled);
+        } else {
             ADD_FAILURE() << "unknown key token " << token;
-            continue;
         }
-        click_button(button);
     }
 }
 

@@ -15,7 +15,8 @@ protected:
 // keyboard ("2", "+", "S", "\u00FC"); ENTER, BS, ESC, SPACE, UP, DOWN, LEFT, RIGHT
 // and CTRL-R name keys; any other token is a button's primary name or ASCII name
 // (SIN, CLx, R/S, sqrt, Rdown; also div, x<->y and S+) and is clicked on
-// its key cap; "f" before it gives 2ndF.
+// its key cap; "f" before it gives 2ndF.  A second function's name or
+// ASCII name (MEM, HELP, INT) is clicked on its label.
 // Runs the input loop until every key is used and no program runs.
 void press(const std::string& sequence);
 

@@ -173,6 +173,16 @@ TEST_F(PendingKeyTest, WhatEndsEachKey)
         {"S E", {PENDING_EXPONENT, 3}},
         {"S f", {PENDING_NONE, 0}, true},
         {"S +", {PENDING_STO_ARITHMETIC, 1}},
+        // the keys of second functions: [ and ] keep it, as a click on the
+        // INT or FRC label does; !, L, P and ~ end it, as their functions do
+        {"S [", {PENDING_STO, 1}},
+        {"S ]", {PENDING_STO, 1}},
+        {"S INT", {PENDING_STO, 1}},
+        {"S FRC", {PENDING_STO, 1}},
+        {"S !", {PENDING_NONE, 0}},
+        {"S L", {PENDING_NONE, 0}},
+        {"S P", {PENDING_NONE, 0}},
+        {"S ~", {PENDING_NONE, 0}},
         // RCL: RCL again, STO, its digit, a function that cancels both or RCL
         {"R", {PENDING_RCL, 1}},
         {"R R", {PENDING_NONE, 0}},
@@ -180,6 +190,12 @@ TEST_F(PendingKeyTest, WhatEndsEachKey)
         {"R 5", {PENDING_NONE, 0}},
         {"R SIN", {PENDING_NONE, 0}},
         {"R +", {PENDING_NONE, 0}},
+        {"R [", {PENDING_RCL, 1}},
+        {"R ]", {PENDING_RCL, 1}},
+        {"R !", {PENDING_NONE, 0}},
+        {"R L", {PENDING_NONE, 0}},
+        {"R P", {PENDING_NONE, 0}},
+        {"R ~", {PENDING_NONE, 0}},
         // STO arithmetic: the register digit, the next STO
         {"S + 5", {PENDING_NONE, 0}},
         {"S + S S", {PENDING_STO, 1}},
@@ -228,6 +244,18 @@ TEST_F(PendingKeyTest, WhatEndsEachKey)
         press(c.keys);
         EXPECT_EQ(described(pending_key(calc)), described(c.after)) << c.keys;
         EXPECT_EQ(calc.shift != 0, c.shift) << c.keys;
+    }
+}
+
+// Under a pending STO, INT acts on X and the register digit stores its
+// result.
+TEST_F(PendingKeyTest, IntUnderAPendingStoActsThenStores)
+{
+    for (const char* keys : {"7 . 5 S [ 5", "7 . 5 S INT 5"}) {
+        SetUp();
+        press(keys);
+        EXPECT_EQ(calc.x, 7) << keys;
+        EXPECT_EQ(calc.reg[5], 7) << keys;
     }
 }
 

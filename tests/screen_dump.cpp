@@ -21,12 +21,15 @@ std::string trimmed(std::string s)
 
 std::string display_text() { return trimmed(screen_text(4, 18, 25)); }
 
-std::string bottom_row_text()
+static std::string without_leading_blanks(const std::string& s)
 {
-    std::string row = trimmed(screen_text(25, 1, 80));
-    size_t first = row.find_first_not_of(' ');
-    return first == std::string::npos ? "" : row.substr(first);
+    size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? "" : s.substr(first);
 }
+
+std::string bottom_row_text() { return without_leading_blanks(trimmed(screen_text(25, 1, 80))); }
+
+std::string strip_text() { return without_leading_blanks(trimmed(screen_text(5, 15, 28))); }
 
 static std::string row_text(int row)
 {

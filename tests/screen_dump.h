@@ -12,6 +12,9 @@ std::string trimmed(std::string s);
 std::string display_text();
 // The bottom row, where notices and messages stand, blanks around it dropped.
 std::string bottom_row_text();
+// The status strip under the number (row 5 of the panel), blanks around it
+// dropped: "STO  DEG  FIX  RUN".
+std::string strip_text();
 
 std::string dump_screen();
 // Only the text part, as a terminal capture would show it.

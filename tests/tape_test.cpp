@@ -218,7 +218,7 @@ TEST_F(TapeTest, EscapeClosesItAndTheFaceComesBack)
     EXPECT_EQ(browsing.dumps.size(), 1u);
     EXPECT_EQ(shutdown_requested, 0);  // Escape closed the tape, it did not quit
     EXPECT_NE(screen_text(24, 1, SCREEN_COLS).find(" M E R O - T A B L E T "), std::string::npos);
-    EXPECT_EQ(display_text(), " 7.000000000");
+    EXPECT_EQ(display_text(), " 7") << "the 7 being typed, as it was shown";
     press("8");  // keys act again
     EXPECT_EQ(calc.x, 78);
 }

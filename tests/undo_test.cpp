@@ -63,12 +63,12 @@ TEST_F(UndoTest, EachKindOfStepComesBackWhole)
         {"a digit typed", "4 2", "5", 1},
         {"STO into a register", "9 S", "3", 1},
         {"statistics", "3 ENTER 2", "S+", 1},
-        {"a mode", "", "f 8", 2},
+        {"a mode: 2ndF and SCI are one step", "", "f 8", 1},
         {"2ndF", "5", "F", 1},
         {"a recorded program row", "P/R 1 +", "sqrt", 1},
-        {"a deleted program row", "P/R 1 + 2 SST", "BS", 1},
-        {"clearing the program", "P/R 1 + 2", "f Rdown", 2},
-        {"clearing the registers", "5 S 1 S 2 3", "f x<->y", 2},
+        {"a deleted program row", "P/R 1 + 2 f SST", "BS", 1},
+        {"clearing the program", "P/R 1 + 2", "f Rdown", 1},
+        {"clearing the registers", "5 S 1 S 2 3", "f x<->y", 1},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -108,6 +108,52 @@ TEST_F(UndoTest, ANumberBeingTypedComesBackAsTyped)
     }
 }
 
+// What the display panel shows: the number row and the strip.
+std::string panel() { return display_text() + " | " + strip_text(); }
+
+// Undo and redo bring back the panel exactly as each step left it shown:
+// the typed form, an exponent that STO or RCL finished without showing
+// it, the pending keys on the strip.
+TEST_F(UndoTest, UndoAndRedoShowThePanelAsItWasShown)
+{
+    const std::vector<std::vector<const char*>> sequences = {
+        {"E", "S", "R"},  // the exponent stays shown under STO, then RCL
+        {"2", "ENTER", "1", ".", "5", "E", "3", "C", "S", "+"},
+        {"1", "E", "5", "R", "3"},
+        {"4", "S", "G"},  // GTO ends the STO
+        {"P/R", "1", "S", "G"},
+    };
+    for (const auto& keys : sequences) {
+        SetUp();
+        std::string all;
+        std::vector<std::string> shown;
+        for (const char* key : keys) {
+            press(key);
+            shown.push_back(panel());
+            all += std::string(key) + " ";
+        }
+        for (size_t i = shown.size() - 1; i > 0; --i) {
+            press("U");
+            EXPECT_EQ(panel(), shown[i - 1]) << all << ": undone to after " << keys[i - 1];
+        }
+        for (size_t i = 1; i < shown.size(); ++i) {
+            press("CTRL-R");
+            EXPECT_EQ(panel(), shown[i]) << all << ": " << keys[i] << " redone";
+        }
+    }
+}
+
+// Put back with the display it had, the machine goes on as it would have.
+TEST_F(UndoTest, AfterThePanelComesBackTheKeysGoOnFromTheMachine)
+{
+    press("E S R U");  // STO waits; the display still shows the exponent
+    press("5");
+    EXPECT_EQ(calc.reg[5], 1) << "STO 5 stored the finished 1";
+    press("U U 6");  // back to EEX alone: the digit goes to its exponent
+    EXPECT_EQ(calc.entry_exponent, 6);
+    EXPECT_EQ(display_text(), " 1               E+006");
+}
+
 TEST_F(UndoTest, StepsGoBackOneByOneAcrossModes)
 {
     press("1 ENTER 2 +");  // X = 3
@@ -126,7 +172,7 @@ TEST_F(UndoTest, StepsGoBackOneByOneAcrossModes)
 TEST_F(UndoTest, ReachesAtLeastAHundredStepsBack)
 {
     press("1");
-    for (int i = 0; i < 100; ++i) press("+");  // a finished 1, then a hundred +
+    for (int i = 0; i < 100; ++i) press("C");  // a typed 1, then a hundred CHS
     press(repeated("U", 100));
     EXPECT_EQ(calc.x, 1);
 }
@@ -247,6 +293,14 @@ TEST_F(UndoTest, ANewStepLeavesNothingToRedo)
         {"a row deletion", "P/R", [] { press("BS"); }, true},
         {"a refused paste", "", [] { test_platform::push_paste("abc"); test_platform::push_keys(" "); run_loop(); }, false},
         {"the marker and the stack window", "", [] { press("RIGHT K K"); }, false},
+        // presses that change nothing; 2ndF and the function it gives are one
+        {"MEM by its keys", "", [] { press("f W SPACE"); }, false},
+        {"MEM on its label", "", [] { press("MEM SPACE"); }, false},
+        {"MEM in PRGM mode", "P/R", [] { press("f W SPACE"); }, false},
+        {"ON", "", [] { press("?"); }, false},
+        {"HELP by its keys", "", [] { press("f ? SPACE"); }, false},
+        {"HELP on its label", "", [] { press("HELP SPACE"); }, false},
+        {"2ndF and a function", "", [] { press("f 8"); }, true},
     };
     for (const auto& c : cases) {
         SetUp();

@@ -110,6 +110,10 @@ RUNS = [
     # the digits go to the key the mode gives them to: STO before FIX when
     # acting, FIX first in PRGM mode; the exponent before FIX
     ("7 FIX STO 5 3 RCL 5", None, "7.000", 0, ""),
+    # a second function's name presses 2ndF, which ends a pending STO or RCL:
+    # INT acts on its own and 5 is a number, R5 stays 0
+    ("7.5 STO INT 5 RCL 5", None, "0.000000000", 0, ""),
+    ("7.5 RCL FRC 5", None, "5.000000000", 0, ""),
     ("FIX STO 12", None, "", 2, 'mero: STO takes 1 digit, not "12" (token 3)\n'),
     ("P/R FIX STO 12", None, "", 2, 'mero: FIX takes 1 digit, not "12" (token 4)\n'),
     ("P/R FIX STO 5 3 P/R 7 R/S", None, "7.00000", 0, ""),

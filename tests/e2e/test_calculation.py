@@ -53,7 +53,7 @@ def main(binary):
         ok &= expect_row(session, ERROR_ROW, " " * 17 + message, "square root of a negative number")
         session.send_keys("7")
         ok &= expect_row(session, ERROR_ROW, "", "the key closes the message")
-        ok &= expect_row(session, es.DISPLAY_ROW, es.display_row("-2.000000000"), "X unchanged, the key not typed")
+        ok &= expect_row(session, es.DISPLAY_ROW, es.display_row("-2"), "X unchanged and still typed, the key not typed")
 
         ok &= es.expect_escape_ends(session)
     return ok

@@ -1,6 +1,7 @@
 """Ctrl-R redoes what U undid, in the real terminal: typed raw and as a
-key report of the keyboard protocol, step by step, until a new press;
-for a screen reader the cursor goes where undo puts it.
+key report of the keyboard protocol, step by step, until a new press that
+changes something; undo and redo show the display as it was shown; for a
+screen reader the cursor goes where undo puts it.
 
 Usage: python3 test_redo.py <path to mero>
 """
@@ -57,6 +58,60 @@ def check_steps(binary):
     return ok
 
 
+def panel(session):
+    """The display row and the strip under it, blanks around each dropped."""
+    lines = session.screen()
+    return es.display(session), lines[es.STATUS_ROW - 1].strip()
+
+
+def check_panel_as_shown(binary):
+    """After EEX, STO and RCL finish the exponent without showing it: undo
+    and redo bring back the panel as it was, not as the machine would draw
+    it afresh."""
+    exponent = "1" + " " * 15 + "E+000"
+    steps = [
+        ("e", (exponent, "DEG  FIX  RUN"), "EEX"),
+        ("s", (exponent, "STO  DEG  FIX  RUN"), "STO"),
+        ("r", (exponent, "RCL  DEG  FIX  RUN"), "RCL"),
+        ("u", (exponent, "STO  DEG  FIX  RUN"), "U: the display after STO"),
+        ("u", (exponent, "DEG  FIX  RUN"), "U: the display after EEX"),
+        (CTRL_R, (exponent, "STO  DEG  FIX  RUN"), "Ctrl-R: the display after STO"),
+        (CTRL_R, (exponent, "RCL  DEG  FIX  RUN"), "Ctrl-R: the display after RCL"),
+    ]
+    ok = True
+    with th.Session([binary]) as session:
+        session.wait_for("M E R O - T A B L E T")
+        for keys, want, name in steps:
+            send(session, keys)
+            ok &= th.expect(session, lambda: panel(session) == want, name,
+                            lambda: "panel reads %r, want %r" % (panel(session), want), timeout=4)
+        ok &= es.expect_escape_ends(session)
+    return ok
+
+
+def check_kept_by_what_changes_nothing(binary):
+    """MEM (F W), ON (?) and HELP (a click on its label) change nothing:
+    what U undid can still be redone after them."""
+    ok = True
+    with th.Session([binary]) as session:
+        session.wait_for("M E R O - T A B L E T")
+        session.send_text("3\r4+u")
+        ok &= es.expect_display(session, "4", "3 ENTER 4 + U")
+        session.send_text("fw")
+        session.wait_for("Last program row at:")
+        session.send_text(" ")
+        session.send_text("?")
+        session.send_bytes(th.sgr_click(8, 20))  # HELP's label, above ON
+        session.wait_for("Stand-alone functions:")
+        session.send_text(" ")
+        # 2ndF's refresh shows the 4 finished, as it always does
+        ok &= es.expect_display(session, "4.000000000", "the face back after MEM, ON and HELP")
+        session.send_bytes(CTRL_R)
+        ok &= es.expect_display(session, "7.000000000", "Ctrl-R still redoes the +")
+        ok &= es.expect_escape_ends(session)
+    return ok
+
+
 def check_screen_reader(binary):
     """The cursor stands after the X redo gives back, as after an undo, and
     on the notice when there is nothing to redo."""
@@ -88,6 +143,8 @@ def check_screen_reader(binary):
 
 def main(binary):
     ok = check_steps(binary)
+    ok &= check_panel_as_shown(binary)
+    ok &= check_kept_by_what_changes_nothing(binary)
     ok &= check_screen_reader(binary)
     return ok
 

@@ -134,10 +134,10 @@ def many_changes(session, bright_as_bold):
     session.send_text("7")
     check.face("7", "80x25: a digit typed")
     session.send_text("89.5")
-    # Opening the registers ends the number being typed.
-    check.registers_and_back("789.500000000", "80x25, over a number being typed")
-    check.help_and_back("789.500000000", "80x25, once more")
-    return check.ok, "789.500000000"
+    # The screens close over the number being typed: it stays shown typed.
+    check.registers_and_back("789.5", "80x25, over a number being typed")
+    check.help_and_back("789.5", "80x25, once more")
+    return check.ok, "789.500000000"  # a fresh start shows the saved X finished
 
 
 def run_on(binary, term, bright_as_bold):

@@ -6,7 +6,8 @@ Each screen is opened the way a user would (its key, or 2ndF and P/R by
 a click or by the selection), checked by characteristic lines of its
 text, and closed with a key that would act on the face if it leaked
 through.  The face, the marker and the display must then be back exactly
-as before: on the start screen, tests/golden/face.txt.
+as before: on the start screen, tests/golden/face.txt; a number being
+typed still shown as typed.
 """
 
 import os
@@ -144,6 +145,53 @@ def check_stack_window(session, face):
     return ok
 
 
+MEM_LABEL = (22, 20)  # above P/R's cap: a click there is MEM
+
+
+def status(session):
+    return session.screen()[es.STATUS_ROW - 1].strip()
+
+
+def check_typed_number_kept(session, face):
+    """A number being typed stays shown as typed when a screen or a message
+    over it closes, and typing goes on from it."""
+    session.send_text("z1.5")
+    ok = es.expect_display(session, "1.5", "1.5 typed")
+    session.send_text("h")
+    session.wait_for("Stand-alone functions:")
+    session.send_text(" ")
+    ok &= es.expect_screen(session, es.with_display(face, "1.5"), "help screen closed: 1.5 still typed")
+    session.send_text("m")
+    session.wait_for("Registers content:")
+    session.send_text(" ")
+    ok &= es.expect_display(session, "1.5", "registers screen closed: 1.5 still typed")
+    session.send_bytes(th.sgr_click(*MEM_LABEL))  # MEM refreshes after its listing
+    session.wait_for("Last program row at:")
+    session.send_text(" ")
+    ok &= es.expect_display(session, "1.5", "MEM's listing closed: 1.5 still typed")
+    session.send_text("cq")  # the square root of -1.5 is refused
+    session.wait_for("Negative number!")
+    session.send_text(" ")
+    ok &= es.expect_display(session, "-1.5", "the refusal answered: -1.5 still typed")
+    session.send_text("2")
+    ok &= es.expect_display(session, "-1.52", "and typing goes on")
+    return ok
+
+
+def check_strip_after_gto(session):
+    """GTO ends a pending STO or RCL, and the strip says so at once."""
+    ok = True
+    for key, name in (("s", "STO"), ("r", "RCL")):
+        session.send_text(key)
+        session.wait_for(lambda: status(session).startswith(name), what="%s on the strip" % name)
+        session.send_text("g")
+        ok &= th.expect(session, lambda: status(session) == "DEG  FIX  RUN", "GTO ends %s: the strip says so" % name,
+                        lambda: "strip reads %r" % status(session), timeout=4)
+        session.send_text("01")  # GTO 01 done
+        session.wait_for(lambda: es.display(session) == "-1.520000000", what="GTO 01 done")
+    return ok
+
+
 def main(binary):
     face = es.face_lines()
     ok = True
@@ -155,6 +203,8 @@ def main(binary):
         ok &= check_modal_screen(session, "program listing by the selection", open_mem_by_selection,
                                  LISTING_TEXT, "x", face)
         ok &= check_stack_window(session, face)
+        ok &= check_typed_number_kept(session, face)
+        ok &= check_strip_after_gto(session)
         ok &= es.expect_escape_ends(session)
     return ok
 

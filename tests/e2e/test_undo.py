@@ -67,7 +67,9 @@ def main(binary):
         session.send_text("uu")
         ok &= es.expect_display(session, "00-", "undo both rows")
         session.send_text("u")
-        ok &= es.expect_display(session, "9.000000000", "undo entering PRGM mode")
+        # The registers screen closed over the 9 typed (STO undone), which
+        # stayed shown as typed: so it comes back.
+        ok &= es.expect_display(session, "9", "undo entering PRGM mode")
         ok &= es.expect_escape_ends(session)
     return ok
 
