@@ -14,13 +14,11 @@ Tape tape{};
 bool run_open = false;             // the newest line is a run not yet stopped
 CalcMode mode_before = MODE_EXEC;  // the mode the next press starts from
 
-// The display spends its as-typed request on showing it; the copy needs
-// it back to show the same.
+// What the display last showed, not the live machine: a press that
+// draws nothing (STO after EEX) leaves the typed exponent in view.
 void put_display_text(TapeLine& line)
 {
-    CalcState shown = calc;
-    shown.show_as_typed = refresh_showed_typing() ? 1 : 0;
-    std::snprintf(line.shown, sizeof line.shown, "%s", display_number_text(shown).c_str());
+    std::snprintf(line.shown, sizeof line.shown, "%s", display_number_text(last_refreshed()).c_str());
     line.x = calc.x;
 }
 

@@ -66,6 +66,15 @@ TEST_F(TapeTest, EachPressIsItsLabelAndXAsTheDisplayShowedIt)
     EXPECT_EQ(tape_lines(), want);  // the undo at the end took none away
 }
 
+TEST_F(TapeTest, APressThatDrawsNothingKeepsTheTextTheDisplayShows)
+{
+    press("E S R");
+    const std::string typed = "1               E+000";
+    std::vector<Line> want = {{"EEX", typed}, {"STO", typed}, {"RCL", typed}};
+    EXPECT_EQ(tape_lines(), want);
+    EXPECT_EQ(display_text(), " " + typed);
+}
+
 // 1, ENTER, 2, +, R/S on rows 1 to 5; nothing of the recording is on the tape.
 void record_one_plus_two()
 {
