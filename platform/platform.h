@@ -32,7 +32,7 @@ struct MouseState {
 constexpr int PASTE_MAX_BYTES = 16 * 1024;
 
 struct Paste {
-    char text[PASTE_MAX_BYTES + 1];  // UTF-8 as pasted, then a NUL
+    char text[PASTE_MAX_BYTES + 1];  // the bytes as pasted (UTF-8, or not), then a NUL
     int length;                      // bytes in text
     bool cut_short;                  // more was pasted than text holds
 };

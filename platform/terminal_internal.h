@@ -97,6 +97,8 @@ void take_mouse_events();
 void plan_colours(int resting_text, int resting_background, bool colours);
 // Takes the user's character set, before curses starts.
 void use_user_character_set();
+// Whether the user's character set is UTF-8.
+bool utf8_locale();
 void plan_glyphs();
 // Whether plan_glyphs shows the face's glyphs as ASCII stand-ins.
 bool ascii_labels();
