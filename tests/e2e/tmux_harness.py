@@ -145,8 +145,15 @@ class Session:
 
     def paste(self, text):
         """Pastes text as a user would: marked as a paste when the program
-        asked for bracketed paste, line ends turned into CR."""
-        self.tmux("set-buffer", "-b", "e2e", "--", text)
+        asked for bracketed paste, line ends turned into CR.  Bytes are
+        pasted as they are, also those that are no UTF-8."""
+        if isinstance(text, bytes):
+            path = os.path.join(self.workdir, "e2e-paste")
+            with open(path, "wb") as f:
+                f.write(text)
+            self.tmux("load-buffer", "-b", "e2e", path)
+        else:
+            self.tmux("set-buffer", "-b", "e2e", "--", text)
         self.tmux("paste-buffer", "-p", "-b", "e2e", "-t", "e2e")
 
     def write_to_pane(self, text):
