@@ -76,9 +76,11 @@ void copy_x()
     // back exactly: 0.1 stays 0.1.
     char text[64];
     *std::to_chars(text, text + sizeof text - 1, calc.x).ptr = '\0';
-    platform->copy_text(text);
     // Whether the terminal takes it cannot be known: say only what was done.
-    show_notice(std::string("X offered to the terminal's clipboard: ") + text);
+    if (platform->copy_text(text))
+        show_notice(std::string("X offered to the terminal's clipboard: ") + text);
+    else
+        show_notice("No clipboard on this terminal: X not offered");
 }
 
 void paste_key()

@@ -71,9 +71,10 @@ struct Platform {
 
     // The text of the paste that read_key returned last.
     void (*paste_text)(Paste* out);
-    // Offers text to the terminal's clipboard.  Whether the terminal takes
-    // it cannot be known: many refuse, and none answers.
-    void (*copy_text)(const char* text);
+    // Offers text to the terminal's clipboard; false where the terminal
+    // has no way to take it.  Whether one that has takes it cannot be
+    // known: many refuse, and none answers.
+    bool (*copy_text)(const char* text);
 
     // True where the face's glyphs are shown as ASCII stand-ins: the face
     // then labels its buttons with the names scripts and --help use.

@@ -157,6 +157,10 @@ void scroll_whole_terminal(int rows);
 // A string capability of the terminal's description; nullptr where it has
 // none (curses' -1 for a name that is no string capability included).
 const char* string_capability(const char* name);
+// Whether the terminal is of the ANSI kind: only such a one is sent the
+// sequences its description does not name (bracketed paste, the keyboard
+// protocol's question, OSC 52).
+bool speaks_ansi();
 // Curses' descriptor points at /dev/null from here on: the program is
 // ending, and curses may be stuck writing to a terminal nobody reads.
 // Async-signal-safe.
