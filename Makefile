@@ -102,13 +102,13 @@ clean:
 .PHONY: FORCE
 FORCE:
 
-# Fuzzes the state file reader, and keys and clicks through the whole
-# engine, FUZZ_SECONDS each with libFuzzer (clang).  New inputs go to a
+# Fuzzes the state file reader, keys and clicks through the whole engine
+# and the terminal's input parser, FUZZ_SECONDS each with libFuzzer (clang).  New inputs go to a
 # scratch corpus under the build directory, seeded from fuzz/corpus;
 # crashes land in $(BUILD_FUZZ)/artifacts.
 BUILD_FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := state_file keys
+FUZZ_TARGETS := state_file keys terminal_input
 
 # clang alone does not bring libFuzzer and the sanitizer runtimes; the
 # fuzzer runtime stands for them.  After deps: one apt-get at a time.
