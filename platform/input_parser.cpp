@@ -121,15 +121,12 @@ void InputParser::feed_curses_key(int code, std::string_view bytes)
     switch (state_) {
     case State::ground: owner_->curses_key(code); return;
     case State::escape: to(State::ground); return;
-    case State::paste:
-        if (bytes.empty()) {
-            std::string stand_in;
-            append_utf8(stand_in, REPLACEMENT);  // a key whose bytes are gone
-            for (char byte : stand_in) add_to_paste(&paste_, byte);
-            return;
-        }
-        for (char byte : bytes) paste_byte(static_cast<uint8_t>(byte));
+    case State::paste: {
+        std::string text(bytes);
+        if (text.empty()) append_utf8(text, REPLACEMENT);  // a key whose bytes are gone
+        for (char byte : text) paste_byte(static_cast<uint8_t>(byte));
         return;
+    }
     default:
         if (bytes.empty()) {  // its bytes are gone: what was begun ends there
             to(State::ground);
