@@ -21,39 +21,12 @@ constexpr char32_t CTRL_R = 18;
 constexpr char32_t CTRL_Z = 26;
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
-// Bracketed paste: the terminal sends the pasted text between these.
-constexpr std::string_view PASTE_START_PARAMETERS = "200";
-constexpr std::string_view PASTE_END = "\033[201~";
-
-constexpr Key UP = named_key(KeyName::up), DOWN = named_key(KeyName::down);
-constexpr Key LEFT = named_key(KeyName::left), RIGHT = named_key(KeyName::right);
 constexpr Key ENTER = named_key(KeyName::enter), BACKSPACE = named_key(KeyName::backspace);
 constexpr Key ESCAPE = named_key(KeyName::escape);
 
-constexpr Key plain(char ch) { return char_key(static_cast<char32_t>(ch)); }
-
-struct SequenceKey {
-    char final;
-    Key meaning;
-};
-
-// ESC O x sequences: cursor keys in application mode and the numeric
-// keypad in application keypad mode, which keypad() switches on, where
-// curses does not know them by their terminfo names.
-constexpr SequenceKey ss3_keys[] = {
-    {'A', UP},         {'B', DOWN},       {'C', RIGHT},      {'D', LEFT},       {'M', ENTER},
-    {'j', plain('*')}, {'k', plain('+')}, {'m', plain('-')}, {'n', plain('.')}, {'o', plain('/')},
-    {'p', plain('0')}, {'q', plain('1')}, {'r', plain('2')}, {'s', plain('3')}, {'t', plain('4')},
-    {'u', plain('5')}, {'v', plain('6')}, {'w', plain('7')}, {'x', plain('8')}, {'y', plain('9')},
-};
-
-// ESC [ x without parameters: cursor keys in normal cursor mode.
-constexpr SequenceKey csi_keys[] = {
-    {'A', UP},
-    {'B', DOWN},
-    {'C', RIGHT},
-    {'D', LEFT},
-};
+// Bracketed paste: the terminal sends the pasted text between these.
+constexpr std::string_view PASTE_START_PARAMETERS = "200";
+constexpr std::string_view PASTE_END = "\033[201~";
 
 template <size_t N>
 const Key* sequence_key(const SequenceKey (&table)[N], uint8_t final)

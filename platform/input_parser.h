@@ -37,6 +37,31 @@ struct InputOwner {
 // so a pause is only a slow link.
 constexpr int SEQUENCE_PAUSE_MS = 100;
 constexpr int LATE_SEQUENCE_PAUSE_MS = 1000;
+// The keys of ESC O x and of ESC [ x without parameters.  Some terminals'
+// descriptions name them, and curses then decodes them itself.
+struct SequenceKey {
+    char final;
+    Key meaning;
+};
+
+// Cursor keys in application mode and the numeric keypad in application
+// keypad mode, which keypad() switches on.
+inline constexpr SequenceKey ss3_keys[] = {
+    {'A', named_key(KeyName::up)}, {'B', named_key(KeyName::down)},
+    {'C', named_key(KeyName::right)}, {'D', named_key(KeyName::left)},
+    {'M', named_key(KeyName::enter)}, {'j', char_key('*')}, {'k', char_key('+')}, {'m', char_key('-')},
+    {'n', char_key('.')}, {'o', char_key('/')}, {'p', char_key('0')}, {'q', char_key('1')},
+    {'r', char_key('2')}, {'s', char_key('3')}, {'t', char_key('4')}, {'u', char_key('5')},
+    {'v', char_key('6')}, {'w', char_key('7')}, {'x', char_key('8')}, {'y', char_key('9')},
+};
+// Cursor keys in normal cursor mode.
+inline constexpr SequenceKey csi_keys[] = {
+    {'A', named_key(KeyName::up)},
+    {'B', named_key(KeyName::down)},
+    {'C', named_key(KeyName::right)},
+    {'D', named_key(KeyName::left)},
+};
+
 // A string (OSC, DCS, APC, PM, SOS) is never a key of the calculator and
 // may be long (a clipboard's text): a slow link gets the longer limit.
 constexpr int STRING_PAUSE_MS = LATE_SEQUENCE_PAUSE_MS;

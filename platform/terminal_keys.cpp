@@ -47,8 +47,6 @@ constexpr Key LEFT = named_key(KeyName::left), RIGHT = named_key(KeyName::right)
 constexpr Key ENTER = named_key(KeyName::enter), BACKSPACE = named_key(KeyName::backspace);
 constexpr Key PAGE_UP = named_key(KeyName::page_up), PAGE_DOWN = named_key(KeyName::page_down);
 
-constexpr Key plain(char ch) { return char_key(static_cast<char32_t>(ch)); }
-
 struct CursesKey {
     int key;
     Key meaning;
@@ -60,25 +58,8 @@ constexpr CursesKey curses_keys[] = {
     {KEY_ENTER, ENTER}, {KEY_BACKSPACE, BACKSPACE}, {KEY_PPAGE, PAGE_UP}, {KEY_NPAGE, PAGE_DOWN},
 };
 
-struct SequenceKey {
-    char final;
-    Key meaning;
-};
-
-// The ESC O x and ESC [ x keys the input parser knows, which some
-// descriptions name so that curses decodes them first.
-constexpr SequenceKey ss3_keys[] = {
-    {'A', UP},         {'B', DOWN},       {'C', RIGHT},      {'D', LEFT},       {'M', ENTER},
-    {'j', plain('*')}, {'k', plain('+')}, {'m', plain('-')}, {'n', plain('.')}, {'o', plain('/')},
-    {'p', plain('0')}, {'q', plain('1')}, {'r', plain('2')}, {'s', plain('3')}, {'t', plain('4')},
-    {'u', plain('5')}, {'v', plain('6')}, {'w', plain('7')}, {'x', plain('8')}, {'y', plain('9')},
-};
-constexpr SequenceKey csi_keys[] = {
-    {'A', UP}, {'B', DOWN}, {'C', RIGHT}, {'D', LEFT},
-};
-
-// Curses key codes of the sequences above that this terminal's
-// description names, found when the screen opens.
+// Curses key codes of the sequences the input parser knows that this
+// terminal's description names, found when the screen opens.
 constexpr int MAX_LEARNED = 32;
 CursesKey learned_keys[MAX_LEARNED];
 int learned_count = 0;
