@@ -47,8 +47,8 @@ void send_to_terminal(std::string_view bytes);
 
 // Switches curses to keypad mode and learns this terminal's key sequences.
 void start_keys();
-// Translates one unit of curses input into keys; false when curses had
-// nothing.
+// Reads one unit of curses input, and the rest of whatever it begins,
+// through the input parser into keys; false when curses had nothing.
 bool translate_next_input();
 bool key_waiting();
 Key take_key();  // only when key_waiting()
