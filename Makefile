@@ -103,12 +103,13 @@ clean:
 FORCE:
 
 # Fuzzes the state file reader, keys and clicks through the whole engine,
-# and listings through state.log, FUZZ_SECONDS each with libFuzzer (clang).  New inputs go to a
+# listings through state.log and the terminal's input parser, FUZZ_SECONDS
+# each with libFuzzer (clang).  New inputs go to a
 # scratch corpus under the build directory, seeded from fuzz/corpus;
 # crashes land in $(BUILD_FUZZ)/artifacts.
 BUILD_FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := state_file keys listing
+FUZZ_TARGETS := state_file keys listing terminal_input
 
 # clang alone does not bring libFuzzer and the sanitizer runtimes; the
 # fuzzer runtime stands for them.  After deps: one apt-get at a time.

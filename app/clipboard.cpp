@@ -17,6 +17,17 @@
 
 namespace {
 
+// Refused where keys do not act at once.  A run goes on: its refusal
+// stands on the bottom row as a notice, where a message would hold the run
+// up until a key.
+void refuse_outside_exec()
+{
+    if (calc.calc_mode == MODE_RUN)
+        show_notice(error_messages[ERROR_PASTE_IN_PRGM_OR_RUN].text);
+    else
+        engine_host->error(ERROR_PASTE_IN_PRGM_OR_RUN);
+}
+
 void put_into_x(double value, TapeSource source)
 {
     remember_for_undo();
@@ -32,7 +43,7 @@ void paste_into_x()
     Paste paste{};
     platform->paste_text(&paste);
     if (calc.calc_mode != MODE_EXEC) {
-        engine_host->error(ERROR_PASTE_IN_PRGM_OR_RUN);
+        refuse_outside_exec();
         return;
     }
     // A number cut short would be another number.
@@ -53,7 +64,7 @@ void paste_into_x()
 void recall_into_x(double value)
 {
     if (calc.calc_mode != MODE_EXEC) {
-        engine_host->error(ERROR_PASTE_IN_PRGM_OR_RUN);
+        refuse_outside_exec();
         return;
     }
     put_into_x(value, TapeSource::recall);
@@ -65,9 +76,11 @@ void copy_x()
     // back exactly: 0.1 stays 0.1.
     char text[64];
     *std::to_chars(text, text + sizeof text - 1, calc.x).ptr = '\0';
-    platform->copy_text(text);
     // Whether the terminal takes it cannot be known: say only what was done.
-    show_notice(std::string("X offered to the terminal's clipboard: ") + text);
+    if (platform->copy_text(text))
+        show_notice(std::string("X offered to the terminal's clipboard: ") + text);
+    else
+        show_notice("No clipboard on this terminal: X not offered");
 }
 
 void paste_key()

@@ -50,6 +50,8 @@ void paste_listing(const Paste& paste)
 
 void copy_listing()
 {
-    platform->copy_text(program_listing().c_str());
-    show_notice("listing (" + listing_row_count() + " rows) offered to the terminal's clipboard; mero --list prints it");
+    if (platform->copy_text(program_listing().c_str()))
+        show_notice("listing (" + listing_row_count() + " rows) offered to the terminal's clipboard; mero --list prints it");
+    else
+        show_notice("No clipboard on this terminal: mero --list prints the listing");
 }

@@ -3,20 +3,26 @@
 //
 // Input bytes: 0xF0..0xFF followed by two bytes is a click (column, row);
 // 0x00 followed by a byte is a named key (the byte chooses which); 0x01,
-// a length byte and that many bytes is a paste of them; any other byte is
-// that character, with CR Enter and BS Backspace.  ESC ends the input, as
-// it ends the calculator.
+// a length byte and that many bytes is a paste of them; 0x02, a length
+// byte and that many bytes are bytes from the terminal, which its input
+// parser turns into keys and pastes; 0x03, a kind byte, two length bytes
+// and a filler byte is a terminal's reply of that kind and length (up to
+// 64 KiB: a clipboard's text, a colour, settings), which must give no
+// key; any other byte is that character, with CR Enter and BS Backspace.
+// ESC ends the input, as it ends the calculator.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "app/input_loop.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "engine/view_state.h"
+#include "platform/input_parser.h"
 #include "platform/test_platform.h"
 #include "screen/number_text.h"
 #include "tests/fresh_state.h"
@@ -81,6 +87,56 @@ void push_named_key(uint8_t choice)
     test_platform::push_key(named_key(names[choice % (sizeof names / sizeof names[0])]));
 }
 
+// Keys from the terminal's bytes go into the test platform's queue; the
+// ESC key, which would end the calculator, is left out as an ESC byte is.
+void push_parsed_key(Key key)
+{
+    if (key != named_key(KeyName::escape)) test_platform::push_key(key);
+}
+
+void push_parsed_paste(const Paste& paste)
+{
+    test_platform::push_paste(std::string(paste.text, static_cast<size_t>(paste.length)));
+}
+
+void nothing() {}
+
+const terminal::InputOwner into_queue = {
+    .key = push_parsed_key,
+    .paste = push_parsed_paste,
+    .quit = nothing,
+    .suspend = nothing,
+    .repaint = nothing,
+    .protocol_answer = nothing,
+    .device_attributes = nothing,
+    .curses_key = [](int) {},
+    .keyboard_pushed = [] { return false; },
+};
+
+terminal::InputParser parser(&into_queue, true);
+
+void feed_terminal_bytes(std::string_view bytes)
+{
+    for (char byte : bytes) parser.feed_byte(static_cast<uint8_t>(byte));
+    parser.paused();
+    parser.timed_out();
+}
+
+// A reply some program asked the terminal for, kind chooses which.
+std::string reply(uint8_t kind, size_t length, char filler)
+{
+    const std::string text(length, filler == '\033' || filler == '\a' || filler == '\x18' || filler == '\x1a' ? 'A' : filler);
+    std::string digits(length, static_cast<char>('0' + static_cast<uint8_t>(filler) % 10));
+    switch (kind % 6) {
+    case 0: return "\033]52;c;" + text + "\a";
+    case 1: return "\033]11;" + text + "\033\\";
+    case 2: return "\033P1$r" + text + "\033\\";
+    case 3: return "\033_G" + text + "\033\\";
+    case 4: return "\033[" + digits + "m";
+    default: return "\033[?" + digits + "u";
+    }
+}
+
 size_t queue_events(const uint8_t* data, size_t size)
 {
     size_t i = 0;
@@ -100,6 +156,19 @@ size_t queue_events(const uint8_t* data, size_t size)
             ++i;
             test_platform::push_paste(std::string(reinterpret_cast<const char*>(data + i), length));
             i += length;
+        } else if (b == 2) {
+            if (i >= size) break;
+            size_t length = std::min<size_t>(data[i], size - i - 1);
+            ++i;
+            feed_terminal_bytes(std::string_view(reinterpret_cast<const char*>(data + i), length));
+            i += length;
+        } else if (b == 3) {
+            if (i + 4 > size) break;
+            size_t length = static_cast<size_t>(data[i + 1]) << 8 | data[i + 2];
+            int before = test_platform::queued();
+            feed_terminal_bytes(reply(data[i], length, static_cast<char>(data[i + 3])));
+            check(test_platform::queued() == before);
+            i += 4;
         } else {
             test_platform::push_keys(std::string(1, static_cast<char>(b)));
         }
@@ -112,6 +181,7 @@ size_t queue_events(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     reset_all_state(ignore_starvation);
+    parser.forget();
     queue_events(data, size);
     int idle_passes = 0;
     while (test_platform::queued() > 0 || calc.calc_mode == MODE_RUN) {

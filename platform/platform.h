@@ -32,7 +32,7 @@ struct MouseState {
 constexpr int PASTE_MAX_BYTES = 16 * 1024;
 
 struct Paste {
-    char text[PASTE_MAX_BYTES + 1];  // UTF-8 as pasted, then a NUL
+    char text[PASTE_MAX_BYTES + 1];  // the bytes as pasted (UTF-8, or not), then a NUL
     int length;                      // bytes in text
     bool cut_short;                  // more was pasted than text holds
 };
@@ -71,9 +71,10 @@ struct Platform {
 
     // The text of the paste that read_key returned last.
     void (*paste_text)(Paste* out);
-    // Offers text to the terminal's clipboard.  Whether the terminal takes
-    // it cannot be known: many refuse, and none answers.
-    void (*copy_text)(const char* text);
+    // Offers text to the terminal's clipboard; false where the terminal
+    // has no way to take it.  Whether one that has takes it cannot be
+    // known: many refuse, and none answers.
+    bool (*copy_text)(const char* text);
 
     // True where the face's glyphs are shown as ASCII stand-ins: the face
     // then labels its buttons with the names scripts and --help use.

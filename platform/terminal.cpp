@@ -66,7 +66,10 @@ namespace {
 // While the screen is ours the terminal marks pasted text, so that a
 // paste arrives as one paste and not as typed keys; the shell gets its
 // terminal back without.  A terminal that lacks the mode ignores both.
-void paste_marking(bool on) { send_to_terminal(on ? PASTE_MARKING_ON : PASTE_MARKING_OFF); }
+void paste_marking(bool on)
+{
+    if (speaks_ansi()) send_to_terminal(on ? PASTE_MARKING_ON : PASTE_MARKING_OFF);
+}
 
 // ------------------------------------------------ resize and suspension
 
@@ -388,9 +391,11 @@ void show_cursor(bool shown)
     if (screen_open) curs_set(shown ? 1 : 0);
 }
 
-void copy_text(const char* text)
+bool copy_text(const char* text)
 {
+    if (!speaks_ansi()) return false;
     if (screen_open) send_to_terminal(clipboard_sequence(text));
+    return true;
 }
 
 const Platform terminal_ops = {

@@ -47,8 +47,8 @@ void send_to_terminal(std::string_view bytes);
 
 // Switches curses to keypad mode and learns this terminal's key sequences.
 void start_keys();
-// Translates one unit of curses input into keys; false when curses had
-// nothing.
+// Reads one unit of curses input, and the rest of whatever it begins,
+// through the input parser into keys; false when curses had nothing.
 bool translate_next_input();
 bool key_waiting();
 Key take_key();  // only when key_waiting()
@@ -97,6 +97,8 @@ void take_mouse_events();
 void plan_colours(int resting_text, int resting_background, bool colours);
 // Takes the user's character set, before curses starts.
 void use_user_character_set();
+// Whether the user's character set is UTF-8.
+bool utf8_locale();
 void plan_glyphs();
 // Whether plan_glyphs shows the face's glyphs as ASCII stand-ins.
 bool ascii_labels();
@@ -155,6 +157,10 @@ void scroll_whole_terminal(int rows);
 // A string capability of the terminal's description; nullptr where it has
 // none (curses' -1 for a name that is no string capability included).
 const char* string_capability(const char* name);
+// Whether the terminal is of the ANSI kind: only such a one is sent the
+// sequences its description does not name (bracketed paste, the keyboard
+// protocol's question, OSC 52).
+bool speaks_ansi();
 // Curses' descriptor points at /dev/null from here on: the program is
 // ending, and curses may be stuck writing to a terminal nobody reads.
 // Async-signal-safe.

@@ -33,7 +33,7 @@ void push()
 
 void ask_keyboard_protocol()
 {
-    if (protocol != Protocol::not_asked) return;
+    if (protocol != Protocol::not_asked || !speaks_ansi()) return;
     protocol = Protocol::asked;
     asked_at_ms = monotonic_ms();
     send_to_terminal(KEYBOARD_QUESTION);

@@ -205,14 +205,14 @@ bool line_glyph(unsigned char byte, Glyph* out)
     return false;
 }
 
+}  // namespace
+
 bool utf8_locale()
 {
     use_user_character_set();
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
 }
-
-}  // namespace
 
 // Wide characters need the user's character set; only LC_CTYPE, since
 // LC_NUMERIC would turn decimal points into commas in printed numbers.

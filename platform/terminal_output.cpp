@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/key_reports.h"
 #include "platform/terminal.h"
@@ -81,7 +82,7 @@ std::string mouse_off()
 // alternate screen, which keeps showing what is left there.
 std::string give_back_bytes(bool clear_screen)
 {
-    std::string bytes = PASTE_MARKING_OFF + mouse_off() + capability("sgr0");
+    std::string bytes = (speaks_ansi() ? PASTE_MARKING_OFF : "") + mouse_off() + capability("sgr0");
     if (clear_screen) {
         bytes += capability("op") + capability("clear");
         if (const char* cup = string_capability("cup"))
@@ -133,6 +134,18 @@ FILE* open_terminal_output()
 }
 
 int terminal_output_fd() { return terminal_fd; }
+
+// The xterm family, the VT100 and its kin place the cursor with a CSI
+// sequence, and a terminal that does takes (or ignores) the other CSI and
+// OSC sequences no description lists.  A VT52, an ADM-3A or a Hazeltine
+// places it otherwise and would show their bytes, or act on them.
+bool speaks_ansi()
+{
+    const char* cup = string_capability("cup");
+    if (cup == nullptr) return false;
+    std::string_view address(cup);
+    return address.starts_with("\033[") || address.starts_with("\233");
+}
 
 void prepare_crash_restore()
 {

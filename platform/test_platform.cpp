@@ -114,7 +114,11 @@ void delay_ms(int ms)
 }
 
 void paste_text(Paste* out) { *out = last_paste; }
-void copy_text(const char* text) { copies.emplace_back(text); }
+bool copy_text(const char* text)
+{
+    copies.emplace_back(text);
+    return true;
+}
 bool ascii_labels() { return labels_in_ascii; }
 void show_cursor(bool shown) { cursor_seen = shown; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/clipboard.h"
+#include "app/input_loop.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "files/program_text.h"
@@ -152,29 +153,25 @@ TEST_F(PasteTest, RefusedInPrgmMode)
     EXPECT_EQ(calc.y, 0);
 }
 
-// The message answered, R/S stops the run.
-void answer_then_stop()
+// The refusal stands on the bottom row without waiting for a key: the run
+// goes on, and R/S stops it.
+TEST_F(PasteTest, RefusedWhileAProgramRunsWhichGoesOn)
 {
-    if (test_platform::queued() != 0) return;
-    read_message_and_answer();
-    queue_sequence("R/S");
-}
-
-TEST_F(PasteTest, RefusedWhileAProgramRuns)
-{
-    press("P/R 1 + GTO 0 1 P/R");  // counts up for ever
+    press("P/R 1 + GTO 0 1 P/R");  // counts up for ever, a count every 3 rows
     queue_sequence("R/S");
     test_platform::push_paste("42");
-    message_row.clear();
     answers = 0;
-    test_platform::set_read_key_hook(answer_then_stop);
-    run_loop();
-    expect_message("No paste while programming or running", "while running");
-    EXPECT_EQ(calc.calc_mode, MODE_EXEC);  // the second R/S stopped the run
-    EXPECT_GT(calc.x, 0);                  // it ran before and after
-    EXPECT_LT(calc.x, 42);
-    EXPECT_EQ(calc.y, 0);  // no lift by a pasted number
-    EXPECT_EQ(calc.z, 0);
+    test_platform::set_read_key_hook(read_message_and_answer);  // a wait for a key counts
+    for (int pass = 0; pass < 3000; ++pass) ASSERT_EQ(poll_input(), 0);
+    ASSERT_EQ(calc.calc_mode, MODE_RUN);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(bottom_row_text(), "No paste while programming or running");
+    EXPECT_GT(calc.x, 900);  // it counted on after the paste
+    EXPECT_EQ(calc.y, 0);    // no lift by a pasted number
+    press("R/S");
+    EXPECT_EQ(calc.calc_mode, MODE_EXEC);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(bottom_row_text(), "");  // the key took the notice away
 }
 
 // A screen or a message waits for a key; a paste is no key for it.

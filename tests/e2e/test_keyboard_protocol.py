@@ -17,6 +17,8 @@ after its ESC does not quit.
 Without it: nothing is pushed or popped, the face never waits for an
 answer, keys typed before it act, a late answer changes nothing, and a
 lone ESC quits after its wait, which ESCDELAY lengthens.
+A terminal not of the ANSI kind (a VT52) is never asked, nor sent
+bracketed paste or OSC 52.
 """
 
 import fcntl
@@ -372,6 +374,33 @@ def check_escdelay(binary):
     return ok
 
 
+def check_not_ansi(binary):
+    """A VT52 places its cursor otherwise than with CSI: it is sent neither
+    the protocol's question nor bracketed paste nor, on Y, OSC 52, and the
+    bottom row says there is no clipboard."""
+    name = "TERM=vt52"
+    term = FakeTerminal(binary, None, {"TERM": "vt52"})
+    ok = True
+    try:
+        term.wait_written(FACE)
+        term.send(b"1Y")
+        term.wait_written(b"clipboard")
+        ok &= th.report(b"No clipboard on this terminal: X not offered" in term.written(),
+                        "%s: Y says there is no clipboard" % name, repr(term.written()[-120:]))
+        term.send(b"\x1b")
+        status = term.wait_end()
+        ok &= th.report(status == 0, "%s: the face works, a lone ESC quits" % name, "status %r" % status)
+        written = term.written()
+        sent = [what for what, data in (("the keyboard protocol's question", QUESTION),
+                                        ("bracketed paste", b"\x1b[?2004"), ("OSC 52", b"\x1b]52;"))
+                if data in written]
+        ok &= th.report(not sent, "%s: none of the ANSI sequences it lacks is sent" % name, ", ".join(sent))
+    except th.HarnessError as error:
+        ok = th.report(False, name, str(error))
+    presses, x = term.close()
+    return ok & th.report(presses == ["1"] and x == 1.0, "%s: the 1 saved" % name, "presses %r, X %r" % (presses, x))
+
+
 def main(binary):
     ok = check_pushed_session(binary)
     ok &= check_quits(binary, "protocol", REPORTED_CTRL_C, "protocol, reported Ctrl-C")
@@ -382,6 +411,7 @@ def main(binary):
     ok &= check_crash(binary, "protocol", True, "protocol")
     ok &= check_crash(binary, "attributes", False, "attributes only")
     ok &= check_escdelay(binary)
+    ok &= check_not_ansi(binary)
     return ok
 
 

@@ -5,7 +5,8 @@ Usage: python3 test_paste.py <path to mero>
 Pastes go in through tmux's paste-buffer -p, which marks them as a
 terminal does once the program has asked for bracketed paste.  A number
 becomes X; anything else brings a message on the bottom row that the
-next key takes away without acting.  In PRGM mode every paste is refused.
+next key takes away without acting.  In PRGM mode every paste is refused,
+and so is one during a run, which goes on meanwhile.
 The shell gets its terminal back without bracketed paste after exit,
 Ctrl-Z and a crash: what is pasted there then echoes bare.  Y offers X to
 the clipboard through OSC 52, which tmux with set-clipboard on keeps as
@@ -22,6 +23,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
+import e2e_files as ef  # noqa: E402
 from e2e_files import file_bytes, press_names  # noqa: E402
 
 ERROR_ROW = 25
@@ -127,6 +129,27 @@ def check_prgm_mode(binary):
     return ok
 
 
+def check_run_goes_on(binary):
+    """A paste during a run is refused on the bottom row, and the run goes
+    on without waiting for a key."""
+    ok = True
+    with th.Session([binary]) as session:
+        on_face(session)
+        ef.key_counting_program(session)
+        ef.start_run(session)
+        session.paste("42")
+        ok &= th.expect(session, lambda: bottom_row(session) == "No paste while programming or running",
+                        "during a run: refused on the bottom row, no key awaited",
+                        lambda: "bottom row %r" % bottom_row(session), timeout=4)
+        before = es.display(session)
+        ok &= th.expect(session, lambda: es.display(session) != before and
+                        session.screen()[es.STATUS_ROW - 1].rstrip().endswith("EXEC"),
+                        "during a run: the run goes on", lambda: "display %r" % es.display(session), timeout=4)
+        ef.stop_run(session)
+        ok &= es.expect_escape_ends(session)
+    return ok
+
+
 def expect_copied(session, text, name):
     notice = "X offered to the terminal's clipboard: " + text
     ok = th.expect(session, lambda: bottom_row(session) == notice, "%s: the notice for %s" % (name, text),
@@ -227,6 +250,7 @@ def check_given_back(binary):
 def main(binary):
     ok = check_exec_mode(binary)
     ok &= check_prgm_mode(binary)
+    ok &= check_run_goes_on(binary)
     ok &= check_copy(binary)
     ok &= check_ctrl_l(binary)
     ok &= check_given_back(binary)

@@ -9,10 +9,13 @@ that --load-program of the same text leaves; U puts the old program back;
 a listing with a changed row is refused on the error line with its line
 number and changes nothing.  Y in PRGM mode offers the listing through
 OSC 52, which tmux with set-clipboard on keeps as its newest buffer: the
-same text --list prints.
+same text --list prints.  Bytes that are no UTF-8 in a pasted listing
+are read as --load-program reads them, with its messages and line
+numbers.
 """
 
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -146,10 +149,61 @@ def full_program(binary, top):
     return ok
 
 
+# 31-row listings with bytes that are no UTF-8 in a comment, a row and the
+# title.  The paste reads the bytes that came, as --load-program reads
+# them: the first is taken whole, the others refused on the same line.
+MORE_ROWS = b"".join(b"%d\n" % (i % 10) for i in range(30))
+BROKEN_LISTINGS = [
+    ("a comment holding \\xe9", b"Broken\n1  # caf\xe9\n" + MORE_ROWS),
+    ("a row holding \\xfe", b"Broken\n5\xfe\n" + MORE_ROWS),
+    ("a title holding \\xff", b"Broken \xff\n1\n" + MORE_ROWS),
+]
+
+PRESS_ANY_KEY = " - press any key to continue"
+ERROR_TEXT_MAX = 51  # the error line's text before PRESS_ANY_KEY
+BRIEF_FORMS = {b'the title holds "\\xff", which code page 437 has not': "a title sign not in code page 437"}
+
+
+def broken_bytes(binary, top):
+    ok = True
+    for number, (name, listing) in enumerate(BROKEN_LISTINGS):
+        loaded, pasted = os.path.join(top, "broken-loaded-%d" % number), os.path.join(top, "broken-pasted-%d" % number)
+        os.mkdir(loaded)
+        os.mkdir(pasted)
+        rc, _, err = ef.run([binary, "--load-program", "-"], loaded, listing)
+        refusal = re.match(rb"mero: standard input line (\d+): (.*)\n", err)
+        if rc == 0:
+            want = PRGM_PASTED.replace("05", "31")
+        elif refusal:
+            # Where --load-program's words do not fit the error line, fewer.
+            text = "Paste line %s: %s" % (refusal.group(1).decode(), refusal.group(2).decode())
+            if len(text) > ERROR_TEXT_MAX:
+                text = "Paste line %s: %s" % (refusal.group(1).decode(), BRIEF_FORMS[refusal.group(2)])
+            want = text + PRESS_ANY_KEY
+        else:
+            ok &= th.report(False, "%s: --load-program refuses it with a line number" % name, repr(err))
+            continue
+        with ef.MeroIn(binary, pasted) as session:
+            session.wait_face()
+            session.send_text("W")
+            es.expect_display(session, "00-", "P/R", quiet=True)
+            session.paste(listing)
+            ok &= es.expect_notice(session, want, "%s: the paste says what --load-program says" % name)
+            if rc != 0:
+                session.send_text("7")
+                ok &= es.expect_display(session, "00-", "%s: a key takes the message away, untyped" % name)
+            ok &= es.expect_escape_ends(session)
+        if rc == 0:
+            have, loaded_rows = program_lines(ef.state_lines(pasted)), program_lines(ef.state_lines(loaded))
+            ok &= th.report(have == loaded_rows, "%s: state.log holds what --load-program gives" % name,
+                            repr([(a, b) for a, b in zip(loaded_rows, have) if a != b][:3]))
+    return ok
+
+
 def main(binary):
     top = tempfile.mkdtemp(prefix="mero-e2e-listing-")
     try:
-        return pasted_and_copied(binary, top) & full_program(binary, top)
+        return pasted_and_copied(binary, top) & full_program(binary, top) & broken_bytes(binary, top)
     finally:
         shutil.rmtree(top, ignore_errors=True)
 

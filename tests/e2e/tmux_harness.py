@@ -18,6 +18,8 @@ import time
 import uuid
 
 POLL_INTERVAL = 0.02
+# Well within the length of one tmux command, three characters a byte.
+SEND_KEYS_MAX_BYTES = 2000
 
 # What the pane shows before the program starts and after it has ended:
 # the primary screen must come back with these lines on it.
@@ -128,13 +130,30 @@ class Session:
         self.tmux("send-keys", "-t", "e2e", *names)
 
     def send_bytes(self, data):
-        """Sends raw bytes, as a terminal would for a key or a mouse report."""
-        self.tmux("send-keys", "-t", "e2e", "-H", *("%02x" % b for b in data))
+        """Sends raw bytes, as a terminal would for a key or a mouse report.
+
+        More than one send-keys command can hold go through a tmux buffer,
+        pasted unmarked and unchanged."""
+        if len(data) <= SEND_KEYS_MAX_BYTES:
+            self.tmux("send-keys", "-t", "e2e", "-H", *("%02x" % b for b in data))
+            return
+        path = os.path.join(self.workdir, "e2e-bytes")
+        with open(path, "wb") as f:
+            f.write(data)
+        self.tmux("load-buffer", "-b", "e2e-bytes", path)
+        self.tmux("paste-buffer", "-d", "-r", "-b", "e2e-bytes", "-t", "e2e")
 
     def paste(self, text):
         """Pastes text as a user would: marked as a paste when the program
-        asked for bracketed paste, line ends turned into CR."""
-        self.tmux("set-buffer", "-b", "e2e", "--", text)
+        asked for bracketed paste, line ends turned into CR.  Bytes are
+        pasted as they are, also those that are no UTF-8."""
+        if isinstance(text, bytes):
+            path = os.path.join(self.workdir, "e2e-paste")
+            with open(path, "wb") as f:
+                f.write(text)
+            self.tmux("load-buffer", "-b", "e2e", path)
+        else:
+            self.tmux("set-buffer", "-b", "e2e", "--", text)
         self.tmux("paste-buffer", "-p", "-b", "e2e", "-t", "e2e")
 
     def write_to_pane(self, text):
