@@ -103,7 +103,10 @@ class FakeTerminal:
                     os.dup2(slave, fd)
                 os.chdir(self.workdir)
                 os.execve(binary, [binary], env)
-            os.setpgid(child, child)
+            try:
+                os.setpgid(child, child)
+            except PermissionError:
+                pass  # the child has exec'd, after setting its group itself
             os.write(pid_pipe[1], b"%d" % child)
             _, status = os.waitpid(child, 0)
             code = os.waitstatus_to_exitcode(status)
