@@ -132,10 +132,12 @@ fuzz: fuzz-deps
 	    -artifact_prefix=$(BUILD_FUZZ)/artifacts/ $(BUILD_FUZZ)/corpus/$$t; \
 	done
 
-# Program execution speed against the bare writing of its data-log lines,
-# the number formatter against snprintf (Google Benchmark,
-# libbenchmark-dev), and mero -e against bc on a long sum and at start-up
-# (best of 3 alternating runs; GNU time for the peak memory).  Repetitions run interleaved and the medians are
+# Program execution speed against the bare writing of its data-log lines
+# (in the real binary with the stack window shut and open), the number
+# formatter against snprintf (Google Benchmark, libbenchmark-dev), the
+# bytes the face's start writes, and mero -e against bc on a long sum and
+# at start-up (best of 3 alternating runs; GNU time for the peak memory).
+# A target not met is reported, not a failure.  Repetitions run interleaved and the medians are
 # compared, so a busy machine disturbs the ratios less.
 BUILD_BENCH ?= build-bench
 BENCH_FLAGS := --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \

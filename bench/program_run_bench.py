@@ -15,10 +15,15 @@ dispatches).  The run is started with R/S from the keyboard; its CPU time
 status strip shows the run has ended.  The same run's log lines, formatted
 by fprintf to a file, are measured by program_bench's log_lines_only in
 the same invocation of this script.
+
+The run is measured with the stack window shut and with it open (K before
+R/S), the fprintf floor between them, three times interleaved, and the
+medians are compared, so that a busy machine disturbs the ratios less.
 """
 
 import json
 import os
+import statistics
 import select
 import subprocess
 import sys
@@ -32,6 +37,11 @@ from terminal_bench import cpu_seconds, read_until, spawn  # noqa: E402
 RUN_TIMEOUT = 120  # seconds a measured run may take
 ROWS_PER_PASS = 6
 LINES_PER_PASS = 11
+ROUNDS = 3
+# CPU per row against fprintf of its log lines, with the stack window shut
+# and open, and how much more an open one may cost.
+ROW_RATIO_AT_MOST = 0.35
+OPEN_OVER_SHUT_AT_MOST = 1.1
 
 
 
@@ -76,6 +86,13 @@ def start(binary, passes):
     return pid, fd, workdir
 
 
+def open_stack_window(fd):
+    os.write(fd, b"k")
+    read_until(fd, b"Last X:", b"")
+    while select.select([fd], [], [], 0.2)[0]:
+        os.read(fd, 65536)
+
+
 def press_run_stop(fd):
     # The marker starts on ENTER; five steps left is R/S.
     os.write(fd, b"\x1b[D" * 5 + b" ")
@@ -92,8 +109,10 @@ def finish(pid, fd, workdir):
     subprocess.run(["rm", "-rf", workdir], check=False)
 
 
-def run_loop(binary, passes):
+def run_loop(binary, passes, stack_open=False):
     pid, fd, workdir = start(binary, passes)
+    if stack_open:
+        open_stack_window(fd)
     before = cpu_seconds(pid)
     started = time.monotonic()
     press_run_stop(fd)
@@ -124,20 +143,38 @@ def answer_ms(binary):
     return answered
 
 
+def verdict(met):
+    return "PASS" if met else "NOT MET"
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     program_bench = os.path.abspath(sys.argv[2])
-    passes = int(sys.argv[3]) if len(sys.argv) > 3 else 500000
-    line_ns = fprintf_ns_per_line(program_bench)
-    used, wall = run_loop(binary, passes)
-    answer = answer_ms(binary)
+    passes = int(sys.argv[3]) if len(sys.argv) > 3 else 200000
     rows = passes * ROWS_PER_PASS
-    row_ns = used / rows * 1e9
-    print("real binary in a pty, counting loop: %d rows in %.2f s of CPU (%.2f s wall)" % (rows, used, wall))
-    print("program rows per second of CPU: %.0f (target at least 600000)" % (rows / used))
-    print("fprintf of one data-log line: %.0f ns; a row writes %.2f lines" % (line_ns, LINES_PER_PASS / ROWS_PER_PASS))
-    print("CPU per row / fprintf of its log lines: %.2f (target at most 1.00)"
-          % (row_ns / (line_ns * LINES_PER_PASS / ROWS_PER_PASS)))
+    line_ns, shut, opened = [], [], []
+    for _ in range(ROUNDS):
+        line_ns.append(fprintf_ns_per_line(program_bench))
+        shut.append(run_loop(binary, passes))
+        opened.append(run_loop(binary, passes, stack_open=True))
+    answer = answer_ms(binary)
+    floor_ns = statistics.median(line_ns) * LINES_PER_PASS / ROWS_PER_PASS
+    shut_cpu = statistics.median(used for used, _ in shut)
+    open_cpu = statistics.median(used for used, _ in opened)
+    shut_ratio = shut_cpu / rows * 1e9 / floor_ns
+    open_ratio = open_cpu / rows * 1e9 / floor_ns
+    print("real binary in a pty, counting loop: %d rows in %.2f s of CPU with the stack window shut, "
+          "%.2f s open (medians of %d interleaved runs)" % (rows, shut_cpu, open_cpu, ROUNDS))
+    print("program rows per second of CPU: %.0f (target at least 600000)" % (rows / shut_cpu))
+    print("fprintf of one data-log line: %.0f ns; a row writes %.2f lines"
+          % (statistics.median(line_ns), LINES_PER_PASS / ROWS_PER_PASS))
+    print("CPU per row / fprintf of its log lines, stack window shut: %.2f (target at most %.2f) %s"
+          % (shut_ratio, ROW_RATIO_AT_MOST, verdict(shut_ratio <= ROW_RATIO_AT_MOST)))
+    print("CPU per row / fprintf of its log lines, stack window open: %.2f (target at most %.2f) %s"
+          % (open_ratio, ROW_RATIO_AT_MOST, verdict(open_ratio <= ROW_RATIO_AT_MOST)))
+    print("stack window open / shut: %.2f (target at most %.2f) %s"
+          % (open_ratio / shut_ratio, OPEN_OVER_SHUT_AT_MOST,
+             verdict(open_ratio / shut_ratio <= OPEN_OVER_SHUT_AT_MOST)))
     print("R/S pressed during a run: stopped and shown after %.1f ms (target at most 50)" % answer)
 
 

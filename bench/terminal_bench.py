@@ -10,7 +10,9 @@ keystroke is measured as the process's own CPU time (user + system, from
 logged, drawn and repainted to the terminal; the bytes the terminal
 receives meanwhile (read from the pty master) are counted over the same
 presses, and once more for a single typed digit and for a digit appended
-to it.  Peak memory is VmHWM.
+to it.  Peak memory is VmHWM.  The start's bytes are everything the
+terminal receives from fork until mero has been quiet for a while, at
+80x24 in a fresh directory, so with the first-start hint.
 """
 
 import fcntl
@@ -26,6 +28,7 @@ import termios
 import time
 
 HZ = os.sysconf("SC_CLK_TCK")
+START_BYTES_AT_MOST = 5000
 
 
 def cpu_seconds(pid):
@@ -65,12 +68,12 @@ def drain(fd, quiet_for=0.3):
     return total
 
 
-def spawn(argv, workdir):
-    """argv in an 80x25 pseudo-terminal, working in workdir: (pid, fd)."""
+def spawn(argv, workdir, rows=25):
+    """argv in an 80-column pseudo-terminal, working in workdir: (pid, fd)."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(workdir)
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
         os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
         os.execv(argv[0], argv)
     return pid, fd
@@ -94,6 +97,19 @@ def time_to_face(argv):
     os.waitpid(pid, 0)
     subprocess.run(["rm", "-rf", workdir], check=False)
     return elapsed
+
+
+def start_bytes(binary):
+    """Bytes the terminal receives from fork until mero is quiet, at 80x24
+    with the first-start hint."""
+    workdir = tempfile.mkdtemp(prefix="mero-bench-")
+    pid, fd = spawn([binary], workdir, rows=24)
+    written = drain(fd, 1.0)
+    os.write(fd, b"\x1b")
+    drain(fd, 0.3)
+    os.waitpid(pid, 0)
+    subprocess.run(["rm", "-rf", workdir], check=False)
+    return written
 
 
 def start_up_figures(binary, runs=15):
@@ -136,6 +152,7 @@ def main():
     drain(fd, 0.5)
     os.waitpid(pid, 0)
     ours, floor = start_up_figures(binary)
+    first_bytes = start_bytes(binary)
     print("start-up to first painted face: %.1f ms (median of 15; printf of the same texts: %.1f ms; "
           "mero's own share %.1f ms, target at most 15)" % (ours, floor, ours - floor))
     print("CPU per keystroke (read, dispatch, log, draw, repaint): %.1f us over %d presses"
@@ -144,6 +161,8 @@ def main():
     print("bytes written to the terminal for one typed digit: %d" % digit_bytes)
     print("bytes written to the terminal for a digit appended to the number being typed: %d (target at most 15)"
           % appended_bytes)
+    print("bytes written to the terminal from start until quiet, 80x24, first start: %d (target at most %d) %s"
+          % (first_bytes, START_BYTES_AT_MOST, "PASS" if first_bytes <= START_BYTES_AT_MOST else "NOT MET"))
     print("peak memory (VmHWM): %d KiB" % peak)
 
 

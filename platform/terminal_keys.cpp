@@ -152,9 +152,12 @@ std::string key_bytes(int key)
 
 void take(int in)
 {
-    if (in == KEY_RESIZE) {
-        repaint_whole();
-    } else if (in < KEY_MIN) {
+    // Curses answers every resizeterm() of ours with a KEY_RESIZE, even
+    // when the size stayed (as at start); follow_terminal_size() has
+    // already asked for the whole repaint, and a second would only paint
+    // the face twice.
+    if (in == KEY_RESIZE) return;
+    if (in < KEY_MIN) {
         parser.feed_byte(static_cast<uint8_t>(in));
     } else if (in == KEY_MOUSE && !mouse_reports_decoded()) {
         // With no mouse asked for yet curses knows the report by its start
