@@ -8,7 +8,6 @@
 #include "engine/buttons.h"
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
-#include "engine/execution.h"
 #include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
@@ -19,8 +18,6 @@
 #include "text/quoted_text.h"
 
 namespace {
-
-constexpr int STEPS_PER_CLOCK_LOOK = 1024;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -49,6 +46,7 @@ struct Run {
     CalcState shown{};
     std::optional<CalcError> error;
     bool log = false;
+    bool pauses_wait = false;
     const BatchHooks* hooks = nullptr;
 } run;
 
@@ -71,8 +69,8 @@ void batch_pressed(ButtonId button, bool second)
     if (run.log) log_button(button, second);
     if (run.hooks) run.hooks->pressed();
 }
-// Without hooks PSE's pause is not waited out, so its clock does not matter.
-uint32_t batch_clock() { return run.hooks ? platform->clock_seconds() : 0; }
+// A pause not waited out does not need its clock.
+uint32_t batch_clock() { return run.pauses_wait ? platform->clock_seconds() : 0; }
 
 const EngineHost batch_host = {
     .refresh = batch_refresh,
@@ -139,14 +137,6 @@ bool enter_number(const BatchToken& token, std::string* why)
     enter_whole_number(token.value);
     batch_refresh(calc);  // a number from outside the keys shows at once
     return true;
-}
-
-// As R/S would in a run.
-void stop_program()
-{
-    calc.calc_mode = MODE_EXEC;
-    calc.pause_active = 0;
-    request_refresh();
 }
 
 std::string error_text(CalcError error)
@@ -223,15 +213,25 @@ bool check_batch_keys(std::string_view keys, Fault* fault)
     return true;
 }
 
-BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log, const BatchHooks* hooks)
+RunPolicy script_run_policy(uint64_t timeout_ms)
+{
+    RunPolicy policy;
+    policy.pauses_wait = false;
+    policy.timeout_ms = timeout_ms;
+    return policy;
+}
+
+BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log, const BatchHooks* hooks)
 {
     const EngineHost* saved_host = engine_host;
     run = Run{};
     run.log = log;
+    run.pauses_wait = policy.pauses_wait;
     run.hooks = hooks;
     set_engine_host(&batch_host);
     batch_refresh(calc);
-    uint64_t deadline = platform->monotonic_ms() + timeout_ms;
+    ProgramRun program = begin_program_runs(policy);
+    program.policy.first_error = &run.error;  // a run of keys ends at its first error
 
     BatchOutcome out;
     size_t pos = 0;
@@ -258,31 +258,18 @@ BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log, con
             stop(BATCH_CALC_ERROR, error_text(*run.error), where(number));
             break;
         }
-        for (long steps = 1; calc.calc_mode == MODE_RUN; ++steps) {
-            if (hooks && hooks->stop_requested(steps % STEPS_PER_CLOCK_LOOK == 0)) {
-                stop_program();
-                out.interrupted = true;
-                break;
-            }
-            if (calc.pause_active) {
-                if (hooks)
-                    hooks->pause();
-                else
-                    calc.pause_active = 0;  // PSE does not wait here
-                continue;
-            }
-            int row = calc.cur_row == 0 ? 1 : calc.cur_row;
-            continue_run();
-            if (run.error) {
-                stop(BATCH_CALC_ERROR, error_text(*run.error), where(number, row));
-                out.row = row;
-                break;
-            }
-            if (timeout_ms > 0 && steps % STEPS_PER_CLOCK_LOOK == 0 && platform->monotonic_ms() >= deadline) {
-                stop(BATCH_TIMEOUT, "the program still ran after " + seconds_text(timeout_ms) + " seconds and was stopped",
-                     where(number));
-                break;
-            }
+        switch (run_program_to_stop(&program)) {
+        case RunStep::interrupted: out.interrupted = true; break;
+        case RunStep::error:
+            stop(BATCH_CALC_ERROR, error_text(*run.error), where(number, program.error_row));
+            out.row = program.error_row;
+            break;
+        case RunStep::timed_out:
+            stop(BATCH_TIMEOUT,
+                 "the program still ran after " + seconds_text(policy.timeout_ms) + " seconds and was stopped",
+                 where(number));
+            break;
+        default: break;
         }
     }
     out.display = display_number_text(run.shown);

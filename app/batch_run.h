@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/program_run.h"
 #include "engine/engine_host.h"
 #include "files/fault.h"
 #include "files/key_words.h"
@@ -27,25 +28,22 @@ struct BatchOutcome {
     bool interrupted = false;  // the hooks stopped a running program
 };
 
-// What a front end that talks with the user does where a script's run
-// goes on alone.  Each is called from inside the run.
+// What a front end that talks with the user shows where a script's run
+// shows nothing.  Each is called from inside the run.
 struct BatchHooks {
     void (*mantissa)();             // PREFX: the mantissa is to be shown now
     void (*screen)(InfoScreen);     // HELP or MEM opens its screen
     void (*pressed)();              // a press has ended
-    void (*pause)();                // PSE: show X and wait a part of the pause
-    // Whether to stop the running program; look_outside: a good moment
-    // for a costlier look (a system call), every thousand rows or so.
-    bool (*stop_requested)(bool look_outside);
 };
+
+// A script's run: PSE does not wait, --timeout gives timeout_ms.
+RunPolicy script_run_policy(uint64_t timeout_ms);
 
 // Runs the keys on the calculator as it stands.  A number is entered as
 // one whole number, except while STO, RCL, GTO, FIX/SCI/ENG or EEX waits
 // for digits (it is then keyed digit by digit) and in PRGM mode (keyed as
-// the keys that type it).  R/S runs the program to its stop, PSE does not
-// wait.  The first error of the calculator stops the run; so does a run
-// of the keys that lasts beyond timeout_ms.  log: every press goes to the
-// data log.  timeout_ms 0: no limit.  With hooks, the pauses are waited
-// out through them, and they may stop a running program (the run then
-// ends with interrupted set).
-BatchOutcome run_batch(std::string_view keys, uint64_t timeout_ms, bool log, const BatchHooks* hooks = nullptr);
+// the keys that type it).  R/S runs the program to its stop as the policy
+// says (its pauses, its timeout, what may stop it: the run then ends with
+// interrupted set).  The first error of the calculator stops the run.
+// log: every press goes to the data log.
+BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log, const BatchHooks* hooks = nullptr);

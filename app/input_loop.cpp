@@ -2,6 +2,7 @@
 
 #include "app/clipboard.h"
 #include "app/notices.h"
+#include "app/program_run.h"
 #include "app/shortcuts.h"
 #include "app/tape_record.h"
 #include "app/tape_view.h"
@@ -10,7 +11,6 @@
 #include "app/views.h"
 #include "engine/dispatch.h"
 #include "engine/engine_host.h"
-#include "engine/execution.h"
 #include "engine/machine.h"
 #include "engine/program_editing.h"
 #include "engine/spoken_button.h"
@@ -59,14 +59,10 @@ void wait_for_work()
     platform->wait_input(pausing ? PAUSE_POLL_MS : -1);
 }
 
-void step_program()
-{
-    if (calc.calc_mode != MODE_RUN) return;
-    if (calc.pause_active)
-        end_pause_if_over(platform->clock_seconds());
-    else
-        continue_run();
-}
+// The face runs one pass of a program per pass of its loop and waits out
+// a pause in wait_for_work; its host shows an error, and once answered
+// the run goes on.
+ProgramRun face_run = begin_program_runs(RunPolicy{});
 
 // A press is a step of undo; a run, from R/S to its stop, is one step:
 // what happens inside it is not.
@@ -179,7 +175,7 @@ int poll_input()
     wait_for_work();
     if (shutdown_requested) return -1;
 
-    step_program();
+    advance_program(&face_run);
     tape_settle();  // a run that stopped has its line; presses below start afresh
     handle_mouse();
     if (platform->key_available() && !handle_key(platform->read_key())) return -1;

@@ -13,7 +13,6 @@
 #include "app/line_signals.h"
 #include "app/line_words.h"
 #include "app/undo.h"
-#include "engine/execution.h"
 #include "engine/machine.h"
 #include "files/program_text.h"
 #include "platform/platform.h"
@@ -151,7 +150,6 @@ void on_pause()
     if (!line_run.pause_shown) line_run.print(with_indicators(display_number_text(calc)));
     line_run.pause_shown = true;
     poll(nullptr, 0, PAUSE_SLICE_MS);
-    end_pause_if_over(platform->clock_seconds());
 }
 
 // The input is gone when nothing more can come: a pipe closed and read to
@@ -175,8 +173,14 @@ const BatchHooks line_hooks = {
     .mantissa = on_mantissa,
     .screen = on_screen,
     .pressed = on_pressed,
-    .pause = on_pause,
+};
+
+// Pauses wait and show X; Ctrl-C or the input gone stops the run; the
+// first error ends it (as every run of keys does).
+const RunPolicy line_policy = {
+    .pauses_wait = true,
     .stop_requested = on_stop_requested,
+    .pausing = on_pause,
 };
 
 // ------------------------------------------------------------- the words
@@ -257,9 +261,8 @@ LineOutcome perform_line(const std::string& line, bool log, void (*print_out)(co
         }
         if (!step_begun) remember_for_undo();
         step_begun = true;
-        BatchOutcome run = run_batch(piece.keys, 0, log, &line_hooks);
+        BatchOutcome run = run_batch(piece.keys, line_policy, log, &line_hooks);
         forget_line_interrupt();
-        if (calc.calc_mode == MODE_RUN) calc.calc_mode = MODE_EXEC;  // an error ended the run
         outcome.input_gone = line_run.input_gone;
         outcome.quit = shutdown_requested || line_run.input_gone;
         if (run.status != BATCH_DONE) {

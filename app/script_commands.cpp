@@ -90,7 +90,7 @@ int run_keys(const ScriptOptions& o, uint64_t log_limit)
     SessionStart start = start_session(plan);
     if (start.status != 0) return start.status;
 
-    BatchOutcome outcome = run_batch(keys, o.timeout_ms, plan.log_limit > 0);
+    BatchOutcome outcome = run_batch(keys, script_run_policy(o.timeout_ms), plan.log_limit > 0);
     if (outcome.status != BATCH_DONE) {
         say(outcome.message);
         return end_unsaved(outcome.status);

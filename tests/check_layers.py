@@ -13,7 +13,9 @@ Usage: python3 check_layers.py <source root>
 
 Besides: no header includes itself through others, only the terminal
 backend includes curses, and the screen never names the live machine or
-view (it draws from the state it is given, so it cannot change it).
+view (it draws from the state it is given, so it cannot change it), and
+a program's rows are run only by the engine and app/program_run.cpp,
+the one driver of a run for every front end.
 """
 
 import os
@@ -34,6 +36,8 @@ PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"', re.M)
 HEADER_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+\.h)"', re.M)
 CURSES_INCLUDE = re.compile(r'^\s*#\s*include\s*<(ncursesw/)?n?curses\.h>', re.M)
 GLOBAL_STATE = re.compile(r"\b(calc|machine|program_rows|view_state)\b")
+RUN_STEPPING = re.compile(r"\b(run_program_step|continue_run|end_pause_if_over)\s*\(")
+RUN_DRIVER = "app/program_run.cpp"
 
 
 def without_comments(text):
@@ -88,6 +92,8 @@ def problems(root):
                 found.append("%s includes curses; only platform/terminal*.cpp may" % shown)
             if layer == "screen" and GLOBAL_STATE.search(without_comments(text)):
                 found.append("%s names the live machine or view; draw from the state passed in" % shown)
+            if layer != "engine" and shown != RUN_DRIVER and RUN_STEPPING.search(without_comments(text)):
+                found.append("%s steps a program run itself; only the engine and %s may" % (shown, RUN_DRIVER))
     return found
 
 
@@ -103,25 +109,41 @@ PLANTED = [
 ]
 
 
+# (file, its text, whether the check must refuse it): who may step a run.
+PLANTED_RUNS = [
+    ("app/steps_rows.cpp", "void f() { continue_run(); }\n", True),
+    ("app/waits_pause.cpp", "void f() { end_pause_if_over(now); }\n", True),
+    ("screen/steps_one.cpp", "void f() { run_program_step (); }\n", True),
+    ("app/program_run.cpp", "void f() { continue_run(); }\n", False),
+    ("engine/steps_inside.cpp", "void f() { run_program_step(); }\n", False),
+    ("app/only_says.cpp", "// continue_run() is the driver's\nconst char* s = \"continue_run()\";\n", False),
+]
+
+
 def self_test():
-    """Plants each include of PLANTED in a scratch tree and checks the verdict."""
+    """Plants each include of PLANTED and each file of PLANTED_RUNS in a
+    scratch tree and checks the verdict."""
     with tempfile.TemporaryDirectory() as root:
         for layer in ALLOWED:
             os.mkdir(os.path.join(root, layer))
         for layer, other, _ in PLANTED:
             with open(os.path.join(root, layer, "uses_%s.cpp" % other), "w") as f:
                 f.write('#include "%s/planted.h"\n' % other)
+        for name, text, _ in PLANTED_RUNS:
+            with open(os.path.join(root, name), "w") as f:
+                f.write(text)
         found = problems(root)
+    verdicts = [("%s/uses_%s.cpp" % (layer, other), refused) for layer, other, refused in PLANTED]
+    verdicts += [(name, refused) for name, _, refused in PLANTED_RUNS]
     wrong = []
-    for layer, other, refused in PLANTED:
-        name = "%s/uses_%s.cpp" % (layer, other)
+    for name, refused in verdicts:
         if any(line.startswith(name + " ") for line in found) != refused:
             wrong.append("%s %s" % (name, "passed" if refused else "was refused"))
     for line in wrong:
         print("layers self-test: " + line)
     if wrong:
         return 1
-    print("layers self-test: each planted include gets its verdict")
+    print("layers self-test: each planted include and run gets its verdict")
     return 0
 
 

@@ -1,0 +1,52 @@
+// A running program, driven the same way for every front end: one row at
+// a time, its pauses, its timeout, its interruption and its stop.  A
+// front end says only where it differs, in a RunPolicy.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "engine/calc_error.h"
+
+// Where front ends differ while a program runs.  The face: pauses wait,
+// the host shows an error and the run goes on once it is answered.  A
+// script: pauses pass at once, the first error ends the run, --timeout.
+// The line mode: pauses wait and show X, the first error ends the run,
+// Ctrl-C stops it.  A caller that runs the program for a result (a quiet
+// front end) sets what a script sets.
+struct RunPolicy {
+    // PSE waits its seconds out; otherwise it passes at once.
+    bool pauses_wait = true;
+    // Where the front end's host keeps the first error it was told of:
+    // the run ends at it.  nullptr: the host has answered it and the run
+    // goes on.
+    const std::optional<CalcError>* first_error = nullptr;
+    // A run of the keys that lasts longer is stopped; 0: no limit.
+    uint64_t timeout_ms = 0;
+    // Whether to stop the run now; look_outside: a good moment for a
+    // costlier look (a system call), every thousand passes or so.
+    bool (*stop_requested)(bool look_outside) = nullptr;
+    // While a pause lasts, once a pass: show X and wait a part of it.
+    // nullptr: the front end waits between passes itself.
+    void (*pausing)() = nullptr;
+};
+
+// What one pass of a run came to.
+enum class RunStep { row_done, pausing, ended, error, timed_out, interrupted };
+
+struct ProgramRun {
+    RunPolicy policy;
+    uint64_t deadline_ms = 0;  // monotonic; 0: none
+    long passes = 0;           // since the program was started
+    int error_row = -1;        // the row whose error ended the run
+};
+
+// The runs of one front end's keys: a timeout counts from here.
+ProgramRun begin_program_runs(const RunPolicy& policy);
+
+// One pass of a running program: the row at the pointer, or a look at
+// its pause.  Ended when no program runs.  An error or a timeout leaves
+// the calculator out of RUN mode; an interruption stops it as R/S would.
+RunStep advance_program(ProgramRun* run);
+
+// Passes until the program ends or the policy stops it; what stopped it.
+RunStep run_program_to_stop(ProgramRun* run);
