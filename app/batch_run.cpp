@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "engine/buttons.h"
-#include "engine/dispatch.h"
 #include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/number_entry.h"
@@ -83,7 +82,12 @@ const EngineHost batch_host = {
 
 // ----------------------------------------------------- numbers as keys
 
-void press_digit(char c) { dispatch_button(button_of_keycode(c - '0')); }
+// A run of keys keeps no undo of its own: the line mode makes a line one
+// step itself.
+constexpr PressPolicy batch_press{};
+
+void press(ButtonId button) { drive_press(button, SHIFT_KEEP, batch_press); }
+void press_digit(char c) { press(button_of_keycode(c - '0')); }
 
 // An exponent takes a minus sign before its digits: CHS gives it after them.
 bool key_waited_digits(const PendingKey& w, std::string_view t, std::string* why)
@@ -102,7 +106,7 @@ bool key_waited_digits(const PendingKey& w, std::string_view t, std::string* why
         return false;
     }
     for (char c : digits) press_digit(c);
-    if (negative) dispatch_button(BUTTON_CHS);  // after the digits: -0 keeps no sign
+    if (negative) press(BUTTON_CHS);  // after the digits: -0 keeps no sign
     return true;
 }
 
@@ -115,15 +119,15 @@ void key_number(std::string_view t)
     bool negative = !mantissa.empty() && mantissa[0] == '-';
     for (char c : mantissa) {
         if (is_digit(c)) press_digit(c);
-        if (c == '.') dispatch_button(BUTTON_POINT);
+        if (c == '.') press(BUTTON_POINT);
     }
-    if (negative) dispatch_button(BUTTON_CHS);
+    if (negative) press(BUTTON_CHS);
     if (e == std::string::npos) return;
     std::string_view exponent = t.substr(e + 1);
-    dispatch_button(BUTTON_EEX);
+    press(BUTTON_EEX);
     for (char c : exponent)
         if (is_digit(c)) press_digit(c);
-    if (!exponent.empty() && exponent[0] == '-') dispatch_button(BUTTON_CHS);
+    if (!exponent.empty() && exponent[0] == '-') press(BUTTON_CHS);
 }
 
 // False (with why) for a number that does not fit what waits for digits.
@@ -249,7 +253,7 @@ BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log,
             break;
         }
         if (!token.is_number) {
-            press_key_word(token.word);
+            drive_key_word(token.word, batch_press);
         } else if (!enter_number(token, &why)) {
             stop(BATCH_BAD_KEYS, why, where(number));
             break;

@@ -9,7 +9,6 @@
 #include "app/undo.h"
 #include "app/user_keys.h"
 #include "app/views.h"
-#include "engine/dispatch.h"
 #include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/program_editing.h"
@@ -64,16 +63,8 @@ void wait_for_work()
 // the run goes on.
 ProgramRun face_run = begin_program_runs(RunPolicy{});
 
-// A press is a step of undo; a run, from R/S to its stop, is one step:
-// what happens inside it is not.
-template <typename Press>
-void as_step(Press press)
-{
-    bool step = calc.calc_mode != MODE_RUN;
-    if (step) begin_step();
-    press();
-    if (step) end_step();
-}
+// A press on the face is a step of undo.
+constexpr PressPolicy face_press{.undo_steps = true};
 
 // Undo and redo wait for a run's end.  The display comes back as it was
 // shown, which the machine put back may not show by itself.
@@ -97,19 +88,19 @@ void handle_mouse()
     note_marker_moving(false);
     note_new_input();
     ClickTarget target = mouse_to_button(m.col, m.row);
-    as_step([&] { press_button(target.button, target.shift); });
+    drive_press(target.button, target.shift, face_press);
     platform->delay_ms(CLICK_REPEAT_MS);  // a held button repeats twice a second
 }
 
 void backspace()
 {
     if (calc.calc_mode == MODE_EXEC) {
-        as_step([] { dispatch_button(BUTTON_CLX); });
+        drive_press(BUTTON_CLX, SHIFT_KEEP, face_press);
     } else if (calc.calc_mode == MODE_PRGM) {
-        as_step([] {
-            delete_program_row();
-            request_refresh();
-        });
+        begin_step();  // a row's deletion is a step of undo as a press is
+        delete_program_row();
+        request_refresh();
+        end_step();
     }
 }
 
@@ -139,8 +130,8 @@ bool handle_key(Key key)
     note_marker_moving(s && s->action == DO_MOVE_SELECTION);
     if (!s) return true;
     switch (s->action) {
-    case DO_PRESS: as_step([s] { press_button(s->button, s->shift); }); break;
-    case DO_PRESS_SELECTED: as_step([] { dispatch_button(view_state.selected_button); }); break;
+    case DO_PRESS: drive_press(s->button, s->shift, face_press); break;
+    case DO_PRESS_SELECTED: drive_press(view_state.selected_button, SHIFT_KEEP, face_press); break;
     case DO_UNDO: step_through_history(undo_last_step, "Nothing to undo"); break;
     case DO_REDO: step_through_history(redo_undone_step, "Nothing to redo"); break;
     case DO_MOVE_SELECTION: move_selection(s->move); say_selected_button(); break;

@@ -1,5 +1,7 @@
 #include "app/program_run.h"
 
+#include "app/undo.h"
+#include "engine/dispatch.h"
 #include "engine/engine_host.h"
 #include "engine/execution.h"
 #include "engine/machine.h"
@@ -36,7 +38,27 @@ bool past_deadline(const ProgramRun& run, bool look_outside)
     return run.deadline_ms > 0 && look_outside && platform->monotonic_ms() >= run.deadline_ms;
 }
 
+// Every front end's press passes here, and what follows it is done here once.
+template <typename Press>
+void drive(const PressPolicy& policy, Press press)
+{
+    bool step = policy.undo_steps && calc.calc_mode != MODE_RUN;
+    if (step) begin_step();
+    press();
+    if (step) end_step();
+}
+
 }  // namespace
+
+void drive_press(ButtonId button, ShiftChange shift, const PressPolicy& policy)
+{
+    drive(policy, [=] { press_button(button, shift); });
+}
+
+void drive_key_word(KeyWord word, const PressPolicy& policy)
+{
+    drive(policy, [=] { press_key_word(word); });
+}
 
 ProgramRun begin_program_runs(const RunPolicy& policy)
 {

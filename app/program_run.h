@@ -1,11 +1,29 @@
-// A running program, driven the same way for every front end: one row at
-// a time, its pauses, its timeout, its interruption and its stop.  A
-// front end says only where it differs, in a RunPolicy.
+// Presses and a running program, driven the same way for every front
+// end: a press and what follows it; a run one row at a time, its pauses,
+// its timeout, its interruption and its stop.  A front end says only
+// where it differs, in a PressPolicy and a RunPolicy.
 #pragma once
 #include <cstdint>
 #include <optional>
 
+#include "engine/buttons.h"
 #include "engine/calc_error.h"
+#include "engine/key_word.h"
+
+// Where front ends differ after a press.  The data log and the tape are
+// the engine host's, told of every press, a program row's too.
+struct PressPolicy {
+    // The face: a press is a step of undo, and a run, from R/S to its
+    // stop, is one (a press during it is no step of its own).  A script
+    // keeps no undo; the line mode makes its whole line one step itself.
+    bool undo_steps = false;
+};
+
+// A key or a click: sets or clears 2ndF as `shift` says, then presses.
+void drive_press(ButtonId button, ShiftChange shift, const PressPolicy& policy);
+// A function by its word: a second function has 2ndF pressed first as a
+// key, unless it is set already.
+void drive_key_word(KeyWord word, const PressPolicy& policy);
 
 // Where front ends differ while a program runs.  The face: pauses wait,
 // the host shows an error and the run goes on once it is answered.  A

@@ -5,11 +5,9 @@
 #include <optional>
 
 #include "engine/buttons.h"
-#include "engine/dispatch.h"
-#include "engine/engine_host.h"
-#include "engine/key_word.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
+#include "engine/scratch_recording.h"
 #include "files/key_words.h"
 #include "text/cp437.h"
 #include "text/crc16.h"
@@ -64,33 +62,9 @@ bool is_code_of_one(const std::string& code, std::initializer_list<ButtonId> but
 
 // ------------------------------------------------ recording on the side
 
-// Runs presses through the recorder of a fresh machine in PRGM mode and
-// afterwards puts the machine and the host back: whether a row is one
-// recording makes is decided by recording it.
-struct ScratchRecording {
-    Machine saved = machine;
-    const EngineHost* saved_host = engine_host;
-
-    ScratchRecording()
-    {
-        set_engine_host(nullptr);  // MEM and HELP must open nothing, nothing is logged
-        reset_machine();
-        calc.calc_mode = MODE_PRGM;
-    }
-    ~ScratchRecording()
-    {
-        machine = saved;
-        set_engine_host(saved_host);
-    }
-    ScratchRecording(const ScratchRecording&) = delete;
-    ScratchRecording& operator=(const ScratchRecording&) = delete;
-
-    int rows() const { return calc.calc_mode == MODE_PRGM ? calc.last_row : 0; }
-};
-
-void press_digits(const std::string& digits)
+void press_digits(const ScratchRecording& scratch, const std::string& digits)
 {
-    for (char c : digits) dispatch_button(button_of_keycode(c - '0'));
+    for (char c : digits) scratch.press(button_of_keycode(c - '0'));
 }
 
 bool same_row(const char recorded[3][3], const RowFields& f)
@@ -115,13 +89,13 @@ bool fields_recordable(const RowFields& f)
     ScratchRecording scratch;
     for (int i = 0; i < 2; ++i) {
         std::string code = trimmed(f.field[i]);
-        if (!code.empty()) dispatch_button(button_of_keycode(std::stoi(code)));
+        if (!code.empty()) scratch.press(button_of_keycode(std::stoi(code)));
     }
     std::string key = trimmed(f.field[2]);
     if (trimmed(f.field[1]) == code_of(BUTTON_GTO))
-        press_digits(key);
+        press_digits(scratch, key);
     else
-        dispatch_button(button_of_keycode(std::stoi(key)));
+        scratch.press(button_of_keycode(std::stoi(key)));
     return scratch.rows() == 1 && same_row(program_rows[1], f);
 }
 
@@ -166,9 +140,9 @@ bool record_names(const std::vector<NameToken>& names, RowFields* row, Fault* wh
     ScratchRecording scratch;
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].word)
-            press_key_word(*names[i].word);
+            scratch.press(*names[i].word);
         else
-            press_digits(names[i].text);
+            press_digits(scratch, names[i].text);
         // A GTO's first digit makes a row that its second digit rewrites.
         bool unfinished = scratch.rows() == 0 || (scratch.rows() == 1 && calc.gto_record_digits == 1);
         bool last = i + 1 == names.size();

@@ -12,10 +12,11 @@ Usage: python3 check_layers.py <source root>
     text       may include  text
 
 Besides: no header includes itself through others, only the terminal
-backend includes curses, and the screen never names the live machine or
-view (it draws from the state it is given, so it cannot change it), and
-a program's rows are run only by the engine and app/program_run.cpp,
-the one driver of a run for every front end.
+backend includes curses, the screen never names the live machine or
+view (it draws from the state it is given, so it cannot change it), a
+program's rows are run and a button is pressed only by the engine and
+app/program_run.cpp, the one driver of presses and runs for every front
+end, and only platform/ fills the platform table.
 """
 
 import os
@@ -37,7 +38,11 @@ HEADER_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+\.h)"', re.M)
 CURSES_INCLUDE = re.compile(r'^\s*#\s*include\s*<(ncursesw/)?n?curses\.h>', re.M)
 GLOBAL_STATE = re.compile(r"\b(calc|machine|program_rows|view_state)\b")
 RUN_STEPPING = re.compile(r"\b(run_program_step|continue_run|end_pause_if_over)\s*\(")
-RUN_DRIVER = "app/program_run.cpp"
+PRESSING = re.compile(r"\b(dispatch_button|press_button|press_key_word)\s*\(")
+DRIVER = "app/program_run.cpp"
+# Installs a table, defines one, or writes into the one installed.
+PLATFORM_FILLING = re.compile(
+    r"\bplatform\s*(->\s*\w+\s*)?=(?!=)|\bPlatform\s*(\w+\s*)?[={]|const_cast\s*<\s*Platform\b")
 
 
 def without_comments(text):
@@ -92,8 +97,13 @@ def problems(root):
                 found.append("%s includes curses; only platform/terminal*.cpp may" % shown)
             if layer == "screen" and GLOBAL_STATE.search(without_comments(text)):
                 found.append("%s names the live machine or view; draw from the state passed in" % shown)
-            if layer != "engine" and shown != RUN_DRIVER and RUN_STEPPING.search(without_comments(text)):
-                found.append("%s steps a program run itself; only the engine and %s may" % (shown, RUN_DRIVER))
+            code = without_comments(text)
+            if layer != "engine" and shown != DRIVER and RUN_STEPPING.search(code):
+                found.append("%s steps a program run itself; only the engine and %s may" % (shown, DRIVER))
+            if layer != "engine" and shown != DRIVER and PRESSING.search(code):
+                found.append("%s presses a button itself; only the engine and %s may" % (shown, DRIVER))
+            if layer != "platform" and PLATFORM_FILLING.search(code):
+                found.append("%s fills the platform table; only platform/ may" % shown)
     return found
 
 
@@ -109,19 +119,31 @@ PLANTED = [
 ]
 
 
-# (file, its text, whether the check must refuse it): who may step a run.
-PLANTED_RUNS = [
+# (file, its text, whether the check must refuse it): who may step a run,
+# press a button and fill the platform table.
+PLANTED_FILES = [
     ("app/steps_rows.cpp", "void f() { continue_run(); }\n", True),
     ("app/waits_pause.cpp", "void f() { end_pause_if_over(now); }\n", True),
     ("screen/steps_one.cpp", "void f() { run_program_step (); }\n", True),
-    ("app/program_run.cpp", "void f() { continue_run(); }\n", False),
+    ("app/program_run.cpp", "void f() { continue_run(); press_button(b, SHIFT_KEEP); }\n", False),
     ("engine/steps_inside.cpp", "void f() { run_program_step(); }\n", False),
     ("app/only_says.cpp", "// continue_run() is the driver's\nconst char* s = \"continue_run()\";\n", False),
+    ("app/presses_key.cpp", "void f() { dispatch_button(BUTTON_5); }\n", True),
+    ("app/clicks.cpp", "void f() { press_button(b, SHIFT_SET); }\n", True),
+    ("files/keys_word.cpp", "void f() { press_key_word(w); }\n", True),
+    ("engine/presses_inside.cpp", "void f() { dispatch_button(b); press_key_word(w); }\n", False),
+    ("app/names_press.cpp", "// dispatch_button() is the driver's\nvoid f() { scratch.press(b); }\n", False),
+    ("app/fills_platform.cpp", "const Platform ops = {};\n", True),
+    ("screen/swaps_platform.cpp", "void f() { platform = &mine; }\n", True),
+    ("engine/patches_platform.cpp", "void f() { const_cast<Platform*>(platform)->present = nullptr; }\n", True),
+    ("app/writes_member.cpp", "void f() { platform->present = g; }\n", True),
+    ("platform/fills_own.cpp", "const Platform ops = {};\nvoid f() { platform = &ops; }\n", False),
+    ("app/reads_platform.cpp", "void f() { if (platform == nullptr) return; const Platform* p = platform; }\n", False),
 ]
 
 
 def self_test():
-    """Plants each include of PLANTED and each file of PLANTED_RUNS in a
+    """Plants each include of PLANTED and each file of PLANTED_FILES in a
     scratch tree and checks the verdict."""
     with tempfile.TemporaryDirectory() as root:
         for layer in ALLOWED:
@@ -129,12 +151,12 @@ def self_test():
         for layer, other, _ in PLANTED:
             with open(os.path.join(root, layer, "uses_%s.cpp" % other), "w") as f:
                 f.write('#include "%s/planted.h"\n' % other)
-        for name, text, _ in PLANTED_RUNS:
+        for name, text, _ in PLANTED_FILES:
             with open(os.path.join(root, name), "w") as f:
                 f.write(text)
         found = problems(root)
     verdicts = [("%s/uses_%s.cpp" % (layer, other), refused) for layer, other, refused in PLANTED]
-    verdicts += [(name, refused) for name, _, refused in PLANTED_RUNS]
+    verdicts += [(name, refused) for name, _, refused in PLANTED_FILES]
     wrong = []
     for name, refused in verdicts:
         if any(line.startswith(name + " ") for line in found) != refused:
@@ -143,7 +165,7 @@ def self_test():
         print("layers self-test: " + line)
     if wrong:
         return 1
-    print("layers self-test: each planted include and run gets its verdict")
+    print("layers self-test: each planted include, run, press and platform table gets its verdict")
     return 0
 
 

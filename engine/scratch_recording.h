@@ -1,0 +1,26 @@
+// Presses run through the recorder of a fresh machine in PRGM mode, and
+// afterwards the machine and the host put back: whether a row is one a
+// recording makes is decided by recording it.
+#pragma once
+
+#include "engine/buttons.h"
+#include "engine/engine_host.h"
+#include "engine/key_word.h"
+#include "engine/machine.h"
+
+struct ScratchRecording {
+    Machine saved = machine;
+    const EngineHost* saved_host = engine_host;
+
+    ScratchRecording();
+    ~ScratchRecording();
+    ScratchRecording(const ScratchRecording&) = delete;
+    ScratchRecording& operator=(const ScratchRecording&) = delete;
+
+    // A key as the recorder takes it; a function by its word (2ndF first
+    // for a second function).
+    void press(ButtonId button) const;
+    void press(KeyWord word) const;
+    // The rows recorded so far.
+    int rows() const;
+};
