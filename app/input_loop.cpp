@@ -45,14 +45,14 @@ void wait_for_work()
         // A screen reader would speak every number of the run: it is shown
         // at a pause and at the stop only.
         if (now - last_run_repaint >= RUN_REPAINT_MS && !screen_reader_mode()) {
-            platform->present();
+            present_frame();
             last_run_repaint = now;
         }
         return;
     }
     // Whatever waits for a key, the log is on disk meanwhile.
     flush_log();
-    platform->present();
+    present_frame();
     if (mouse_was_down) return;  // the held button is read again at once
     // Only a run waits its pause out; one left by SST waits for the next run.
     bool pausing = calc.calc_mode == MODE_RUN && calc.pause_active;
@@ -93,6 +93,7 @@ void handle_mouse()
     platform->mouse_read(&m);
     mouse_was_down = m.left != 0;
     if (!mouse_was_down) return;
+    draw_due_display();  // what the click changes is drawn after it
     clear_notice();
     note_marker_moving(false);
     note_new_input();
@@ -132,6 +133,7 @@ void toggle_stack_window()
 // Returns false when the key asks to quit.
 bool handle_key(Key key)
 {
+    draw_due_display();  // what the key changes is drawn after it
     clear_notice();
     note_new_input();
     const Shortcut* s = find_shortcut(key);
@@ -175,7 +177,9 @@ int poll_input()
     wait_for_work();
     if (shutdown_requested) return -1;
 
+    note_rows_running(true);
     advance_program(&face_run);
+    note_rows_running(false);
     tape_settle();  // a run that stopped has its line; presses below start afresh
     handle_mouse();
     if (platform->key_available() && !handle_key(platform->read_key())) return -1;

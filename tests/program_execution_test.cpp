@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/input_loop.h"
+#include "app/views.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
@@ -275,9 +278,37 @@ TEST_F(ProgramExecutionTest, StepLeavesTheDisplayShowingX)
     ASSERT_EQ(poll_input(), 0);
     ASSERT_EQ(poll_input(), 0);  // row 1
     EXPECT_EQ(calc.calc_mode, MODE_RUN);
+    present_frame();  // a running program is drawn as a frame is shown
     EXPECT_EQ(screen_text(4, 18, 12), " 7.000000000");
     run_loop();
     EXPECT_EQ(screen_text(4, 18, 13), " 78.000000000");
+}
+
+// A running program's rows draw nothing, an open stack window included:
+// the display is drawn when a frame is presented, and then shows the
+// machine as it is; the stop is drawn at once.
+TEST_F(ProgramExecutionTest, RowsDrawOnlyWhenAFrameIsShown)
+{
+    record("1 + GTO 0 1");
+    press("0 ENTER k");
+    queue_sequence("R/S");
+    ASSERT_EQ(poll_input(), 0);
+    ASSERT_EQ(calc.calc_mode, MODE_RUN);
+    uint64_t drawn = surface_generation();
+    for (int pass = 0; pass < 300; ++pass) ASSERT_EQ(poll_input(), 0);  // the fake clock stands still
+    EXPECT_EQ(surface_generation(), drawn) << "rows between frames drew into the surface";
+    ASSERT_GT(calc.x, 50);
+    present_frame();
+    char x[40];
+    std::snprintf(x, sizeof x, " %.9f", calc.x);
+    EXPECT_EQ(screen_text(4, 18, static_cast<int>(std::strlen(x))), x);
+    std::snprintf(x, sizeof x, "%021.10f", calc.x);
+    EXPECT_EQ(screen_text(5, 52, 21), x) << "the stack window's X";
+    queue_sequence("R/S");
+    run_loop();
+    std::snprintf(x, sizeof x, " %.9f", calc.x);
+    EXPECT_EQ(screen_text(4, 18, static_cast<int>(std::strlen(x))), x) << "the stop";
+    EXPECT_EQ(mode_text(), "RUN ");
 }
 
 // A run refreshes after every press and every row, and most of those
