@@ -26,10 +26,12 @@ constexpr int CLICK_REPEAT_MS = 500;
 constexpr int PAUSE_POLL_MS = 100;
 constexpr uint64_t RUN_REPAINT_MS = 16;  // about 60 repaints a second
 constexpr uint64_t RUN_FLUSH_MS = 100;   // a run's log lines reach the file this often
+constexpr unsigned PASSES_PER_CLOCK_LOOK = 32;
 
 bool mouse_was_down = false;
 uint64_t last_run_repaint = 0;
 uint64_t last_run_flush = 0;
+unsigned stepping_passes = 0;
 
 // Repaints the terminal, then sleeps until there may be something to do.
 // A running program never sleeps; it repaints about 60 times a second.
@@ -37,6 +39,9 @@ void wait_for_work()
 {
     bool stepping = calc.calc_mode == MODE_RUN && !calc.pause_active;
     if (stepping) {
+        // A pass costs well under a microsecond: the clock is read often
+        // enough for 60 frames a second without costing as much as a row.
+        if (++stepping_passes % PASSES_PER_CLOCK_LOOK != 0) return;
         uint64_t now = platform->monotonic_ms();
         if (now - last_run_flush >= RUN_FLUSH_MS) {
             flush_log();
@@ -166,6 +171,7 @@ void reset_input_loop()
     mouse_was_down = false;
     last_run_repaint = 0;
     last_run_flush = 0;
+    stepping_passes = 0;
     reset_notices();
     forget_undo_history();
     forget_tape();

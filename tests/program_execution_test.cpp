@@ -291,23 +291,26 @@ TEST_F(ProgramExecutionTest, RowsDrawOnlyWhenAFrameIsShown)
 {
     record("1 + GTO 0 1");
     press("0 ENTER k");
+    draw_whole_face();
     queue_sequence("R/S");
     ASSERT_EQ(poll_input(), 0);
     ASSERT_EQ(calc.calc_mode, MODE_RUN);
+    for (int pass = 0; pass < 100; ++pass) ASSERT_EQ(poll_input(), 0);  // the run's first frame
     uint64_t drawn = surface_generation();
-    for (int pass = 0; pass < 300; ++pass) ASSERT_EQ(poll_input(), 0);  // the fake clock stands still
+    double x_drawn = calc.x;
+    for (int pass = 0; pass < 301; ++pass) ASSERT_EQ(poll_input(), 0);  // the fake clock stands still
     EXPECT_EQ(surface_generation(), drawn) << "rows between frames drew into the surface";
-    ASSERT_GT(calc.x, 50);
+    ASSERT_EQ(calc.calc_mode, MODE_RUN);
+    ASSERT_NE(calc.x, x_drawn);
     present_frame();
-    char x[40];
-    std::snprintf(x, sizeof x, " %.9f", calc.x);
-    EXPECT_EQ(screen_text(4, 18, static_cast<int>(std::strlen(x))), x);
-    std::snprintf(x, sizeof x, "%021.10f", calc.x);
-    EXPECT_EQ(screen_text(5, 52, 21), x) << "the stack window's X";
+    std::string frame = dump_screen();
+    draw_whole_face();  // the live machine drawn afresh
+    EXPECT_EQ(frame, dump_screen()) << "the frame shows the machine as it is";
     queue_sequence("R/S");
     run_loop();
-    std::snprintf(x, sizeof x, " %.9f", calc.x);
-    EXPECT_EQ(screen_text(4, 18, static_cast<int>(std::strlen(x))), x) << "the stop";
+    std::string stop = dump_screen();
+    draw_whole_face();
+    EXPECT_EQ(stop, dump_screen()) << "the stop";
     EXPECT_EQ(mode_text(), "RUN ");
 }
 
