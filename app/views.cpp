@@ -60,8 +60,7 @@ void wait_for_any_key() { read_view_key(); }
 // drawing every refresh would have shown.
 bool rows_running = false;
 bool display_due = false;
-bool status_due = false;   // the strip alone, which the display's drawing also draws
-uint8_t due_as_typed = 0;  // the due refresh's one-shot request, spent since
+bool status_due = false;  // the strip alone, which the display's drawing also draws
 
 void draw_display(const CalcState& state)
 {
@@ -79,12 +78,8 @@ void show_display(const CalcState& state)
         platform->delay_ms(MANTISSA_MS);
     }
     if (typed_form_held) calc.show_as_typed = 1;  // asked again, and noted as shown
-    display_due = rows_running && &state == &calc && calc.calc_mode == MODE_RUN;  // a stop is drawn at once
-    if (display_due) {
-        due_as_typed = state.show_as_typed;
-        return;
-    }
-    draw_display(state);
+    display_due = rows_running && calc.calc_mode == MODE_RUN;  // a stop is drawn at once
+    if (!display_due) draw_display(state);
 }
 
 void show_status()
@@ -197,11 +192,7 @@ void draw_due_display()
     status_due = false;
     if (!display_due) return;
     display_due = false;
-    // Nothing but the one-shot requests has changed since the refresh: a
-    // row ends with one, and a key draws what is due before it acts.
-    CalcState shown = calc;
-    shown.show_as_typed = due_as_typed;
-    draw_display(shown);
+    draw_display(last_refreshed());  // as the refresh was asked to show it
 }
 
 void present_frame()
