@@ -25,10 +25,12 @@ constexpr int CLICK_REPEAT_MS = 500;
 constexpr int PAUSE_POLL_MS = 100;
 constexpr uint64_t RUN_REPAINT_MS = 16;  // about 60 repaints a second
 constexpr uint64_t RUN_FLUSH_MS = 100;   // a run's log lines reach the file this often
+constexpr unsigned PASSES_PER_CLOCK_LOOK = 32;
 
 bool mouse_was_down = false;
 uint64_t last_run_repaint = 0;
 uint64_t last_run_flush = 0;
+unsigned stepping_passes = 0;
 
 // Repaints the terminal, then sleeps until there may be something to do.
 // A running program never sleeps; it repaints about 60 times a second.
@@ -36,6 +38,9 @@ void wait_for_work()
 {
     bool stepping = calc.calc_mode == MODE_RUN && !calc.pause_active;
     if (stepping) {
+        // A pass costs well under a microsecond: the clock is read often
+        // enough for 60 frames a second without costing as much as a row.
+        if (++stepping_passes % PASSES_PER_CLOCK_LOOK != 0) return;
         uint64_t now = platform->monotonic_ms();
         if (now - last_run_flush >= RUN_FLUSH_MS) {
             flush_log();
@@ -44,14 +49,14 @@ void wait_for_work()
         // A screen reader would speak every number of the run: it is shown
         // at a pause and at the stop only.
         if (now - last_run_repaint >= RUN_REPAINT_MS && !screen_reader_mode()) {
-            platform->present();
+            present_frame();
             last_run_repaint = now;
         }
         return;
     }
     // Whatever waits for a key, the log is on disk meanwhile.
     flush_log();
-    platform->present();
+    present_frame();
     if (mouse_was_down) return;  // the held button is read again at once
     // Only a run waits its pause out; one left by SST waits for the next run.
     bool pausing = calc.calc_mode == MODE_RUN && calc.pause_active;
@@ -84,6 +89,7 @@ void handle_mouse()
     platform->mouse_read(&m);
     mouse_was_down = m.left != 0;
     if (!mouse_was_down) return;
+    draw_due_display();  // what the click changes is drawn after it
     clear_notice();
     note_marker_moving(false);
     note_new_input();
@@ -123,6 +129,7 @@ void toggle_stack_window()
 // Returns false when the key asks to quit.
 bool handle_key(Key key)
 {
+    draw_due_display();  // what the key changes is drawn after it
     clear_notice();
     note_new_input();
     const Shortcut* s = find_shortcut(key);
@@ -155,6 +162,7 @@ void reset_input_loop()
     mouse_was_down = false;
     last_run_repaint = 0;
     last_run_flush = 0;
+    stepping_passes = 0;
     reset_notices();
     forget_undo_history();
     forget_tape();
@@ -166,7 +174,9 @@ int poll_input()
     wait_for_work();
     if (shutdown_requested) return -1;
 
+    note_rows_running(true);
     advance_program(&face_run);
+    note_rows_running(false);
     tape_settle();  // a run that stopped has its line; presses below start afresh
     handle_mouse();
     if (platform->key_available() && !handle_key(platform->read_key())) return -1;

@@ -54,21 +54,41 @@ CursorSpot place_cursor()
 
 void wait_for_any_key() { read_view_key(); }
 
+// While a program's rows run, a refresh of the live calculator only notes that
+// the display is due: it is drawn once, when a frame is presented or
+// before anything else is drawn, so that what each present shows is what
+// drawing every refresh would have shown.
+bool rows_running = false;
+bool display_due = false;
+bool status_due = false;  // the strip alone, which the display's drawing also draws
+
+void draw_display(const CalcState& state)
+{
+    refresh_display(state, view_state);
+    strip_shown = status_indicators(state);
+}
+
 void show_display(const CalcState& state)
 {
     if (state.show_mantissa) {
+        draw_due_display();
         draw_mantissa(state);
         flush_log();
         platform->present();
         platform->delay_ms(MANTISSA_MS);
     }
     if (typed_form_held) calc.show_as_typed = 1;  // asked again, and noted as shown
-    refresh_display(state, view_state);
-    strip_shown = status_indicators(state);
+    display_due = rows_running && calc.calc_mode == MODE_RUN;  // a stop is drawn at once
+    if (!display_due) draw_display(state);
 }
 
 void show_status()
 {
+    if (rows_running && calc.calc_mode == MODE_RUN) {
+        status_due = true;
+        return;
+    }
+    draw_due_display();
     draw_status_line(calc);
     strip_shown = status_indicators(calc);
 }
@@ -92,6 +112,7 @@ void hold_typed_form()
 
 void show_message(const ErrorMessage& message)
 {
+    draw_due_display();
     draw_error_line(message);
     error_shown = &message;
     platform->present();
@@ -121,7 +142,7 @@ void open_screen(InfoScreen screen) { show_view(screen == INFO_HELP ? VIEW_HELP 
 // draws it anyway.
 void log_press(ButtonId button, bool second)
 {
-    if (!step_executing() && !strip_shows(status_indicators(calc))) show_status();
+    if (!step_executing() && !display_due && !status_due && !strip_shows(status_indicators(calc))) show_status();
     log_button(button, second);
     tape_note_press(button, second);
     show_notice(take_data_log_notice());  // empty unless logging just stopped
@@ -154,7 +175,30 @@ void install_views()
     marker_moving = false;
     strip_shown = {};
     typed_form_held = false;
+    display_due = false;
+    status_due = false;
+    rows_running = false;
     forget_last_refresh();
+}
+
+void note_rows_running(bool running) { rows_running = running; }
+
+void draw_due_display()
+{
+    if (status_due && !display_due) {
+        draw_status_line(calc);
+        strip_shown = status_indicators(calc);
+    }
+    status_due = false;
+    if (!display_due) return;
+    display_due = false;
+    draw_display(last_refreshed());  // as the refresh was asked to show it
+}
+
+void present_frame()
+{
+    draw_due_display();
+    platform->present();
 }
 
 void show_warning(const std::string& text) { show_message(ErrorMessage{text.c_str(), KIND_WARNING}); }
@@ -199,6 +243,7 @@ void close_over_face()
 
 void show_view(View view)
 {
+    draw_due_display();
     draw_view(view);
     present_over_face(screen_of_view(view));
     wait_for_any_key();

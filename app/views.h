@@ -15,6 +15,15 @@ enum View : uint8_t { VIEW_HELP, VIEW_PROGRAM_LISTING, VIEW_REGISTERS, VIEW_BACK
 // Makes these views the engine's host.
 void install_views();
 
+// While a program's rows run (between note_rows_running(true) and
+// (false)) the display is drawn only when it is shown: a frame presented
+// (present_frame), or before something else is drawn over or beside it
+// (draw_due_display, which does nothing when nothing is due).  A key's
+// refresh is drawn at once.
+void note_rows_running(bool running);
+void draw_due_display();
+void present_frame();
+
 // The whole face: frame, buttons, marker and display.
 void draw_whole_face();
 // Draws the view, waits for one key, then gives the face back.

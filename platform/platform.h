@@ -51,7 +51,8 @@ struct Platform {
     // once when shutdown is requested.
     Key (*read_key)();
     // Sleeps until a key or mouse event may be ready, timeout_ms passes
-    // (negative: no limit) or shutdown is requested.  Never spins.
+    // (negative: no limit) or shutdown is requested.  Never spins.  It
+    // presents nothing: the caller has presented what the user must see.
     void (*wait_input)(int timeout_ms);
 
     int (*mouse_reset)();  // 1 when a mouse is present

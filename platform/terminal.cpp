@@ -230,8 +230,6 @@ void wait_input(int timeout_ms)
     if (shutdown_requested) return;
     fill_pending();
     if (key_waiting() || press_waiting()) return;
-    // Whatever was drawn before a wait is what the user has to see.
-    present();
     wait_for_terminal(timeout_ms);
 }
 
@@ -244,6 +242,7 @@ Key read_key()
         // Nothing typed: this wait holds a message or an information
         // screen, which no click reaches.
         forget_presses();
+        present();  // whatever was drawn before the wait is what the user has to see
         wait_input(-1);
     }
 }

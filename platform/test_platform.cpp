@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/surface.h"
 #include "text/utf8.h"
 
 namespace test_platform {
@@ -52,7 +53,13 @@ void drop_leading_clicks()
 
 void open_screen() {}
 void close_screen() {}
-void present() { ++presents; }
+// A present places the cursor, as the terminal's does: its rule's work
+// is part of what a present costs.
+void present()
+{
+    ++presents;
+    cursor_spot();
+}
 
 bool key_available()
 {

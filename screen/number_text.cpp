@@ -1,6 +1,8 @@
 #include "screen/number_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -75,9 +77,53 @@ void copy_display_text(char out[DISPLAY_TEXT_SIZE], const char* text)
     out[n] = '\0';
 }
 
+long formatted = 0;
+
+// What a number text is formatted from.  The display, the cursor's place
+// and the tape all ask for the text of the same X in a press: the last
+// one is kept.
+struct TextSource {
+    uint64_t x_bits;  // bits, so that -0 and 0 differ
+    int16_t digits, format, decimals;
+    bool entry, point;
+    bool operator==(const TextSource&) const = default;
+};
+
+TextSource source_of(const CalcState& state)
+{
+    return TextSource{std::bit_cast<uint64_t>(state.x),
+                      state.display_digits,
+                      state.display_format,
+                      state.entry_decimals,
+                      state.show_as_typed || state.exponent_entry,
+                      state.entry_has_point != 0};
+}
+
+TextSource last_source{};
+char last_text[DISPLAY_TEXT_SIZE] = "";
+bool formatted_any = false;
+
+void format_number_text(const CalcState& state, char out[DISPLAY_TEXT_SIZE]);
+
 }  // namespace
 
+long display_texts_formatted() { return formatted; }
+
 void format_display_text(const CalcState& state, char out[DISPLAY_TEXT_SIZE])
+{
+    TextSource source = source_of(state);
+    if (!formatted_any || !(source == last_source)) {
+        format_number_text(state, last_text);
+        last_source = source;
+        formatted_any = true;
+        ++formatted;
+    }
+    std::memcpy(out, last_text, DISPLAY_TEXT_SIZE);
+}
+
+namespace {
+
+void format_number_text(const CalcState& state, char out[DISPLAY_TEXT_SIZE])
 {
     char s[SCRATCH_SIZE];
     double x = state.x;
@@ -95,6 +141,8 @@ void format_display_text(const CalcState& state, char out[DISPLAY_TEXT_SIZE])
         print_fix(s, x, digits, point);
     copy_display_text(out, s);
 }
+
+}  // namespace
 
 void format_mantissa_digits(double v, char out[DISPLAY_TEXT_SIZE])
 {

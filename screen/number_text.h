@@ -9,6 +9,9 @@ constexpr int DISPLAY_TEXT_SIZE = 26;  // 25 characters and the terminator
 // The number text refresh_display writes at row 4, column 18 for the
 // state (entry form or display format); never longer than 25.
 void format_display_text(const CalcState& state, char out[DISPLAY_TEXT_SIZE]);
+// How many times format_display_text has formatted a number since start:
+// the work a press costs, which tests count.
+long display_texts_formatted();
 
 // PREFX: the ten significant digits of v, rounded, without sign, point or
 // exponent ("6666666667" for 2/3).

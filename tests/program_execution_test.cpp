@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/input_loop.h"
+#include "app/views.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/test_platform.h"
@@ -275,9 +278,40 @@ TEST_F(ProgramExecutionTest, StepLeavesTheDisplayShowingX)
     ASSERT_EQ(poll_input(), 0);
     ASSERT_EQ(poll_input(), 0);  // row 1
     EXPECT_EQ(calc.calc_mode, MODE_RUN);
+    present_frame();  // a running program is drawn as a frame is shown
     EXPECT_EQ(screen_text(4, 18, 12), " 7.000000000");
     run_loop();
     EXPECT_EQ(screen_text(4, 18, 13), " 78.000000000");
+}
+
+// A running program's rows draw nothing, an open stack window included:
+// the display is drawn when a frame is presented, and then shows the
+// machine as it is; the stop is drawn at once.
+TEST_F(ProgramExecutionTest, RowsDrawOnlyWhenAFrameIsShown)
+{
+    record("1 + GTO 0 1");
+    press("0 ENTER k");
+    draw_whole_face();
+    queue_sequence("R/S");
+    ASSERT_EQ(poll_input(), 0);
+    ASSERT_EQ(calc.calc_mode, MODE_RUN);
+    for (int pass = 0; pass < 100; ++pass) ASSERT_EQ(poll_input(), 0);  // the run's first frame
+    uint64_t drawn = surface_generation();
+    double x_drawn = calc.x;
+    for (int pass = 0; pass < 301; ++pass) ASSERT_EQ(poll_input(), 0);  // the fake clock stands still
+    EXPECT_EQ(surface_generation(), drawn) << "rows between frames drew into the surface";
+    ASSERT_EQ(calc.calc_mode, MODE_RUN);
+    ASSERT_NE(calc.x, x_drawn);
+    present_frame();
+    std::string frame = dump_screen();
+    draw_whole_face();  // the live machine drawn afresh
+    EXPECT_EQ(frame, dump_screen()) << "the frame shows the machine as it is";
+    queue_sequence("R/S");
+    run_loop();
+    std::string stop = dump_screen();
+    draw_whole_face();
+    EXPECT_EQ(stop, dump_screen()) << "the stop";
+    EXPECT_EQ(mode_text(), "RUN ");
 }
 
 // A run refreshes after every press and every row, and most of those
