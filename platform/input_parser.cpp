@@ -43,15 +43,6 @@ bool starts_string(uint8_t byte) { return byte == ']' || byte == 'P' || byte == 
 
 bool aborts(uint8_t byte) { return byte == CAN || byte == SUB; }
 
-// The bytes a UTF-8 sequence has by its first one; 0 for one that begins none.
-size_t utf8_length(uint8_t lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 }  // namespace
 
 InputParser::InputParser(const InputOwner* owner, bool utf8) : owner_(owner), utf8_(utf8) {}
@@ -185,10 +176,6 @@ void InputParser::start_character(uint8_t byte)
 {
     char_count_ = 0;
     char_state_ = std::mbstate_t{};
-    if (utf8_) {
-        char_length_ = utf8_length(byte);
-        if (char_length_ == 0) return;  // no character begins so: dropped
-    }
     to(State::character);
     character_byte(byte);
 }
@@ -199,18 +186,15 @@ void InputParser::character_byte(uint8_t byte)
 {
     bool first = char_count_ == 0;
     if (utf8_) {
-        if (!first && (byte & 0xC0) != 0x80) {
-            to(State::ground);
-            ground_byte(byte);
-            return;
-        }
         char_bytes_[char_count_++] = byte;
-        if (char_count_ < char_length_) return;
-        to(State::ground);
         std::string_view text(reinterpret_cast<const char*>(char_bytes_), char_count_);
+        if (begins_utf8(text)) return;  // its rest is to come
+        to(State::ground);
         char32_t cp = 0;
-        // Overlong forms and surrogates decode to nothing and are dropped.
-        if (decode_utf8(text, 0, &cp) == char_count_) typed(cp);
+        if (decode_utf8(text, 0, &cp) == char_count_)
+            typed(cp);
+        else if (!first)
+            ground_byte(byte);  // what was begun is dropped; the byte may begin anew
         return;
     }
     if (!first && byte < 0x20) {

@@ -126,10 +126,9 @@ private:
     const InputOwner* owner_;
     bool utf8_;
     State state_ = State::ground;
-    // The character begun: its bytes so far and, in UTF-8, how many it has.
+    // The character begun: its bytes so far (in UTF-8 at most four).
     uint8_t char_bytes_[4] = {};
     size_t char_count_ = 0;
-    size_t char_length_ = 0;
     std::mbstate_t char_state_{};
     // A control sequence's parameter and intermediate bytes: the first
     // ones kept, all of them counted.
