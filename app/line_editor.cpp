@@ -10,6 +10,7 @@
 
 #include "app/line_input.h"
 #include "app/line_signals.h"
+#include "platform/ending_signals.h"
 #include "text/typed_bytes.h"
 #include "text/utf8.h"
 
@@ -33,15 +34,6 @@ volatile std::sig_atomic_t continued = 0;
 extern "C" void on_stop_signal(int) { stop_asked = 1; }
 extern "C" void on_continue_signal(int) { continued = 1; }
 
-void set_handler(int signal_number, void (*handler)(int), struct sigaction* old)
-{
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: the read it interrupts returns
-    sigaction(signal_number, &action, old);
-}
-
 // Ctrl-Z while a line is edited: the shell gets the terminal in the modes
 // it gave it; after fg the editor takes it back and draws the prompt and
 // the line again.  A job no shell controls is not stopped and goes on.
@@ -50,8 +42,8 @@ void stop_for_the_shell()
     stop_asked = 0;
     el_wset(editor, EL_PREP_TERM, 0);
     struct sigaction ours {}, before_continue {};
-    set_handler(SIGTSTP, SIG_DFL, &ours);
-    set_handler(SIGCONT, on_continue_signal, &before_continue);
+    set_signal_handler(SIGTSTP, SIG_DFL, &ours);
+    set_signal_handler(SIGCONT, on_continue_signal, &before_continue);
     continued = 0;
     kill(0, SIGTSTP);  // the whole process group, as the terminal would
     sigaction(SIGCONT, &before_continue, nullptr);
@@ -132,7 +124,7 @@ LineRead edit_line(std::string* line)
     struct sigaction before_stop {};
     sigaction(SIGTSTP, nullptr, &before_stop);
     bool stoppable = before_stop.sa_handler != SIG_IGN;
-    if (stoppable) set_handler(SIGTSTP, on_stop_signal, &before_stop);
+    if (stoppable) set_signal_handler(SIGTSTP, on_stop_signal, &before_stop);
     const wchar_t* text = el_wgets(editor, &count);
     if (stoppable) sigaction(SIGTSTP, &before_stop, nullptr);
     // A Ctrl-Z after the last key read: the terminal is the shell's again.

@@ -39,11 +39,7 @@ extern "C" void on_sent_or_crash(int sig, siginfo_t* info, void*)
 
 void handle(int sig, void (*handler)(int), sigset_t* handled)
 {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(sig, &action, nullptr);
+    set_signal_handler(sig, handler, nullptr);
     sigaddset(handled, sig);
 }
 
@@ -84,4 +80,13 @@ void end_by_default_action(int sig)
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
     raise(sig);
+}
+
+void set_signal_handler(int sig, void (*handler)(int), struct sigaction* old)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(sig, &action, old);
 }

@@ -2,6 +2,7 @@
 // list, which every front end (the face, the line mode, the scripts) takes
 // over, each with a handler of its own.
 #pragma once
+#include <signal.h>
 
 // Gives handler HUP, INT, TERM, QUIT, USR1, USR2, ALRM, VTALRM, PROF, XCPU,
 // POLL, PWR, STKFLT and the real-time signals, and SYS and TRAP when they
@@ -21,3 +22,9 @@ void end_by_default_action(int sig);
 // terminal's crash handlers put theirs here (terminal_crash.h), which gives
 // the terminal back first.  Called with every signal blocked.
 void set_crash_path(void (*crash)(int));
+
+// Sets sig's handler (or SIG_DFL, SIG_IGN) with no SA_RESTART, so that a
+// wait or a read the signal interrupts returns; the one before into *old
+// unless it is nullptr.  For the signals a front end handles besides the
+// ending ones (resize, suspend, continue).
+void set_signal_handler(int sig, void (*handler)(int), struct sigaction* old);

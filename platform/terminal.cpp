@@ -304,16 +304,7 @@ void make_wake_pipe()
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
 }
 
-void install_handler(int sig, void (*handler)(int), struct sigaction* old)
-{
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(sig, &action, old);
-}
-
-void set_tstp_handler(void (*handler)(int), struct sigaction* old) { install_handler(SIGTSTP, handler, old); }
+void set_tstp_handler(void (*handler)(int), struct sigaction* old) { set_signal_handler(SIGTSTP, handler, old); }
 
 // Installed before the state file is read, so that no ending signal can
 // cut the start short, and before curses starts, so that curses keeps its
@@ -324,7 +315,7 @@ void install_shutdown_handlers() { take_over_ending_signals(on_shutdown_signal);
 // These act on the screen, so they wait for it.
 void install_screen_handlers()
 {
-    install_handler(SIGWINCH, on_resize_signal, nullptr);
+    set_signal_handler(SIGWINCH, on_resize_signal, nullptr);
     set_tstp_handler(on_suspend_signal, nullptr);
 }
 
