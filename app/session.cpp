@@ -47,16 +47,6 @@ void tell(SessionStart* start, const std::string& text)
 
 int busy_status() { return session.front == Front::face ? FACE_BUSY : SCRIPT_BUSY; }
 
-// Why a lock that was not taken stops the session, "" when it does not:
-// another calculator holds it, or it cannot be taken, and no session runs
-// unguarded where it writes.
-std::string lock_refusal(DirectoryLock lock, const std::string& directory)
-{
-    if (lock == DirectoryLock::busy) return "another MERO is running in " + directory;
-    if (lock == DirectoryLock::unlistable) return "cannot lock " + directory + ": it cannot be listed";
-    return "";
-}
-
 // Nothing may be read or written while another calculator holds the
 // directory of a file this session writes, whatever the name it is reached by.
 bool lock_directories(const SessionPlan& plan)

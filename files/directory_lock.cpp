@@ -57,3 +57,10 @@ DirectoryLock lock_directory_of(const char* name, std::string* directory)
     if (!file.usable) return DirectoryLock::unavailable;
     return lock_directory(*directory);
 }
+
+std::string lock_refusal(DirectoryLock lock, const std::string& where)
+{
+    if (lock == DirectoryLock::busy) return "another MERO is running in " + where;
+    if (lock == DirectoryLock::unlistable) return "cannot lock " + where + ": it cannot be listed";
+    return "";
+}

@@ -21,3 +21,7 @@ inline DirectoryLock lock_working_directory() { return lock_directory("."); }
 // Unavailable for a name that will not be written anyway (refused) and for
 // a directory that cannot be opened.
 DirectoryLock lock_directory_of(const char* name, std::string* directory);
+
+// Why a lock that was not taken stops a session that writes there, "" when
+// it does not; where names the directory as the message says it.
+std::string lock_refusal(DirectoryLock lock, const std::string& where);

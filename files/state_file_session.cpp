@@ -196,10 +196,8 @@ bool save_state_file(const char* date_line, Fault* fault, std::string* kept, std
     std::string directory = directory_of(file.path);
     if (session.started) {
         // The name may lead elsewhere by now; that directory must be ours too.
-        DirectoryLock lock = lock_directory(directory);
         std::string where = quoted_name(directory) + ", where " + STATE_FILE + " leads";
-        if (lock == DirectoryLock::busy) return refuse("another MERO is running in " + where);
-        if (lock == DirectoryLock::unlistable) return refuse("cannot lock " + where + ": it cannot be listed");
+        if (std::string why = lock_refusal(lock_directory(directory), where); !why.empty()) return refuse(why);
         std::string ignored, why;
         if (!keep_their_change(file, kept ? kept : &ignored, &why)) return refuse(why);
     }
