@@ -84,6 +84,13 @@ void sync_directory(const std::string& directory)
     file_system.close(fd);
 }
 
+// Gone, so a signal's handler has nothing left to remove.
+void remove_temp(const std::string& temp)
+{
+    file_system.unlink(temp.c_str());
+    forget_noted_temp(temp.c_str());
+}
+
 bool make_temp(const NamedFile& target, Replacement* out, int* error)
 {
     std::string temp = target.path + TEMP_SUFFIX + std::string(TEMP_RANDOM, 'X');
@@ -115,8 +122,7 @@ void drop_replacement(Replacement* r)
 {
     if (r->fd < 0) return;
     file_system.close(r->fd);
-    file_system.unlink(r->temp.c_str());
-    forget_noted_temp(r->temp.c_str());
+    remove_temp(r->temp);
     *r = Replacement{};
 }
 
@@ -145,14 +151,12 @@ bool replace_file_atomically(const NamedFile& target, const char* data, size_t s
         error = errno;
     }
     if (!ok) {
-        file_system.unlink(r.temp.c_str());
-        forget_noted_temp(r.temp.c_str());
+        remove_temp(r.temp);
         return fail(fault, what, r.temp, error);
     }
     if (file_system.rename(r.temp.c_str(), target.path.c_str()) != 0) {
         error = errno;
-        file_system.unlink(r.temp.c_str());
-        forget_noted_temp(r.temp.c_str());
+        remove_temp(r.temp);
         return fail(fault, "cannot replace", target.path, error);
     }
     forget_noted_temp(r.temp.c_str());
