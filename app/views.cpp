@@ -62,6 +62,13 @@ bool rows_running = false;
 bool display_due = false;
 bool status_due = false;  // the strip alone, which the display's drawing also draws
 
+// The strip, and what it now shows for the check at the end of a press.
+void draw_strip()
+{
+    draw_status_line(calc);
+    strip_shown = status_indicators(calc);
+}
+
 void draw_display(const CalcState& state)
 {
     refresh_display(state, view_state);
@@ -89,8 +96,7 @@ void show_status()
         return;
     }
     draw_due_display();
-    draw_status_line(calc);
-    strip_shown = status_indicators(calc);
+    draw_strip();
 }
 
 bool strip_shows(const StatusIndicators& indicators)
@@ -185,10 +191,7 @@ void note_rows_running(bool running) { rows_running = running; }
 
 void draw_due_display()
 {
-    if (status_due && !display_due) {
-        draw_status_line(calc);
-        strip_shown = status_indicators(calc);
-    }
+    if (status_due && !display_due) draw_strip();
     status_due = false;
     if (!display_due) return;
     display_due = false;
