@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "engine/buttons.h"
-#include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
@@ -37,54 +36,36 @@ struct BatchToken {
     KeyWord word{};    // a name's
 };
 
-// ------------------------------------------------------------ the host
+// ------------------------------------------------------- the answers
 
-// A refresh keeps the state it would show, one-shot requests included;
-// X is formatted once, from the last one, when the run ends.
+// What a run of keys keeps of its presses' outcomes: X is formatted once,
+// from the display's picture, when the run ends.
 struct Run {
-    CalcState shown{};
     std::optional<CalcError> error;
-    bool log = false;
-    bool pauses_wait = false;
     const BatchHooks* hooks = nullptr;
 } run;
 
-void batch_refresh(const CalcState& state)
+void batch_moment(const Moment& moment)
 {
-    if (run.hooks && state.show_mantissa) run.hooks->mantissa();
-    run.shown = state;
+    if (moment.is_error) {
+        if (!run.error) run.error = moment.error;
+    } else if (run.hooks) {
+        run.hooks->screen(moment.screen);
+    }
 }
-void batch_status() {}
-void batch_error(CalcError error)
-{
-    if (!run.error) run.error = error;
-}
-void batch_screen(InfoScreen screen)
-{
-    if (run.hooks) run.hooks->screen(screen);
-}
-void batch_pressed(ButtonId button, bool second)
-{
-    if (run.log) log_button(button, second);
-    if (run.hooks) run.hooks->pressed();
-}
-// A pause not waited out does not need its clock.
-uint32_t batch_clock() { return run.pauses_wait ? platform->clock_seconds() : 0; }
 
-const EngineHost batch_host = {
-    .refresh = batch_refresh,
-    .status = batch_status,
-    .error = batch_error,
-    .open_screen = batch_screen,
-    .pressed = batch_pressed,
-    .clock_seconds = batch_clock,
-};
+void batch_answer(const PressOutcome& outcome)
+{
+    if (!run.hooks) return;
+    if (outcome.refreshed && outcome.picture.show_mantissa) run.hooks->mantissa();
+    run.hooks->pressed();
+}
 
 // ----------------------------------------------------- numbers as keys
 
 // A run of keys keeps no undo of its own: the line mode makes a line one
-// step itself.
-constexpr PressPolicy batch_press{};
+// step itself.  Whether it logs is the run's to say.
+PressPolicy batch_press{.moment = batch_moment, .answer = batch_answer};
 
 void press(ButtonId button) { drive_press(button, SHIFT_KEEP, batch_press); }
 void press_digit(char c) { press(button_of_keycode(c - '0')); }
@@ -139,7 +120,7 @@ bool enter_number(const BatchToken& token, std::string* why)
         return true;
     }
     enter_whole_number(token.value);
-    batch_refresh(calc);  // a number from outside the keys shows at once
+    take_as_picture(calc);  // a number from outside the keys shows at once
     return true;
 }
 
@@ -227,15 +208,13 @@ RunPolicy script_run_policy(uint64_t timeout_ms)
 
 BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log, const BatchHooks* hooks)
 {
-    const EngineHost* saved_host = engine_host;
     run = Run{};
-    run.log = log;
-    run.pauses_wait = policy.pauses_wait;
     run.hooks = hooks;
-    set_engine_host(&batch_host);
-    batch_refresh(calc);
+    batch_press.log = log;
+    take_as_picture(calc);
     ProgramRun program = begin_program_runs(policy);
-    program.policy.first_error = &run.error;  // a run of keys ends at its first error
+    program.policy.rows = &batch_press;
+    program.policy.errors_end_run = true;  // a run of keys ends at its first error
 
     BatchOutcome out;
     size_t pos = 0;
@@ -276,7 +255,6 @@ BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log,
         default: break;
         }
     }
-    out.display = display_number_text(run.shown);
-    set_engine_host(saved_host);
+    out.display = display_number_text(display_picture());
     return out;
 }

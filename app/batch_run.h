@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/program_run.h"
-#include "engine/engine_host.h"
+#include "engine/press_outcome.h"
 #include "files/fault.h"
 #include "files/key_words.h"
 

@@ -8,8 +8,8 @@
 #include "app/program_clipboard.h"
 #include "app/tape_record.h"
 #include "app/undo.h"
+#include "app/views.h"
 #include "engine/calc_error.h"
-#include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/number_entry.h"
 #include "engine/number_reading.h"
@@ -25,14 +25,14 @@ void refuse_outside_exec()
     if (calc.calc_mode == MODE_RUN)
         show_notice(error_messages[ERROR_PASTE_IN_PRGM_OR_RUN].text);
     else
-        engine_host->error(ERROR_PASTE_IN_PRGM_OR_RUN);
+        show_error(ERROR_PASTE_IN_PRGM_OR_RUN);
 }
 
 void put_into_x(double value, TapeSource source)
 {
     remember_for_undo();
     enter_whole_number(value);
-    request_refresh();
+    show_live_calculator();
     tape_note_number(source);
 }
 
@@ -48,13 +48,13 @@ void paste_into_x()
     }
     // A number cut short would be another number.
     if (paste.cut_short || paste.length > NUMBER_PASTE_MAX_BYTES) {
-        engine_host->error(ERROR_PASTE_TOO_LONG);
+        show_error(ERROR_PASTE_TOO_LONG);
         return;
     }
     double value = 0;
     switch (read_number(std::string_view(paste.text, static_cast<size_t>(paste.length)), &value)) {
-    case NumberReading::not_a_number: engine_host->error(ERROR_PASTE_NOT_A_NUMBER); return;
-    case NumberReading::out_of_range: engine_host->error(ERROR_PASTE_OUT_OF_RANGE); return;
+    case NumberReading::not_a_number: show_error(ERROR_PASTE_NOT_A_NUMBER); return;
+    case NumberReading::out_of_range: show_error(ERROR_PASTE_OUT_OF_RANGE); return;
     case NumberReading::number: break;
     }
     put_into_x(value, TapeSource::paste);

@@ -9,7 +9,6 @@
 #include "app/undo.h"
 #include "app/user_keys.h"
 #include "app/views.h"
-#include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/program_editing.h"
 #include "engine/spoken_button.h"
@@ -18,6 +17,8 @@
 #include "platform/screen_reader.h"
 #include "screen/info_screens.h"
 #include "screen/mouse_map.h"
+
+PressPolicy face_presses{.undo_steps = true, .log = true, .moment = show_moment, .answer = show_outcome};
 
 namespace {
 
@@ -64,12 +65,9 @@ void wait_for_work()
 }
 
 // The face runs one pass of a program per pass of its loop and waits out
-// a pause in wait_for_work; its host shows an error, and once answered
-// the run goes on.
-ProgramRun face_run = begin_program_runs(RunPolicy{});
-
-// A press on the face is a step of undo.
-constexpr PressPolicy face_press{.undo_steps = true};
+// a pause in wait_for_work; an error is shown, and once answered the run
+// goes on.
+ProgramRun face_run = begin_program_runs(RunPolicy{.rows = &face_presses});
 
 // Undo and redo wait for a run's end.  The display comes back as it was
 // shown, which the machine put back may not show by itself.
@@ -80,7 +78,7 @@ void step_through_history(bool (*step)(), const char* nothing)
         show_notice(nothing);
         return;
     }
-    refresh_as(display_put_back());
+    show_picture_put_back(display_put_back());
 }
 
 void handle_mouse()
@@ -94,18 +92,18 @@ void handle_mouse()
     note_marker_moving(false);
     note_new_input();
     ClickTarget target = mouse_to_button(m.col, m.row);
-    drive_press(target.button, target.shift, face_press);
+    drive_press(target.button, target.shift, face_presses);
     platform->delay_ms(CLICK_REPEAT_MS);  // a held button repeats twice a second
 }
 
 void backspace()
 {
     if (calc.calc_mode == MODE_EXEC) {
-        drive_press(BUTTON_CLX, SHIFT_KEEP, face_press);
+        drive_press(BUTTON_CLX, SHIFT_KEEP, face_presses);
     } else if (calc.calc_mode == MODE_PRGM) {
         begin_step();  // a row's deletion is a step of undo as a press is
         delete_program_row();
-        request_refresh();
+        show_live_calculator();
         end_step();
     }
 }
@@ -137,8 +135,8 @@ bool handle_key(Key key)
     note_marker_moving(s && s->action == DO_MOVE_SELECTION);
     if (!s) return true;
     switch (s->action) {
-    case DO_PRESS: drive_press(s->button, s->shift, face_press); break;
-    case DO_PRESS_SELECTED: drive_press(view_state.selected_button, SHIFT_KEEP, face_press); break;
+    case DO_PRESS: drive_press(s->button, s->shift, face_presses); break;
+    case DO_PRESS_SELECTED: drive_press(view_state.selected_button, SHIFT_KEEP, face_presses); break;
     case DO_UNDO: step_through_history(undo_last_step, "Nothing to undo"); break;
     case DO_REDO: step_through_history(redo_undone_step, "Nothing to redo"); break;
     case DO_MOVE_SELECTION: move_selection(s->move); say_selected_button(); break;

@@ -178,6 +178,7 @@ const BatchHooks line_hooks = {
 // Pauses wait and show X; Ctrl-C or the input gone stops the run; the
 // first error ends it (as every run of keys does).
 const RunPolicy line_policy = {
+    .rows = nullptr,  // the run of keys answers its rows
     .pauses_wait = true,
     .stop_requested = on_stop_requested,
     .pausing = on_pause,

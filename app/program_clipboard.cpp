@@ -5,7 +5,6 @@
 #include "app/notices.h"
 #include "app/undo.h"
 #include "app/views.h"
-#include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/pending_key.h"
 #include "engine/program_memory.h"
@@ -44,7 +43,7 @@ void paste_listing(const Paste& paste)
     install_program(program);
     // A prefix keyed for the old program would land in the new one.
     end_pending(ENDS_ALL);
-    request_refresh();
+    show_live_calculator();
     show_notice("listing (" + listing_row_count() + " rows) pasted as the program; U undoes it");
 }
 

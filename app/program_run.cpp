@@ -2,21 +2,51 @@
 
 #include "app/undo.h"
 #include "engine/dispatch.h"
-#include "engine/engine_host.h"
 #include "engine/execution.h"
 #include "engine/machine.h"
+#include "files/data_log.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr int PASSES_PER_OUTSIDE_LOOK = 1024;
 
+CalcState picture{};
+bool picture_taken = false;
+
+// Every outcome, a press's or a row's, is acted on here: the log, the
+// pause's clock, the picture, then the front end's own showing.
+void act_on(const PressOutcome& out, const PressPolicy& policy)
+{
+    if (policy.log) {
+        int kept = out.press_count < MAX_LOGGED ? out.press_count : MAX_LOGGED;
+        for (int i = 0; i < kept; ++i) log_press(out.presses[i]);
+    }
+    if (out.pause_begun) start_pause_clock(platform->clock_seconds());
+    if (policy.moment)
+        for (int i = 0; i < out.moment_count; ++i) policy.moment(out.moments[i]);
+    if (out.refreshed) take_as_picture(out.picture);
+    if (policy.answer) policy.answer(out);
+}
+
+// The live calculator as one refresh would show it, its one-shot
+// requests as asked; they are spent by it.
+PressOutcome refresh_of_live_calculator()
+{
+    PressOutcome out;
+    out.refreshed = true;
+    out.picture = calc;
+    calc.show_as_typed = 0;
+    calc.show_mantissa = 0;
+    return out;
+}
+
 // As R/S would in a run.
-void stop_as_rs()
+void stop_as_rs(const PressPolicy& policy)
 {
     calc.calc_mode = MODE_EXEC;
     calc.pause_active = 0;
-    request_refresh();
+    act_on(refresh_of_live_calculator(), policy);
 }
 
 // The run is over where the policy ends it; nothing is redrawn: the
@@ -44,20 +74,45 @@ void drive(const PressPolicy& policy, Press press)
 {
     bool step = policy.undo_steps && calc.calc_mode != MODE_RUN;
     if (step) begin_step();
-    press();
+    act_on(press(), policy);
     if (step) end_step();
 }
 
 }  // namespace
 
+const CalcState& display_picture() { return picture_taken ? picture : calc; }
+
+void take_as_picture(const CalcState& shown)
+{
+    picture = shown;
+    picture.show_mantissa = 0;  // shown for its moment only
+    picture_taken = true;
+}
+
+void forget_picture() { picture_taken = false; }
+
+CalcState picture_live_calculator()
+{
+    CalcState live = refresh_of_live_calculator().picture;
+    take_as_picture(live);
+    return live;
+}
+
+std::optional<CalcError> first_error(const PressOutcome& outcome)
+{
+    for (int i = 0; i < outcome.moment_count; ++i)
+        if (outcome.moments[i].is_error) return outcome.moments[i].error;
+    return std::nullopt;
+}
+
 void drive_press(ButtonId button, ShiftChange shift, const PressPolicy& policy)
 {
-    drive(policy, [=] { press_button(button, shift); });
+    drive(policy, [=] { return press_button(button, shift); });
 }
 
 void drive_key_word(KeyWord word, const PressPolicy& policy)
 {
-    drive(policy, [=] { press_key_word(word); });
+    drive(policy, [=] { return press_key_word(word); });
 }
 
 ProgramRun begin_program_runs(const RunPolicy& policy)
@@ -73,7 +128,7 @@ RunStep advance_program(ProgramRun* run)
     const RunPolicy& policy = run->policy;
     bool look_outside = ++run->passes % PASSES_PER_OUTSIDE_LOOK == 0;
     if (policy.stop_requested && policy.stop_requested(look_outside)) {
-        stop_as_rs();
+        stop_as_rs(policy.rows ? *policy.rows : PressPolicy{});
         return RunStep::interrupted;
     }
     if (calc.pause_active) {
@@ -81,8 +136,9 @@ RunStep advance_program(ProgramRun* run)
         return RunStep::pausing;
     }
     int row = calc.cur_row == 0 ? 1 : calc.cur_row;
-    continue_run();
-    if (policy.first_error && *policy.first_error) {
+    PressOutcome out = continue_run();
+    act_on(out, policy.rows ? *policy.rows : PressPolicy{});
+    if (policy.errors_end_run && first_error(out)) {
         run->error_row = row;
         leave_run();
         return RunStep::error;

@@ -8,15 +8,25 @@
 
 #include "engine/buttons.h"
 #include "engine/calc_error.h"
+#include "engine/calc_state.h"
 #include "engine/key_word.h"
+#include "engine/press_outcome.h"
 
-// Where front ends differ after a press.  The data log and the tape are
-// the engine host's, told of every press, a program row's too.
+// Where front ends differ after a press.
 struct PressPolicy {
     // The face: a press is a step of undo, and a run, from R/S to its
     // stop, is one (a press during it is no step of its own).  A script
     // keeps no undo; the line mode makes its whole line one step itself.
     bool undo_steps = false;
+    // Every press goes to the data log, a program row's too.
+    bool log = false;
+    // What the front end makes of each moment the press stopped for the
+    // user, in order, the picture before it still the display's: the face
+    // shows it and waits for the answer; a script keeps its first error.
+    void (*moment)(const Moment& moment) = nullptr;
+    // What it makes of the whole outcome once the driver has logged it and
+    // taken its picture: the face draws it.  nullptr: nothing is shown.
+    void (*answer)(const PressOutcome& outcome) = nullptr;
 };
 
 // A key or a click: sets or clears 2ndF as `shift` says, then presses.
@@ -26,18 +36,20 @@ void drive_press(ButtonId button, ShiftChange shift, const PressPolicy& policy);
 void drive_key_word(KeyWord word, const PressPolicy& policy);
 
 // Where front ends differ while a program runs.  The face: pauses wait,
-// the host shows an error and the run goes on once it is answered.  A
-// script: pauses pass at once, the first error ends the run, --timeout.
-// The line mode: pauses wait and show X, the first error ends the run,
-// Ctrl-C stops it.  A caller that runs the program for a result (a quiet
-// front end) sets what a script sets.
+// an error is shown and the run goes on once it is answered.  A script:
+// pauses pass at once, the first error ends the run, --timeout.  The line
+// mode: pauses wait and show X, the first error ends the run, Ctrl-C
+// stops it.  A caller that runs the program for a result (a quiet front
+// end) sets what a script sets.
 struct RunPolicy {
+    // What is done with each row's outcome, as with a press's; nullptr:
+    // nothing.
+    const PressPolicy* rows = nullptr;
     // PSE waits its seconds out; otherwise it passes at once.
     bool pauses_wait = true;
-    // Where the front end's host keeps the first error it was told of:
-    // the run ends at it.  nullptr: the host has answered it and the run
-    // goes on.
-    const std::optional<CalcError>* first_error = nullptr;
+    // An error in a row ends the run there (after its row); otherwise the
+    // front end has answered it and the run goes on.
+    bool errors_end_run = false;
     // A run of the keys that lasts longer is stopped; 0: no limit.
     uint64_t timeout_ms = 0;
     // Whether to stop the run now; look_outside: a good moment for a
@@ -60,6 +72,24 @@ struct ProgramRun {
 
 // The runs of one front end's keys: a timeout counts from here.
 ProgramRun begin_program_runs(const RunPolicy& policy);
+
+// The display's picture: the calculator as the last refresh of any front
+// end took it.  It can show otherwise than the live machine would: STO
+// after EEX finishes the exponent and refreshes nothing.  Before any
+// refresh, the live calculator.
+const CalcState& display_picture();
+// The display is to show `shown` from now on (a number entered from
+// outside the keys, undo putting back what was shown).
+void take_as_picture(const CalcState& shown);
+// A new display: nothing shown yet.
+void forget_picture();
+// The live calculator becomes the picture, its one-shot requests spent
+// by it: the machine changed outside a press (a paste, a row deleted).
+// Returns it as it was asked to show (PREFX's mantissa included).
+CalcState picture_live_calculator();
+
+// The first error an outcome asks the user to answer, if any.
+std::optional<CalcError> first_error(const PressOutcome& outcome);
 
 // One pass of a running program: the row at the pointer, or a look at
 // its pause.  Ended when no program runs.  An error or a timeout leaves

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/engine_host.h"
+#include "app/program_run.h"
 #include "engine/execution.h"
 #include "engine/machine.h"
 #include "screen/display_text.h"
@@ -18,7 +18,7 @@ CalcMode mode_before = MODE_EXEC;  // the mode the next press starts from
 // draws nothing (STO after EEX) leaves the typed exponent in view.
 void put_display_text(TapeLine& line)
 {
-    std::snprintf(line.shown, sizeof line.shown, "%s", display_number_text(last_refreshed()).c_str());
+    std::snprintf(line.shown, sizeof line.shown, "%s", display_number_text(display_picture()).c_str());
     line.x = calc.x;
 }
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/engine_host.h"
+#include "app/program_run.h"
 #include "engine/machine.h"
 
 namespace {
@@ -51,7 +51,7 @@ void forget(History* h)
     h->count = 0;
 }
 
-Step live_step() { return Step{machine, last_refreshed()}; }
+Step live_step() { return Step{machine, display_picture()}; }
 
 // The step becomes the live machine.  Where the display showed the number
 // as typed, the machine asks for that again: refreshed alone, it looks the

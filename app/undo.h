@@ -25,7 +25,7 @@ bool undo_last_step();
 // Puts back the machine the last undo took away; false when there is none.
 bool redo_undone_step();
 // The display as it was while the machine the last undo or redo put back
-// was live (refresh_as shows it again): its number as then shown, typed
+// was live (the face shows it again): its number as then shown, typed
 // or with the exponent STO or RCL finished since.
 const CalcState& display_put_back();
 void forget_undo_history();

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app/notices.h"
+#include "app/program_run.h"
 #include "app/tape_record.h"
 
-#include "engine/execution.h"
 #include "engine/machine.h"
 #include "engine/selection.h"
 #include "engine/view_state.h"
@@ -31,7 +31,7 @@ bool marker_moving = false;
 // What the strip shows, which the end of every press checks; nullptrs
 // before it is first drawn.
 StatusIndicators strip_shown{};
-// A screen or message closed over a number shown as typed: every refresh
+// A screen or message closed over a number shown as typed: every picture
 // until the next key or click shows it as typed.
 bool typed_form_held = false;
 
@@ -48,19 +48,29 @@ OverFace screen_of_view(View view)
 
 CursorSpot place_cursor()
 {
-    Foreground shown{screen_over_face, error_shown, notice_on_row(), marker_moving, refresh_showed_typing()};
+    bool typed = display_picture().show_as_typed != 0;
+    Foreground shown{screen_over_face, error_shown, notice_on_row(), marker_moving, typed};
     return cursor_place(calc, view_state, shown);
 }
 
 void wait_for_any_key() { read_view_key(); }
 
-// While a program's rows run, a refresh of the live calculator only notes that
-// the display is due: it is drawn once, when a frame is presented or
-// before anything else is drawn, so that what each present shows is what
-// drawing every refresh would have shown.
+// Every present of the face: the cursor where what was drawn last puts it.
+void present()
+{
+    set_cursor_spot(place_cursor());
+    platform->present();
+}
+
+// While a program's rows run, a new picture only notes that the display
+// is due: it is drawn once, when a frame is presented or before anything
+// else is drawn, so that what each present shows is what drawing every
+// picture would have shown.
 bool rows_running = false;
 bool display_due = false;
 bool status_due = false;  // the strip alone, which the display's drawing also draws
+
+bool drawing_deferred() { return rows_running && calc.calc_mode == MODE_RUN; }
 
 // The strip, and what it now shows for the check at the end of a press.
 void draw_strip()
@@ -75,23 +85,29 @@ void draw_display(const CalcState& state)
     strip_shown = status_indicators(state);
 }
 
-void show_display(const CalcState& state)
+// The picture as the face shows it: PREFX's mantissa for its moment
+// first, the typed form held.
+void show_picture(const CalcState& state)
 {
     if (state.show_mantissa) {
         draw_due_display();
         draw_mantissa(state);
         flush_log();
-        platform->present();
+        present();
         platform->delay_ms(MANTISSA_MS);
     }
-    if (typed_form_held) calc.show_as_typed = 1;  // asked again, and noted as shown
-    display_due = rows_running && calc.calc_mode == MODE_RUN;  // a stop is drawn at once
-    if (!display_due) draw_display(state);
+    if (typed_form_held && !display_picture().show_as_typed) {
+        CalcState typed = display_picture();
+        typed.show_as_typed = 1;
+        take_as_picture(typed);
+    }
+    display_due = drawing_deferred();  // a stop is drawn at once
+    if (!display_due) draw_display(display_picture());
 }
 
 void show_status()
 {
-    if (rows_running && calc.calc_mode == MODE_RUN) {
+    if (drawing_deferred()) {
         status_due = true;
         return;
     }
@@ -108,11 +124,11 @@ bool strip_shows(const StatusIndicators& indicators)
 }
 
 // The closing redraw would show the number finished: the number being
-// typed stays shown as typed through the refreshes that follow the close.
+// typed stays shown as typed through the pictures that follow the close.
 void hold_typed_form()
 {
-    const CalcState& shown = last_refreshed();
-    bool typed = shown.calc_mode != MODE_PRGM && (refresh_showed_typing() || shown.exponent_entry);
+    const CalcState& shown = display_picture();
+    bool typed = shown.calc_mode != MODE_PRGM && (shown.show_as_typed || shown.exponent_entry);
     typed_form_held = typed_form_held || typed;
 }
 
@@ -121,7 +137,7 @@ void show_message(const ErrorMessage& message)
     draw_due_display();
     draw_error_line(message);
     error_shown = &message;
-    platform->present();
+    present();
     wait_for_any_key();
     error_shown = nullptr;
     clear_error_line(message);
@@ -129,29 +145,14 @@ void show_message(const ErrorMessage& message)
     hold_typed_form();
 }
 
-void show_error(CalcError error) { show_message(error_messages[error]); }
-
-void draw_view(View view)
+void draw_view(View view, const CalcState& state)
 {
     switch (view) {
     case VIEW_HELP: show_help_screen(); break;
-    case VIEW_PROGRAM_LISTING: show_program_listing(calc); break;
-    case VIEW_REGISTERS: show_registers_screen(calc); break;
+    case VIEW_PROGRAM_LISTING: show_program_listing(state); break;
+    case VIEW_REGISTERS: show_registers_screen(state); break;
     case VIEW_BACKSIDE: show_backside(); break;
     }
-}
-
-void open_screen(InfoScreen screen) { show_view(screen == INFO_HELP ? VIEW_HELP : VIEW_PROGRAM_LISTING); }
-
-// A press that changed what the strip shows without drawing it (GTO
-// ending a pending STO) leaves no stale strip; a program row's refresh
-// draws it anyway.
-void log_press(ButtonId button, bool second)
-{
-    if (!step_executing() && !display_due && !status_due && !strip_shows(status_indicators(calc))) show_status();
-    log_button(button, second);
-    tape_note_press(button, second);
-    show_notice(take_data_log_notice());  // empty unless logging just stopped
 }
 
 // An information screen drawn over the face shares cells with it, which
@@ -161,31 +162,87 @@ void write_screen_whole()
     for (int row = 1; row <= SCREEN_ROWS; ++row) rewrite_row_whole(row);
 }
 
-uint32_t clock_seconds() { return platform->clock_seconds(); }
+void show_view_of(View view, const CalcState& state)
+{
+    draw_due_display();
+    draw_view(view, state);
+    present_over_face(screen_of_view(view));
+    wait_for_any_key();
+    close_over_face();
+}
 
-const EngineHost views_host = {
-    .refresh = show_display,
-    .status = show_status,
-    .error = show_error,
-    .open_screen = open_screen,
-    .pressed = log_press,
-    .clock_seconds = clock_seconds,
-};
+// What the press showed before it stopped for the user, then the message
+// or the screen it stopped for.  The strip shows the calculator of that
+// moment (HELP has ended 2ndF before its screen opens).
+
+// A press that changed what the strip shows without drawing it (GTO
+// ending a pending STO) leaves no stale strip; a program row's picture
+// draws it anyway.
+void settle_strip()
+{
+    if (!display_due && !status_due && !strip_shows(status_indicators(calc))) show_status();
+}
 
 }  // namespace
 
 void install_views()
 {
-    set_engine_host(&views_host);
-    set_cursor_rule(place_cursor);
+    set_cursor_spot(CursorSpot{1, 1});
     marker_moving = false;
     strip_shown = {};
     typed_form_held = false;
     display_due = false;
     status_due = false;
     rows_running = false;
-    forget_last_refresh();
+    forget_picture();
 }
+
+// What the press showed before it stopped for the user, then the message
+// or the screen it stopped for.
+void show_moment(const Moment& moment)
+{
+    if (moment.drawn) {
+        take_as_picture(moment.picture);
+        display_due = true;  // drawn now: the message or screen is presented next
+    }
+    if (moment.is_error) {
+        show_message(error_messages[moment.error]);
+        return;
+    }
+    draw_due_display();
+    if (moment.screen == INFO_HELP) {  // HELP has ended 2ndF: the face it closes back to says so
+        draw_status_line(moment.state);
+        strip_shown = status_indicators(moment.state);
+    }
+    show_view_of(moment.screen == INFO_HELP ? VIEW_HELP : VIEW_PROGRAM_LISTING, moment.state);
+}
+
+void show_outcome(const PressOutcome& outcome)
+{
+    if (outcome.refreshed) show_picture(outcome.picture);
+    if (outcome.status) show_status();  // after the picture: a run's stop has left RUN mode since
+    int kept = outcome.press_count < MAX_LOGGED ? outcome.press_count : MAX_LOGGED;
+    for (int i = 0; i < kept; ++i) {
+        const LoggedPress& press = outcome.presses[i];
+        if (press.in_row) continue;  // the press that started the rows has the tape's line
+        settle_strip();
+        tape_note_press(press.button, press.second);
+    }
+    show_notice(take_data_log_notice());  // empty unless logging just stopped
+}
+
+void show_live_calculator() { show_picture(picture_live_calculator()); }
+
+void show_picture_put_back(const CalcState& shown)
+{
+    take_as_picture(shown);
+    calc.show_as_typed = 0;  // the picture shows it
+    calc.show_mantissa = 0;
+    show_picture(shown);
+    show_status();  // the live calculator's 2ndF and pending keys
+}
+
+void show_error(CalcError error) { show_message(error_messages[error]); }
 
 void note_rows_running(bool running) { rows_running = running; }
 
@@ -195,13 +252,13 @@ void draw_due_display()
     status_due = false;
     if (!display_due) return;
     display_due = false;
-    draw_display(last_refreshed());  // as the refresh was asked to show it
+    draw_display(display_picture());
 }
 
 void present_frame()
 {
     draw_due_display();
-    platform->present();
+    present();
 }
 
 void show_warning(const std::string& text) { show_message(ErrorMessage{text.c_str(), KIND_WARNING}); }
@@ -216,7 +273,7 @@ void draw_whole_face()
 {
     draw_face();
     move_selection(SELECT_STAY);
-    request_refresh();
+    show_live_calculator();
     redraw_notices();
 }
 
@@ -224,7 +281,7 @@ void present_over_face(OverFace screen)
 {
     write_screen_whole();
     screen_over_face = screen;
-    platform->present();  // the screen must be visible while we wait on it
+    present();  // the screen must be visible while we wait on it
 }
 
 Key read_view_key()
@@ -244,11 +301,4 @@ void close_over_face()
     draw_whole_face();
 }
 
-void show_view(View view)
-{
-    draw_due_display();
-    draw_view(view);
-    present_over_face(screen_of_view(view));
-    wait_for_any_key();
-    close_over_face();
-}
+void show_view(View view) { show_view_of(view, calc); }

@@ -1,19 +1,34 @@
-// What the program shows and waits on: the display with PREFX's pause,
-// the error line and its key, the information screens and their key.
-// These are the engine's host; the input loop uses them too.
+// What the face shows and waits on: the display with PREFX's pause, the
+// error line and its key, the information screens and their key.  The
+// face's presses are answered here.
 #pragma once
 
 #include <string>
 
-#include "engine/engine_host.h"
+#include "engine/calc_error.h"
+#include "engine/press_outcome.h"
 #include "platform/platform.h"
 #include "screen/cursor_place.h"
 
 // The views beside the face, opened from the keyboard or by a button.
 enum View : uint8_t { VIEW_HELP, VIEW_PROGRAM_LISTING, VIEW_REGISTERS, VIEW_BACKSIDE };
 
-// Makes these views the engine's host.
+// A new face: nothing shown on it yet.
 void install_views();
+
+// A press's outcome on the face: each moment it stopped for the user
+// shown and answered, then its picture, the strip, the tape and the
+// notices.
+void show_moment(const Moment& moment);
+void show_outcome(const PressOutcome& outcome);
+// The machine changed outside a press (a paste, a row deleted): the live
+// calculator shown.
+void show_live_calculator();
+// Undo or redo put back a machine: the display as it showed it then, the
+// strip as the live calculator has it.
+void show_picture_put_back(const CalcState& shown);
+// A refusal outside a press (a paste), on the error line: waits for a key.
+void show_error(CalcError error);
 
 // While a program's rows run (between note_rows_running(true) and
 // (false)) the display is drawn only when it is shown: a frame presented

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "app/input_loop.h"
-#include "engine/engine_host.h"
+#include "app/views.h"
 #include "engine/execution.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
@@ -64,7 +64,7 @@ void start_counting_run()
         std::fflush(stderr);
         if (ftruncate(fileno(stderr), 0) != 0 || std::fseek(stderr, 0, SEEK_SET) != 0) std::exit(1);
     }
-    request_refresh();
+    show_live_calculator();
     calc.calc_mode = MODE_RUN;
 }
 

@@ -4,11 +4,11 @@
 
 #include "engine/angles.h"
 #include "engine/conversions.h"
-#include "engine/engine_host.h"
 #include "engine/execution.h"
 #include "engine/functions.h"
 #include "engine/machine.h"
 #include "engine/number_entry.h"
+#include "engine/outcome_building.h"
 #include "engine/pending_key.h"
 #include "engine/program_editing.h"
 #include "engine/stack.h"
@@ -18,7 +18,7 @@ namespace {
 
 bool refuse(CalcError error)
 {
-    engine_host->error(error);
+    raise_error(error);
     return false;
 }
 
@@ -203,10 +203,10 @@ bool act_run_stop()
 bool act_pause()
 {
     end_pending(ENDS_SHIFT);  // PSE ends 2ndF before it shows X: nothing redraws after it
-    request_refresh();  // X stays visible through the pause
+    note_refresh();  // X stays visible through the pause
     if (in_run()) {
         calc.pause_active = 1;
-        calc.pause_start = static_cast<int32_t>(engine_host->clock_seconds());
+        note_pause_begun();
     }
     return true;
 }
@@ -304,8 +304,8 @@ bool act_help()
         // HELP ends 2ndF; clear it first so the face that comes back after
         // the help screen does not show a stale "f".
         end_pending(ENDS_SHIFT);
-        engine_host->status();
-        engine_host->open_screen(INFO_HELP);
+        note_status();
+        open_info_screen(INFO_HELP);
     }
     return true;
 }
@@ -325,7 +325,7 @@ bool act_program_mode()
 
 bool act_listing()
 {
-    engine_host->open_screen(INFO_PROGRAM_LISTING);
+    open_info_screen(INFO_PROGRAM_LISTING);
     return true;
 }
 

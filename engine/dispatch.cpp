@@ -1,9 +1,10 @@
 #include "engine/dispatch.h"
 
 #include "engine/buttons.h"
-#include "engine/engine_host.h"
+#include "engine/execution.h"
 #include "engine/machine.h"
 #include "engine/number_entry.h"
+#include "engine/outcome_building.h"
 #include "engine/pending_key.h"
 #include "engine/program_editing.h"
 
@@ -49,7 +50,7 @@ void press_sto_or_rcl(ButtonId button)
         end_pending(ENDS_STO_RCL);
         pending = 1;
     }
-    engine_host->status();
+    note_status();
 }
 
 void record_function(ButtonId button, const ButtonFunction& f)
@@ -121,23 +122,35 @@ bool run_function(ButtonId button)
     return refresh;
 }
 
-}  // namespace
-
-void dispatch_button(ButtonId button)
+// The press itself, inside the outcome under way.
+void press_once(ButtonId button)
 {
     // Taken before the press acts: the function ends 2ndF, and a nested
     // press (SST runs a row) changes it again.
     bool second = calc.shift != 0;
-    if (is_button(button) && run_function(button)) request_refresh();
+    if (is_button(button) && run_function(button)) note_refresh();
     if (!is_button(button)) button = BUTTON_NONE;
-    engine_host->pressed(button, second);
+    note_press(button, second, step_executing());
 }
 
-void press_button(ButtonId button, ShiftChange shift)
+}  // namespace
+
+PressOutcome dispatch_button(ButtonId button)
 {
+    PressOutcome out;
+    OutcomeOpened opened(&out);
+    press_once(button);
+    return out;
+}
+
+PressOutcome press_button(ButtonId button, ShiftChange shift)
+{
+    PressOutcome out;
+    OutcomeOpened opened(&out);
     if (shift != SHIFT_KEEP) calc.shift = static_cast<uint8_t>(shift);
     // Pressing nothing refreshes nothing, yet 2ndF now changes what the
     // next key means: the strip must say so before that key comes.
-    if (shift != SHIFT_KEEP && !is_button(button)) engine_host->status();
-    dispatch_button(button);
+    if (shift != SHIFT_KEEP && !is_button(button)) note_status();
+    press_once(button);
+    return out;
 }

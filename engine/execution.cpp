@@ -4,8 +4,8 @@
 
 #include "engine/buttons.h"
 #include "engine/dispatch.h"
-#include "engine/engine_host.h"
 #include "engine/machine.h"
+#include "engine/outcome_building.h"
 #include "engine/program_memory.h"
 
 namespace {
@@ -29,8 +29,10 @@ int field_number(const char* field)
 
 bool step_executing() { return inside_step; }
 
-void run_program_step()
+PressOutcome run_program_step()
 {
+    PressOutcome out;
+    OutcomeOpened opened(&out);
     if (calc.cur_row < 0 || calc.cur_row >= PROGRAM_ROWS) calc.cur_row = 0;
     if (calc.cur_row == 0) calc.cur_row = 1;
 
@@ -48,16 +50,23 @@ void run_program_step()
 
     ++calc.cur_row;
     if (calc.cur_row >= PROGRAM_ROWS) calc.cur_row = 0;
-    request_refresh();
+    note_refresh();
+    return out;
 }
 
-void continue_run()
+PressOutcome continue_run()
 {
+    PressOutcome out;
+    OutcomeOpened opened(&out);
     run_program_step();
-    if (calc.cur_row != 0) return;
-    calc.calc_mode = MODE_EXEC;
-    engine_host->status();
+    if (calc.cur_row == 0) {
+        calc.calc_mode = MODE_EXEC;
+        note_status();
+    }
+    return out;
 }
+
+void start_pause_clock(uint32_t now_seconds) { calc.pause_start = static_cast<int32_t>(now_seconds); }
 
 void end_pause_if_over(uint32_t now_seconds)
 {

@@ -2,13 +2,17 @@
 #pragma once
 #include <cstdint>
 
-void run_program_step();
+#include "engine/press_outcome.h"
+
+PressOutcome run_program_step();
 // Whether a row is being executed: its presses run inside the step.
 bool step_executing();
 // One pass of a run: the row at the pointer; a pointer back on row 0 ends
 // the run.
-void continue_run();
-// A PSE pause lasts until the clock's whole seconds have advanced by 2.
+PressOutcome continue_run();
+// A PSE pause (pause_begun in a press's outcome) counts from now; it
+// lasts until the clock's whole seconds have advanced by 2.
+void start_pause_clock(uint32_t now_seconds);
 void end_pause_if_over(uint32_t now_seconds);
 // GTO inside a run: jump to the target held in the current row's ZZ field.
 void jump_to_row_target();

@@ -2,6 +2,7 @@
 // is the button's second function.
 #pragma once
 #include "engine/buttons.h"
+#include "engine/press_outcome.h"
 
 struct KeyWord {
     ButtonId button;
@@ -9,5 +10,6 @@ struct KeyWord {
 };
 
 // Presses the function's button as a key or a click would: a second
-// function sets 2ndF first, unless it is set already.
-void press_key_word(KeyWord word);
+// function sets 2ndF first, unless it is set already.  Both presses are
+// one outcome.
+PressOutcome press_key_word(KeyWord word);

@@ -1,6 +1,6 @@
 #include "engine/number_entry.h"
 
-#include "engine/engine_host.h"
+#include "engine/outcome_building.h"
 #include "engine/pending_key.h"
 #include "engine/machine.h"
 #include "engine/stack.h"
@@ -49,7 +49,7 @@ void enter_mantissa_digit(double d)
         return;
     }
     if (calc.entry_digit_count >= MAX_ENTRY_DIGITS) {
-        engine_host->error(ERROR_TOO_MANY_DIGITS);
+        raise_error(ERROR_TOO_MANY_DIGITS);
         return;
     }
     // A negative number grows away from zero; -0 counts as positive.

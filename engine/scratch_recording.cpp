@@ -4,7 +4,6 @@
 
 ScratchRecording::ScratchRecording()
 {
-    set_engine_host(nullptr);  // MEM and HELP must open nothing, nothing is logged
     reset_machine();
     calc.calc_mode = MODE_PRGM;
 }
@@ -12,7 +11,6 @@ ScratchRecording::ScratchRecording()
 ScratchRecording::~ScratchRecording()
 {
     machine = saved;
-    set_engine_host(saved_host);
 }
 
 void ScratchRecording::press(ButtonId button) const { dispatch_button(button); }

@@ -1,16 +1,15 @@
 // Presses run through the recorder of a fresh machine in PRGM mode, and
-// afterwards the machine and the host put back: whether a row is one a
-// recording makes is decided by recording it.
+// afterwards the machine put back: whether a row is one a recording makes
+// is decided by recording it.  What the presses answer (MEM's screen, the
+// log) is dropped.
 #pragma once
 
 #include "engine/buttons.h"
-#include "engine/engine_host.h"
 #include "engine/key_word.h"
 #include "engine/machine.h"
 
 struct ScratchRecording {
     Machine saved = machine;
-    const EngineHost* saved_host = engine_host;
 
     ScratchRecording();
     ~ScratchRecording();

@@ -86,7 +86,7 @@ void append(const char* text, size_t n)
 }
 
 // The line of one press, straight into the buffer: no printf on the way.
-size_t write_press_line(char* out, ButtonId button, bool second)
+size_t write_press_line(char* out, ButtonId button, bool second, const StackAfter& stack)
 {
     const char* name = second ? second_name(button) : primary_name(button);
     char* p = std::to_chars(out, out + 8, button_keycode[button]).ptr;
@@ -94,7 +94,7 @@ size_t write_press_line(char* out, ButtonId button, bool second)
     size_t n = std::strlen(name);
     std::memcpy(p, name, n);
     p += n;
-    for (double v : {calc.x, calc.y, calc.z, calc.t, calc.last_x}) {
+    for (double v : {stack.x, stack.y, stack.z, stack.t, stack.last_x}) {
         *p++ = '\t';
         p += format_e(p, v, PRECISION, PositiveSign::blank);
     }
@@ -244,9 +244,14 @@ std::string open_data_log(const char* date_line, uint64_t limit)
 
 void log_button(ButtonId button, bool second)
 {
-    if (log.fd < 0 || !is_button(button)) return;
+    log_press(LoggedPress{button, second, false, StackAfter{calc.x, calc.y, calc.z, calc.t, calc.last_x}});
+}
+
+void log_press(const LoggedPress& press)
+{
+    if (log.fd < 0 || !is_button(press.button)) return;
     char line[MAX_LINE];
-    size_t n = write_press_line(line, button, second);
+    size_t n = write_press_line(line, press.button, press.second, press.stack);
     // A file always has room for its closing text; one press line at least.
     if (log.has_presses && log.size + n + (sizeof END_TEXT - 1) > log.limit) start_next_file();
     if (log.fd < 0) return;

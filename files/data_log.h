@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/buttons.h"
+#include "engine/press_outcome.h"
 
 constexpr uint64_t DEFAULT_LOG_LIMIT = uint64_t{64} << 20;
 
@@ -20,8 +21,10 @@ constexpr uint64_t DEFAULT_LOG_LIMIT = uint64_t{64} << 20;
 // the user should be told: empty when all is well.
 std::string open_data_log(const char* date_line, uint64_t limit = DEFAULT_LOG_LIMIT);
 // One line for a press of button (1..40; anything else writes nothing),
-// named by its second function when second is true, with the stack as it is now.
+// named by its second function when second is true, with the stack as
+// the press left it (the first: as it is now).
 void log_button(ButtonId button, bool second);
+void log_press(const LoggedPress& press);
 // Hands what is buffered to the file.
 void flush_data_log();
 // Once, after logging stopped on a write error: what the user should be told.

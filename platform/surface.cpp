@@ -10,7 +10,7 @@ struct Window {
 } win;
 
 int cur_row = 1, cur_col = 1;  // window-relative
-CursorSpot (*cursor_rule)() = nullptr;
+CursorSpot cursor{1, 1};
 uint8_t fg = 7, bg = 0;
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -93,14 +93,9 @@ Cell cell_at(int row, int col)
     return cells[row - 1][col - 1];
 }
 
-void set_cursor_rule(CursorSpot (*rule)()) { cursor_rule = rule; }
+void set_cursor_spot(CursorSpot spot) { cursor = CursorSpot{clamp(spot.row, 1, SCREEN_ROWS), clamp(spot.col, 1, SCREEN_COLS)}; }
 
-CursorSpot cursor_spot()
-{
-    if (!cursor_rule) return CursorSpot{1, 1};
-    CursorSpot spot = cursor_rule();
-    return CursorSpot{clamp(spot.row, 1, SCREEN_ROWS), clamp(spot.col, 1, SCREEN_COLS)};
-}
+CursorSpot cursor_spot() { return cursor; }
 
 uint64_t surface_generation() { return generation; }
 

@@ -31,16 +31,16 @@ void write_char(uint8_t ch);
 Cell cell_at(int row, int col);
 
 // Where the terminal's cursor stands, for screen readers that follow it:
-// a screen position, asked of the rule once per present, so that it
-// follows whatever was drawn last wherever the present comes from.
+// a screen position, set by whoever drew last before they present, kept
+// for every present until it is set again.
 struct CursorSpot {
     int row;
     int col;
     bool operator==(const CursorSpot&) const = default;
 };
-// nullptr: the top left cell.
-void set_cursor_rule(CursorSpot (*rule)());
-// The rule's answer, kept on the screen.
+// Until set: the top left cell.
+void set_cursor_spot(CursorSpot spot);
+// The spot, kept on the screen.
 CursorSpot cursor_spot();
 // Counts changes, so a backend can skip copying an unchanged surface.
 uint64_t surface_generation();

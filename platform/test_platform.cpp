@@ -53,13 +53,7 @@ void drop_leading_clicks()
 
 void open_screen() {}
 void close_screen() {}
-// A present places the cursor, as the terminal's does: its rule's work
-// is part of what a present costs.
-void present()
-{
-    ++presents;
-    cursor_spot();
-}
+void present() { ++presents; }
 
 bool key_available()
 {

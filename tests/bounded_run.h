@@ -7,7 +7,6 @@
 
 #include "engine/buttons.h"
 #include "engine/dispatch.h"
-#include "engine/engine_host.h"
 #include "engine/execution.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
@@ -23,41 +22,9 @@ namespace bounded_run_detail {
 // A press and the three fields of the row it may step.
 constexpr int MAX_PRESSES = 4;
 
-inline int presses = 0;
-inline bool too_deep = false;
-
-// Past the bound every row is blanked, so that steps nested in steps
-// unwind and the caller sees a failure, not a stack overflow.
-inline void count_press(ButtonId, bool)
+inline void count(BoundedRun* out, const PressOutcome& outcome)
 {
-    if (++presses <= MAX_PRESSES) return;
-    too_deep = true;
-    for (int row = 0; row < PROGRAM_ROWS; ++row)
-        for (int field = 0; field < 3; ++field) set_program_field(row, field, "  ");
-}
-
-inline void no_refresh(const CalcState&) {}
-inline void no_status() {}
-inline void no_error(CalcError) {}
-inline void no_screen(InfoScreen) {}
-inline uint32_t clock_zero() { return 0; }
-
-inline const EngineHost counting_host = {
-    .refresh = no_refresh,
-    .status = no_status,
-    .error = no_error,
-    .open_screen = no_screen,
-    .pressed = count_press,
-    .clock_seconds = clock_zero,
-};
-
-template <typename Act>
-void counted(BoundedRun* out, Act act)
-{
-    presses = 0;
-    too_deep = false;
-    act();
-    out->too_deep |= too_deep;
+    out->too_deep |= outcome.press_count > MAX_PRESSES;
     out->pointer_left_memory |= calc.cur_row < 0 || calc.cur_row >= PROGRAM_ROWS;
 }
 
@@ -65,18 +32,16 @@ void counted(BoundedRun* out, Act act)
 
 // `start` pressed as a key presses it (2ndF set or cleared as `shift`
 // says), then at most `max_steps` steps while the run lasts.  A PSE is not
-// waited out.  The quiet host is back afterwards.
+// waited out; what the presses ask to show is dropped.
 inline BoundedRun run_bounded(ButtonId start, ShiftChange shift, int max_steps)
 {
     using namespace bounded_run_detail;
-    set_engine_host(&counting_host);
     BoundedRun out;
-    counted(&out, [=] { press_button(start, shift); });
+    count(&out, press_button(start, shift));
     for (int step = 0; step < max_steps && calc.calc_mode == MODE_RUN; ++step) {
         calc.pause_active = 0;
-        counted(&out, continue_run);
+        count(&out, continue_run());
     }
     out.still_running = calc.calc_mode == MODE_RUN;
-    set_engine_host(nullptr);
     return out;
 }

@@ -16,7 +16,11 @@ backend includes curses, the screen never names the live machine or
 view (it draws from the state it is given, so it cannot change it), a
 program's rows are run and a button is pressed only by the engine and
 app/program_run.cpp, the one driver of presses and runs for every front
-end, and only platform/ fills the platform table.
+end, and only platform/ fills the platform table.  No header of the
+engine, the screen or the surface declares a callback for code above to
+fill in (a std::function, a virtual function, a function pointer): they
+answer with values and never call up.  The button catalogue's own table
+of engine actions is the one function-pointer table they hold.
 """
 
 import os
@@ -40,6 +44,8 @@ GLOBAL_STATE = re.compile(r"\b(calc|machine|program_rows|view_state)\b")
 RUN_STEPPING = re.compile(r"\b(run_program_step|continue_run|end_pause_if_over)\s*\(")
 PRESSING = re.compile(r"\b(dispatch_button|press_button|press_key_word)\s*\(")
 DRIVER = "app/program_run.cpp"
+CALLBACK = re.compile(r"\bstd\s*::\s*function\b|\bvirtual\b|\(\s*\*\s*\w*\s*\)\s*\(")
+CATALOGUE_ACTIONS = "engine/button_function.h"
 # Installs a table, defines one, or writes into the one installed.
 PLATFORM_FILLING = re.compile(
     r"\bplatform\s*(->\s*\w+\s*)?=(?!=)|\bPlatform\s*(\w+\s*)?[={]|const_cast\s*<\s*Platform\b")
@@ -83,6 +89,14 @@ def include_cycles(root):
     return cycles
 
 
+def calls_up_allowed(shown):
+    """False for a header that must declare no callback."""
+    below = shown.startswith(("engine/", "screen/")) or shown == "platform/surface.h"
+    if not shown.endswith(".h") or not below:
+        return None
+    return shown == CATALOGUE_ACTIONS
+
+
 def problems(root):
     found = ["include cycle: " + " -> ".join(c) for c in include_cycles(root)]
     for layer, allowed in ALLOWED.items():
@@ -104,6 +118,8 @@ def problems(root):
                 found.append("%s presses a button itself; only the engine and %s may" % (shown, DRIVER))
             if layer != "platform" and PLATFORM_FILLING.search(code):
                 found.append("%s fills the platform table; only platform/ may" % shown)
+            if calls_up_allowed(shown) is False and CALLBACK.search(code):
+                found.append("%s declares a callback for code above; answer with a value instead" % shown)
     return found
 
 
@@ -139,6 +155,16 @@ PLANTED_FILES = [
     ("app/writes_member.cpp", "void f() { platform->present = g; }\n", True),
     ("platform/fills_own.cpp", "const Platform ops = {};\nvoid f() { platform = &ops; }\n", False),
     ("app/reads_platform.cpp", "void f() { if (platform == nullptr) return; const Platform* p = platform; }\n", False),
+    ("engine/host_table.h", "struct Host { void (*refresh)(const CalcState&); };\n", True),
+    ("engine/sets_hook.h", "void set_hook(void (* hook)(int));\n", True),
+    ("screen/asks_up.h", "#include <functional>\nvoid draw(std::function<int()> rule);\n", True),
+    ("screen/overridden.h", "struct Panel { virtual void draw() = 0; };\n", True),
+    ("platform/surface.h", "void set_cursor_rule(CursorSpot (*rule)());\n", True),
+    ("engine/button_function.h", "using Action = bool (*)();\nstruct F { void (*prgm)(); };\n", False),
+    ("engine/answers.h", "// no (*callback)() here\nPressOutcome dispatch_button(ButtonId button);\n", False),
+    ("platform/platform.h", "struct Platform { void (*present)(); };\n", False),
+    ("app/policy.h", "struct PressPolicy { void (*answer)(const PressOutcome&); };\n", False),
+    ("engine/acts.cpp", "bool (*act)() = act_enter;\n", False),
 ]
 
 
@@ -165,7 +191,7 @@ def self_test():
         print("layers self-test: " + line)
     if wrong:
         return 1
-    print("layers self-test: each planted include, run, press and platform table gets its verdict")
+    print("layers self-test: each planted include, run, press, platform table and callback gets its verdict")
     return 0
 
 

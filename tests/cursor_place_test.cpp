@@ -76,6 +76,7 @@ Sighting sighting_after(const CursorCase& c)
         run_loop();
     } else {
         press(c.keys);
+        present_frame();  // the cursor is placed as the face is shown
         look();
     }
     return seen;
@@ -101,6 +102,7 @@ TEST(CursorPlace, SpokenNameOverTheMarker)
     set_screen_reader_mode(true);
     fresh_face();
     press("RIGHT");
+    present_frame();
     CursorSpot spot = cursor_spot();
     std::string name = spoken_button(view_state.selected_button);
     std::string at_cursor;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/engine_host.h"
+#include "app/views.h"
 #include "engine/machine.h"
 #include "engine/view_state.h"
 #include "platform/platform.h"
@@ -102,7 +102,7 @@ TEST_F(Display, NumberWindowText)
         calc.entry_exponent = c.exponent;
         calc.calc_mode = c.mode;
         calc.cur_row = c.row;
-        request_refresh();
+        show_live_calculator();
         EXPECT_EQ(display_text(), c.shown) << c.what;
         EXPECT_EQ(trimmed(screen_text(3, 15, 28)), "") << c.what << ": row 3 stays blank";
         EXPECT_EQ(cell_at(4, 43).bg, 0) << c.what << ": drawn past the panel";
@@ -119,9 +119,9 @@ TEST_F(Display, EntryFormLastsOnlyOneRefresh)
     calc.entry_decimals = 0;
     calc.show_as_typed = 1;
     calc.display_digits = 2;
-    request_refresh();
+    show_live_calculator();
     EXPECT_EQ(display_text(), " 5.");
-    request_refresh();
+    show_live_calculator();
     EXPECT_EQ(display_text(), " 5.00");
 }
 
@@ -171,10 +171,10 @@ TEST_F(Display, StatusStrip)
 TEST_F(Display, RefreshRedrawsAnOpenStackWindow)
 {
     calc.x = 3.5;
-    request_refresh();
+    show_live_calculator();
     EXPECT_EQ(cell_at(5, 45).bg, 0) << "closed window is not drawn";
     view_state.stack_window_shown = 1;
-    request_refresh();
+    show_live_calculator();
     EXPECT_EQ(screen_text(5, 45, 28), "     X:0000000003.5000000000");
 }
 
@@ -281,7 +281,7 @@ TEST_F(Display, ErrorMessageIsCentredWhileItWaits)
 {
     error_line = ErrorLineSeen{};
     test_platform::set_starve_handler(capture_error_line);
-    engine_host->error(ERROR_NEGATIVE);
+    show_error(ERROR_NEGATIVE);
     ASSERT_TRUE(error_line.seen);
     std::string expected = std::string(17, ' ') + "Negative number! - press any key to continue";
     expected += std::string(80 - expected.size(), ' ');
@@ -295,7 +295,7 @@ TEST_F(Display, ErrorMessageTakesOneKeyAndClearsTheRow)
 {
     test_platform::push_key(named_key(KeyName::up));
     test_platform::push_keys("q");
-    engine_host->error(ERROR_TOO_MANY_DIGITS);
+    show_error(ERROR_TOO_MANY_DIGITS);
     EXPECT_EQ(test_platform::queued(), 1);
     EXPECT_EQ(platform->read_key(), char_key('q'));
     for (int col = 1; col <= 80; ++col) {
@@ -330,12 +330,12 @@ TEST_F(Display, MantissaRequestShowsForThreeSecondsThenTheNumber)
 {
     calc.x = 2.0 / 3.0;
     calc.show_mantissa = 1;
-    request_refresh();
+    show_live_calculator();
     EXPECT_EQ(test_platform::now_ms(), 3000u);
     EXPECT_GT(test_platform::present_count(), 0) << "the digits must reach the screen before the wait";
     EXPECT_EQ(calc.show_mantissa, 0);
     EXPECT_EQ(display_text(), " 0.666666667");
-    request_refresh();
+    show_live_calculator();
     EXPECT_EQ(test_platform::now_ms(), 3000u) << "one-shot request";
 }
 

@@ -16,10 +16,12 @@ namespace {
 
 class FaceTest : public EngineTest {};
 
+// As the start presents it: the cursor where the face puts it.
 void draw_start_screen()
 {
     surface_reset();
     draw_whole_face();
+    present_frame();
 }
 
 void draw_ascii_face()

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/input_loop.h"
 #include "app/key_chart.h"
 #include "app/shortcuts.h"
+#include "app/views.h"
 #include "engine/buttons.h"
-#include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
 #include "platform/test_platform.h"
@@ -54,13 +55,15 @@ const FaceKeys& keys_of_button(ButtonId button)
 }
 
 std::vector<std::string> presses;  // data-log names since the last clear
-const EngineHost* views_host = nullptr;
-EngineHost recording_host;
 
-void record_press(ButtonId button, bool second)
+// The face's own answer, after the presses the outcome holds are noted.
+void record_presses(const PressOutcome& outcome)
 {
-    if (is_button(button)) presses.push_back(second ? second_name(button) : primary_name(button));
-    views_host->pressed(button, second);
+    for (int i = 0; i < outcome.press_count && i < MAX_LOGGED; ++i) {
+        const LoggedPress& p = outcome.presses[i];
+        if (is_button(p.button)) presses.push_back(p.second ? second_name(p.button) : primary_name(p.button));
+    }
+    show_outcome(outcome);
 }
 
 // A screen or a message waiting for its key gets one.
@@ -74,14 +77,15 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        views_host = engine_host;
-        recording_host = *engine_host;
-        recording_host.pressed = record_press;
-        set_engine_host(&recording_host);
+        face_presses.answer = record_presses;
         test_platform::set_read_key_hook(answer_waits);
         presses.clear();
     }
-    void TearDown() override { test_platform::set_read_key_hook(nullptr); }
+    void TearDown() override
+    {
+        face_presses.answer = show_outcome;
+        test_platform::set_read_key_hook(nullptr);
+    }
 
     // A fresh calculator in the mode, with a program of blank rows: a run
     // or a step presses nothing of its own.

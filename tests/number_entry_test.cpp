@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/buttons.h"
+#include "engine/dispatch.h"
 #include "engine/machine.h"
 #include "engine/stack.h"
 #include "engine/number_entry.h"
@@ -94,12 +96,19 @@ TEST_F(NumberEntryTest, EleventhDigitIsRefusedWithAMessage)
     };
     for (const Case& c : cases) {
         SetUp();
-        test_platform::push_keys("x");  // closes the message
-        type_keys(c.keys);
+        std::string keys = c.keys;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            ButtonId key = keys[i] == '.' ? BUTTON_POINT : button_of_keycode(keys[i] - '0');
+            PressOutcome out = dispatch_button(key);
+            bool last = i + 1 == keys.size();
+            ASSERT_EQ(out.moment_count, last ? 1 : 0) << c.keys << " at " << i;
+            if (last) {
+                EXPECT_TRUE(out.moments[0].is_error) << c.keys;
+                EXPECT_EQ(out.moments[0].error, ERROR_TOO_MANY_DIGITS) << c.keys;
+            }
+        }
         EXPECT_EQ(c.x, calc.x) << c.keys;
         EXPECT_EQ(10, calc.entry_digit_count) << c.keys;
-        EXPECT_EQ(0, test_platform::queued()) << c.keys << ": no message waited for a key";
-        EXPECT_FALSE(test_platform::starved()) << c.keys;
     }
 }
 

@@ -13,7 +13,6 @@
 #include "platform/test_platform.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
-#include "engine/engine_host.h"
 #include "screen/display.h"
 #include "tests/engine_fixture.h"
 #include "tests/screen_dump.h"
@@ -372,15 +371,15 @@ TEST_F(ProgramExecutionTest, RefreshRedrawsWhateverChanged)
         calc.calc_mode = MODE_RUN;
         calc.cur_row = 1;
         c.before();
-        request_refresh();
+        show_live_calculator();
         c.change();
         CalcState changed = calc;
-        request_refresh();
+        show_live_calculator();
         std::string after = panel_text();
 
         calc = changed;
         surface_reset();
-        request_refresh();
+        show_live_calculator();
         EXPECT_EQ(after, panel_text()) << c.what;
     }
 }

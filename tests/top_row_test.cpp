@@ -9,7 +9,6 @@
 #include "app/notices.h"
 #include "app/input_loop.h"
 #include "app/views.h"
-#include "engine/engine_host.h"
 #include "engine/machine.h"
 #include "engine/view_state.h"
 #include "platform/platform.h"
@@ -70,7 +69,7 @@ TEST(TopRow, EveryMessageLeavesItBlank)
         reset_all_state(look_at_top_row);
         draw_busy_face();
         seen = Seen{};
-        engine_host->error(static_cast<CalcError>(e));
+        show_error(static_cast<CalcError>(e));
         EXPECT_TRUE(seen.waited) << "message " << e;
         EXPECT_EQ(seen.marks, "") << "message " << e;
     }
