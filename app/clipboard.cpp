@@ -8,6 +8,7 @@
 #include "app/program_clipboard.h"
 #include "app/tape_record.h"
 #include "app/undo.h"
+#include "app/face_waits.h"
 #include "app/views.h"
 #include "engine/calc_error.h"
 #include "engine/machine.h"
@@ -25,7 +26,7 @@ void refuse_outside_exec()
     if (calc.calc_mode == MODE_RUN)
         show_notice(error_messages[ERROR_PASTE_IN_PRGM_OR_RUN].text);
     else
-        show_error(ERROR_PASTE_IN_PRGM_OR_RUN);
+        wait_on_error(ERROR_PASTE_IN_PRGM_OR_RUN);
 }
 
 void put_into_x(double value, TapeSource source)
@@ -48,13 +49,13 @@ void paste_into_x()
     }
     // A number cut short would be another number.
     if (paste.cut_short || paste.length > NUMBER_PASTE_MAX_BYTES) {
-        show_error(ERROR_PASTE_TOO_LONG);
+        wait_on_error(ERROR_PASTE_TOO_LONG);
         return;
     }
     double value = 0;
     switch (read_number(std::string_view(paste.text, static_cast<size_t>(paste.length)), &value)) {
-    case NumberReading::not_a_number: show_error(ERROR_PASTE_NOT_A_NUMBER); return;
-    case NumberReading::out_of_range: show_error(ERROR_PASTE_OUT_OF_RANGE); return;
+    case NumberReading::not_a_number: wait_on_error(ERROR_PASTE_NOT_A_NUMBER); return;
+    case NumberReading::out_of_range: wait_on_error(ERROR_PASTE_OUT_OF_RANGE); return;
     case NumberReading::number: break;
     }
     put_into_x(value, TapeSource::paste);

@@ -1,6 +1,7 @@
 #include "app/input_loop.h"
 
 #include "app/clipboard.h"
+#include "app/face_waits.h"
 #include "app/notices.h"
 #include "app/program_run.h"
 #include "app/shortcuts.h"
@@ -18,7 +19,7 @@
 #include "screen/info_screens.h"
 #include "screen/mouse_map.h"
 
-PressPolicy face_presses{.undo_steps = true, .log = true, .moment = show_moment, .answer = show_outcome};
+PressPolicy face_presses{.undo_steps = true, .log = true, .moment = queue_moment, .answer = answer_on_face};
 
 namespace {
 
@@ -33,10 +34,41 @@ uint64_t last_run_repaint = 0;
 uint64_t last_run_flush = 0;
 unsigned stepping_passes = 0;
 
+// While a wait is open the loop sleeps until its key, or until PREFX's
+// time is over.
+void sleep_in_wait()
+{
+    flush_log();
+    present_frame();
+    mouse_was_down = false;
+    if (face_wait() != FaceWait::mantissa) {
+        platform->wait_input(-1);
+        return;
+    }
+    uint64_t now = platform->monotonic_ms();
+    uint64_t end = face_wait_ends_ms();
+    if (now >= end) return;
+    // Input wakes the wait, which holds the keys; once they are too many
+    // the rest wait unread.
+    int left = static_cast<int>(end - now);
+    if (held_keys_full())
+        platform->delay_ms(left);
+    else
+        platform->wait_input(left);
+}
+
 // Repaints the terminal, then sleeps until there may be something to do.
 // A running program never sleeps; it repaints about 60 times a second.
 void wait_for_work()
 {
+    if (face_wait() != FaceWait::nothing) {
+        sleep_in_wait();
+        return;
+    }
+    if (input_held()) {
+        present_frame();
+        return;
+    }
     bool stepping = calc.calc_mode == MODE_RUN && !calc.pause_active;
     if (stepping) {
         // A pass costs well under a microsecond: the clock is read often
@@ -81,19 +113,26 @@ void step_through_history(bool (*step)(), const char* nothing)
     show_picture_put_back(display_put_back());
 }
 
-void handle_mouse()
+void press_clicked(const MouseState& m)
 {
-    MouseState m{};
-    platform->mouse_read(&m);
-    mouse_was_down = m.left != 0;
-    if (!mouse_was_down) return;
     draw_due_display();  // what the click changes is drawn after it
     clear_notice();
     note_marker_moving(false);
     note_new_input();
     ClickTarget target = mouse_to_button(m.col, m.row);
     drive_press(target.button, target.shift, face_presses);
-    platform->delay_ms(CLICK_REPEAT_MS);  // a held button repeats twice a second
+}
+
+void handle_mouse()
+{
+    MouseState m{};
+    platform->mouse_read(&m);
+    mouse_was_down = m.left != 0;
+    if (!mouse_was_down) return;
+    press_clicked(m);
+    // A held button repeats twice a second; a message it opened is shown
+    // at once.
+    if (face_wait() == FaceWait::nothing) platform->delay_ms(CLICK_REPEAT_MS);
 }
 
 void backspace()
@@ -142,13 +181,13 @@ bool handle_key(Key key)
     case DO_MOVE_SELECTION: move_selection(s->move); say_selected_button(); break;
     case DO_BACKSPACE: backspace(); break;
     case DO_QUIT: return false;
-    case DO_BACKSIDE: show_view(VIEW_BACKSIDE); break;
-    case DO_HELP: show_view(VIEW_HELP); break;
+    case DO_BACKSIDE: wait_on_view(VIEW_BACKSIDE); break;
+    case DO_HELP: wait_on_view(VIEW_HELP); break;
     case DO_STACK_WINDOW: toggle_stack_window(); break;
-    case DO_REGISTERS: show_view(VIEW_REGISTERS); break;
+    case DO_REGISTERS: wait_on_view(VIEW_REGISTERS); break;
     case DO_PASTE: paste_key(); break;
     case DO_COPY_X: copy_key(); break;
-    case DO_TAPE: show_tape(); break;
+    case DO_TAPE: wait_on_tape(); break;
     }
     return true;
 }
@@ -162,6 +201,7 @@ void reset_input_loop()
     last_run_flush = 0;
     stepping_passes = 0;
     reset_notices();
+    reset_face_waits();
     forget_undo_history();
     forget_tape();
 }
@@ -171,12 +211,20 @@ int poll_input()
     if (shutdown_requested) return -1;
     wait_for_work();
     if (shutdown_requested) return -1;
+    if (face_wait() != FaceWait::nothing) {
+        serve_face_wait();
+        return shutdown_requested ? -1 : 0;
+    }
 
+    // Keys typed during PREFX act first, in their order, one a pass.
+    if (Key held; take_held_key(&held)) return handle_key(held) && !shutdown_requested ? 0 : -1;
+    // What opens a wait (a row's error, a click's message) ends the pass:
+    // the next key is the wait's.
     note_rows_running(true);
     advance_program(&face_run);
     note_rows_running(false);
     tape_settle();  // a run that stopped has its line; presses below start afresh
-    handle_mouse();
-    if (platform->key_available() && !handle_key(platform->read_key())) return -1;
+    if (face_wait() == FaceWait::nothing) handle_mouse();
+    if (face_wait() == FaceWait::nothing && platform->key_available() && !handle_key(platform->read_key())) return -1;
     return shutdown_requested ? -1 : 0;
 }

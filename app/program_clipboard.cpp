@@ -4,6 +4,7 @@
 
 #include "app/notices.h"
 #include "app/undo.h"
+#include "app/face_waits.h"
 #include "app/views.h"
 #include "engine/machine.h"
 #include "engine/pending_key.h"
@@ -30,13 +31,13 @@ std::string listing_refusal_text(const Fault& fault)
 void paste_listing(const Paste& paste)
 {
     if (paste.cut_short) {
-        show_warning("Paste: longer than " + std::to_string(PASTE_MAX_BYTES / 1024) + " KiB");
+        wait_on_warning("Paste: longer than " + std::to_string(PASTE_MAX_BYTES / 1024) + " KiB");
         return;
     }
     ProgramText program;
     Fault fault;
     if (!read_program_listing(std::string(paste.text, static_cast<size_t>(paste.length)), &program, &fault)) {
-        show_warning(listing_refusal_text(fault));
+        wait_on_warning(listing_refusal_text(fault));
         return;
     }
     remember_for_undo();

@@ -44,22 +44,35 @@ TapeWindow moved(TapeWindow window, int by, int count)
     return window;
 }
 
+TapeWindow window{};  // the lines shown while the tape is open
+
+void draw_tape()
+{
+    show_tape_screen(tape_to_show(), window, platform->ascii_labels());
+    present_over_face(OverFace::tape);
+}
+
 }  // namespace
 
-void show_tape()
+void open_tape()
 {
     const Tape& tape = tape_to_show();
-    TapeWindow window = at_newest(tape.count);
-    for (;;) {
-        show_tape_screen(tape, window, platform->ascii_labels());
-        present_over_face(OverFace::tape);
-        Key key = read_view_key();
-        if (const TapeMove* move = move_of(key)) {
-            window = moved(window, move->by, tape.count);
-            continue;
-        }
-        close_over_face();
-        if (key.name == KeyName::enter && tape.count > 0) recall_into_x(tape_line(tape, window.chosen).x);
-        return;
-    }
+    window = at_newest(tape.count);
+    draw_tape();
+}
+
+bool move_within_tape(Key key)
+{
+    const TapeMove* move = move_of(key);
+    if (!move) return false;
+    window = moved(window, move->by, tape_to_show().count);
+    draw_tape();
+    return true;
+}
+
+void close_tape(Key key)
+{
+    close_over_face();
+    const Tape& tape = tape_to_show();
+    if (key.name == KeyName::enter && tape.count > 0) recall_into_x(tape_line(tape, window.chosen).x);
 }

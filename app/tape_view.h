@@ -3,4 +3,12 @@
 // paste of it would; any other key, ESC too, closes it.
 #pragma once
 
-void show_tape();
+#include "platform/platform.h"
+
+// Draws the tape over the face, the newest line chosen.
+void open_tape();
+// A key while it is open: true when it moved the chosen line (the tape
+// stays open); any other key is the one close_tape is given.
+bool move_within_tape(Key key);
+// Gives the face back; Enter recalls the chosen line's X.
+void close_tape(Key key);

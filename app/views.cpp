@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int MANTISSA_MS = 3000;
-
 // What stands beyond the machine and the view, for the cursor.
 OverFace screen_over_face = OverFace::nothing;
 const ErrorMessage* error_shown = nullptr;
@@ -52,8 +50,6 @@ CursorSpot place_cursor()
     Foreground shown{screen_over_face, error_shown, notice_on_row(), marker_moving, typed};
     return cursor_place(calc, view_state, shown);
 }
-
-void wait_for_any_key() { read_view_key(); }
 
 // Every present of the face: the cursor where what was drawn last puts it.
 void present()
@@ -85,17 +81,9 @@ void draw_display(const CalcState& state)
     strip_shown = status_indicators(state);
 }
 
-// The picture as the face shows it: PREFX's mantissa for its moment
-// first, the typed form held.
-void show_picture(const CalcState& state)
+// The display's picture as the face shows it, the typed form held.
+void show_picture()
 {
-    if (state.show_mantissa) {
-        draw_due_display();
-        draw_mantissa(state);
-        flush_log();
-        present();
-        platform->delay_ms(MANTISSA_MS);
-    }
     if (typed_form_held && !display_picture().show_as_typed) {
         CalcState typed = display_picture();
         typed.show_as_typed = 1;
@@ -132,18 +120,6 @@ void hold_typed_form()
     typed_form_held = typed_form_held || typed;
 }
 
-void show_message(const ErrorMessage& message)
-{
-    draw_due_display();
-    draw_error_line(message);
-    error_shown = &message;
-    present();
-    wait_for_any_key();
-    error_shown = nullptr;
-    clear_error_line(message);
-    redraw_notices();  // the message took their row
-    hold_typed_form();
-}
 
 void draw_view(View view, const CalcState& state)
 {
@@ -162,18 +138,6 @@ void write_screen_whole()
     for (int row = 1; row <= SCREEN_ROWS; ++row) rewrite_row_whole(row);
 }
 
-void show_view_of(View view, const CalcState& state)
-{
-    draw_due_display();
-    draw_view(view, state);
-    present_over_face(screen_of_view(view));
-    wait_for_any_key();
-    close_over_face();
-}
-
-// What the press showed before it stopped for the user, then the message
-// or the screen it stopped for.  The strip shows the calculator of that
-// moment (HELP has ended 2ndF before its screen opens).
 
 // A press that changed what the strip shows without drawing it (GTO
 // ending a pending STO) leaves no stale strip; a program row's picture
@@ -188,6 +152,8 @@ void settle_strip()
 void install_views()
 {
     set_cursor_spot(CursorSpot{1, 1});
+    screen_over_face = OverFace::nothing;
+    error_shown = nullptr;
     marker_moving = false;
     strip_shown = {};
     typed_form_held = false;
@@ -197,29 +163,55 @@ void install_views()
     forget_picture();
 }
 
-// What the press showed before it stopped for the user, then the message
-// or the screen it stopped for.
-void show_moment(const Moment& moment)
+void open_message(const ErrorMessage& message)
+{
+    draw_due_display();
+    draw_error_line(message);
+    error_shown = &message;
+}
+
+void close_message()
+{
+    if (!error_shown) return;
+    clear_error_line(*error_shown);
+    error_shown = nullptr;
+    redraw_notices();  // the message took their row
+    hold_typed_form();
+}
+
+void open_view(View view, const CalcState& state)
+{
+    draw_due_display();
+    draw_view(view, state);
+    present_over_face(screen_of_view(view));
+}
+
+void draw_moment(const Moment& moment)
 {
     if (moment.drawn) {
         take_as_picture(moment.picture);
-        display_due = true;  // drawn now: the message or screen is presented next
-    }
-    if (moment.is_error) {
-        show_message(error_messages[moment.error]);
-        return;
+        draw_display(moment.picture);  // drawn now: the message or screen is presented next
+        display_due = false;
     }
     draw_due_display();
-    if (moment.screen == INFO_HELP) {  // HELP has ended 2ndF: the face it closes back to says so
+    if (!moment.is_error && moment.screen == INFO_HELP) {  // HELP has ended 2ndF: the strip says so
         draw_status_line(moment.state);
         strip_shown = status_indicators(moment.state);
     }
-    show_view_of(moment.screen == INFO_HELP ? VIEW_HELP : VIEW_PROGRAM_LISTING, moment.state);
+}
+
+void draw_mantissa_over_display(const CalcState& state)
+{
+    draw_due_display();
+    draw_mantissa(state);
 }
 
 void show_outcome(const PressOutcome& outcome)
 {
-    if (outcome.refreshed) show_picture(outcome.picture);
+    if (outcome.refreshed) {
+        take_as_picture(outcome.picture);  // again, after the moments' pictures
+        show_picture();
+    }
     if (outcome.status) show_status();  // after the picture: a run's stop has left RUN mode since
     int kept = outcome.press_count < MAX_LOGGED ? outcome.press_count : MAX_LOGGED;
     for (int i = 0; i < kept; ++i) {
@@ -231,18 +223,20 @@ void show_outcome(const PressOutcome& outcome)
     show_notice(take_data_log_notice());  // empty unless logging just stopped
 }
 
-void show_live_calculator() { show_picture(picture_live_calculator()); }
+void show_live_calculator()
+{
+    picture_live_calculator();
+    show_picture();
+}
 
 void show_picture_put_back(const CalcState& shown)
 {
     take_as_picture(shown);
     calc.show_as_typed = 0;  // the picture shows it
     calc.show_mantissa = 0;
-    show_picture(shown);
+    show_picture();
     show_status();  // the live calculator's 2ndF and pending keys
 }
-
-void show_error(CalcError error) { show_message(error_messages[error]); }
 
 void note_rows_running(bool running) { rows_running = running; }
 
@@ -260,8 +254,6 @@ void present_frame()
     draw_due_display();
     present();
 }
-
-void show_warning(const std::string& text) { show_message(ErrorMessage{text.c_str(), KIND_WARNING}); }
 
 void note_marker_moving(bool moving) { marker_moving = moving; }
 
@@ -281,17 +273,6 @@ void present_over_face(OverFace screen)
 {
     write_screen_whole();
     screen_over_face = screen;
-    present();  // the screen must be visible while we wait on it
-}
-
-Key read_view_key()
-{
-    flush_log();
-    // A paste answers nothing: it is dropped and the wait goes on.
-    for (;;) {
-        Key key = platform->read_key();
-        if (key.name != KeyName::paste) return key;
-    }
 }
 
 void close_over_face()
@@ -300,5 +281,3 @@ void close_over_face()
     hold_typed_form();
     draw_whole_face();
 }
-
-void show_view(View view) { show_view_of(view, calc); }

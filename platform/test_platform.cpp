@@ -80,6 +80,7 @@ Key read_key()
 
 void wait_input(int timeout_ms)
 {
+    if (timeout_ms < 0 && events.empty() && read_key_hook) read_key_hook();
     if (!events.empty() || shutdown_requested) return;
     if (timeout_ms < 0) {
         starve();

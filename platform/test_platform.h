@@ -25,8 +25,9 @@ void push_click(int col, int row);
 // One paste of text, kept to PASTE_MAX_BYTES as the terminal keeps it.
 void push_paste(const std::string& text);
 
-// Called at the start of every blocking key read, e.g. to look at the
-// screen while a message waits for its key.
+// Called at the start of every blocking key read and of every wait for
+// input without a time limit, e.g. to look at the screen while a message
+// waits for its key and to queue the key that answers it.
 void set_read_key_hook(void (*hook)());
 
 int queued();                 // events still in the queue

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "app/face_waits.h"
 #include "app/views.h"
 #include "engine/machine.h"
 #include "engine/view_state.h"
@@ -281,7 +282,8 @@ TEST_F(Display, ErrorMessageIsCentredWhileItWaits)
 {
     error_line = ErrorLineSeen{};
     test_platform::set_starve_handler(capture_error_line);
-    show_error(ERROR_NEGATIVE);
+    wait_on_error(ERROR_NEGATIVE);
+    serve_open_wait();
     ASSERT_TRUE(error_line.seen);
     std::string expected = std::string(17, ' ') + "Negative number! - press any key to continue";
     expected += std::string(80 - expected.size(), ' ');
@@ -295,7 +297,8 @@ TEST_F(Display, ErrorMessageTakesOneKeyAndClearsTheRow)
 {
     test_platform::push_key(named_key(KeyName::up));
     test_platform::push_keys("q");
-    show_error(ERROR_TOO_MANY_DIGITS);
+    wait_on_error(ERROR_TOO_MANY_DIGITS);
+    serve_open_wait();
     EXPECT_EQ(test_platform::queued(), 1);
     EXPECT_EQ(platform->read_key(), char_key('q'));
     for (int col = 1; col <= 80; ++col) {
@@ -329,13 +332,13 @@ TEST_F(Display, MantissaDigits)
 TEST_F(Display, MantissaRequestShowsForThreeSecondsThenTheNumber)
 {
     calc.x = 2.0 / 3.0;
-    calc.show_mantissa = 1;
-    show_live_calculator();
+    press("f CLx");  // PREFX
     EXPECT_EQ(test_platform::now_ms(), 3000u);
     EXPECT_GT(test_platform::present_count(), 0) << "the digits must reach the screen before the wait";
     EXPECT_EQ(calc.show_mantissa, 0);
     EXPECT_EQ(display_text(), " 0.666666667");
     show_live_calculator();
+    run_loop();
     EXPECT_EQ(test_platform::now_ms(), 3000u) << "one-shot request";
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "app/face_waits.h"
 #include "app/input_loop.h"
 #include "app/shortcuts.h"
 #include "engine/buttons.h"
@@ -111,7 +112,8 @@ void queue_sequence(const std::string& sequence)
 void run_loop()
 {
     for (int pass = 0; pass < 1'000'000; ++pass) {
-        if (test_platform::queued() == 0 && calc.calc_mode != MODE_RUN) return;
+        bool busy = calc.calc_mode == MODE_RUN || face_wait() != FaceWait::nothing || input_held();
+        if (test_platform::queued() == 0 && !busy) return;
         if (poll_input() < 0) return;
     }
     ADD_FAILURE() << "the input loop did not settle";

@@ -17,7 +17,8 @@ protected:
 // (SIN, CLx, R/S, sqrt, Rdown; also div, x<->y and S+) and is clicked on
 // its key cap; "f" before it gives 2ndF.  A second function's name or
 // ASCII name (MEM, HELP, INT) is clicked on its label.
-// Runs the input loop until every key is used and no program runs.
+// Runs the input loop until every key is used, no program runs and no
+// wait is open.
 void press(const std::string& sequence);
 
 // token, then a blank, times times: press(repeated("SST", 3)).
@@ -27,5 +28,6 @@ std::string row_text(int row);
 
 // Queues a key sequence without running the loop.
 void queue_sequence(const std::string& sequence);
-// Runs the loop until the queue is empty and no program runs (bounded).
+// Runs the loop until the queue is empty, no program runs and no wait is
+// open (bounded).
 void run_loop();

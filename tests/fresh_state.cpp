@@ -1,5 +1,6 @@
 #include "tests/fresh_state.h"
 
+#include "app/face_waits.h"
 #include "app/input_loop.h"
 #include "app/user_keys.h"
 #include "app/views.h"
@@ -26,4 +27,10 @@ void reset_all_state(void (*starve_handler)())
     use_real_file_system();
     forget_state_file_session();
     forget_calculator_directory_name();
+}
+
+void serve_open_wait()
+{
+    for (int pass = 0; pass < 1000 && face_wait() != FaceWait::nothing; ++pass)
+        if (poll_input() < 0) return;
 }

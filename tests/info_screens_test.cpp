@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/face_waits.h"
 #include "app/views.h"
 #include "engine/machine.h"
 #include "engine/program_memory.h"
@@ -39,7 +40,8 @@ void expect_golden_while_waiting(const char* golden, View view)
     waiting = WaitingScreen{};
     waiting.golden = golden;
     test_platform::set_starve_handler(compare_waiting_screen);
-    show_view(view);
+    wait_on_view(view);
+    serve_open_wait();
     test_platform::set_starve_handler(nullptr);
     ASSERT_TRUE(waiting.seen) << golden << ": the view did not wait for a key";
     EXPECT_GT(waiting.presents, 0) << golden << ": the view was not shown before the wait";
@@ -107,7 +109,8 @@ TEST_F(InfoScreens, ListingNeverReadsPastTheTitleField)
     std::memset(calc.program_title, 'X', sizeof calc.program_title);  // no terminator
     waiting = WaitingScreen{};
     test_platform::set_starve_handler(expect_title_cut_at_59);
-    show_view(VIEW_PROGRAM_LISTING);
+    wait_on_view(VIEW_PROGRAM_LISTING);
+    serve_open_wait();
     EXPECT_TRUE(waiting.seen);
 }
 
@@ -140,7 +143,8 @@ void expect_face_restored(View shown, const char* view)
     std::string before = visible_picture();
 
     test_platform::push_keys("ab");
-    show_view(shown);
+    wait_on_view(shown);
+    serve_open_wait();
     EXPECT_TRUE(visible_picture() == before) << view << ": the face differs after closing";
     EXPECT_EQ(view_state.selected_button, 17) << view;
     EXPECT_EQ(cell_at(13, 54).ch, 0x11) << view << ": marker beside the cap of 4";
@@ -160,7 +164,8 @@ TEST_F(InfoScreens, AnArrowKeyClosesAsOneKey)
 {
     test_platform::push_key(named_key(KeyName::down));
     test_platform::push_keys("q");
-    show_view(VIEW_BACKSIDE);
+    wait_on_view(VIEW_BACKSIDE);
+    serve_open_wait();
     EXPECT_EQ(test_platform::queued(), 1);
     EXPECT_EQ(platform->read_key(), char_key('q'));
     EXPECT_EQ(cell_at(24, 3).ch, 0xD4) << "face frame back";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/face_waits.h"
 #include "app/input_loop.h"
 #include "app/key_chart.h"
 #include "app/shortcuts.h"
@@ -63,7 +64,7 @@ void record_presses(const PressOutcome& outcome)
         const LoggedPress& p = outcome.presses[i];
         if (is_button(p.button)) presses.push_back(p.second ? second_name(p.button) : primary_name(p.button));
     }
-    show_outcome(outcome);
+    answer_on_face(outcome);
 }
 
 // A screen or a message waiting for its key gets one.
@@ -83,7 +84,7 @@ protected:
     }
     void TearDown() override
     {
-        face_presses.answer = show_outcome;
+        face_presses.answer = answer_on_face;
         test_platform::set_read_key_hook(nullptr);
     }
 

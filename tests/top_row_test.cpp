@@ -8,6 +8,7 @@
 
 #include "app/notices.h"
 #include "app/input_loop.h"
+#include "app/face_waits.h"
 #include "app/views.h"
 #include "engine/machine.h"
 #include "engine/view_state.h"
@@ -69,7 +70,8 @@ TEST(TopRow, EveryMessageLeavesItBlank)
         reset_all_state(look_at_top_row);
         draw_busy_face();
         seen = Seen{};
-        show_error(static_cast<CalcError>(e));
+        wait_on_error(static_cast<CalcError>(e));
+    serve_open_wait();
         EXPECT_TRUE(seen.waited) << "message " << e;
         EXPECT_EQ(seen.marks, "") << "message " << e;
     }
@@ -81,7 +83,8 @@ TEST(TopRow, EveryViewLeavesItBlank)
         reset_all_state(look_at_top_row);
         draw_busy_face();
         seen = Seen{};
-        show_view(view);
+        wait_on_view(view);
+    serve_open_wait();
         EXPECT_TRUE(seen.waited) << "view " << view;
         EXPECT_EQ(seen.marks, "") << "view " << view;
     }

@@ -22,7 +22,10 @@ struct Work {
 Work at_read{}, at_wait{};
 
 Work now() { return Work{display_texts_formatted(), test_platform::present_count()}; }
-void note_read() { at_read = now(); }
+void note_read()
+{
+    if (test_platform::queued() > 0) at_read = now();  // a key is read, not waited for
+}
 void note_wait() { at_wait = now(); }
 
 // The work from reading the key to waiting for the next one, which is

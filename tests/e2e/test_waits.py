@@ -25,9 +25,6 @@ After each of the first four the wait ends as the user ends it (a key,
 the 3 s, the window made large enough, the pause running out) and what is
 left is what it would be without the event: nothing pasted, no key
 typed in the small window acted.
-
-The pairs of KNOWN_TODAY are where mero does not yet do so; they run only
-with WAITS_ALL=1 in the environment.
 """
 
 import difflib
@@ -43,21 +40,6 @@ import tmux_harness as th  # noqa: E402
 import e2e_screens as es  # noqa: E402
 import e2e_files as ef  # noqa: E402
 from e2e_files import file_bytes  # noqa: E402
-
-# (wait, event) pairs mero gets wrong today, left out of the default run
-# until the one input loop owns every wait.  Each says what it does now.
-KNOWN_TODAY = {
-    # The 3 s are slept through.  A new size is followed only after them:
-    # meanwhile the mantissa stays where it was (a shrunk window gets no
-    # size notice), and then the screen is left blank until the next key.
-    ("PREFX", "resize"),
-    ("PREFX", "shrink"),
-    # Nothing is drawn again during the 3 s; after them the screen is
-    # left blank until the next key.
-    ("PREFX", "Ctrl-L"),
-    # The paste is kept: once the 3 s are over it becomes X.
-    ("PREFX", "paste"),
-}
 
 FACE = "M E R O - T A B L E T"
 ERROR = "Negative number! - press any key to continue"
@@ -315,10 +297,6 @@ def applies(wait, event):
     return not (wait.name == "size notice" and event == "shrink")
 
 
-def wanted(wait_name, event):
-    return os.environ.get("WAITS_ALL") == "1" or (wait_name, event) not in KNOWN_TODAY
-
-
 def no_event(session, wait, before):
     return ""
 
@@ -353,7 +331,7 @@ class Prepared:
 def check_events(binary, wait):
     """The events that leave mero running, one after another in one
     session; after a failure the next one starts afresh."""
-    events = [(name, event) for name, event in EVENTS if applies(wait, name) and wanted(wait.name, name)]
+    events = [(name, event) for name, event in EVENTS if applies(wait, name)]
     ok = True
     prepared = Prepared(binary, wait)
     try:
@@ -472,11 +450,7 @@ def main(binary):
     for wait in WAITS:
         ok &= check_events(binary, wait)
         for name, end in ENDS:
-            if wanted(wait.name, name):
-                ok &= check_end(binary, wait, name, end)
-    skipped = sorted("%s, %s" % pair for pair in KNOWN_TODAY if not wanted(*pair))
-    if skipped:
-        print("known today, not run (WAITS_ALL=1 runs them): " + "; ".join(skipped))
+            ok &= check_end(binary, wait, name, end)
     return ok
 
 
