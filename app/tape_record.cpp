@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/program_run.h"
-#include "engine/execution.h"
 #include "engine/machine.h"
 #include "screen/display_text.h"
 
@@ -43,8 +42,7 @@ void bring_run_up_to_date()
 
 void tape_note_press(ButtonId button, bool second)
 {
-    // The rows of a run or of SST: the press that started them has the line.
-    if (step_executing() || button == BUTTON_NONE) return;
+    if (button == BUTTON_NONE) return;
     CalcMode before = mode_before;
     mode_before = calc.calc_mode;
     if (run_open) {  // a key during a run acts as a step of it

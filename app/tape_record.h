@@ -9,7 +9,7 @@
 
 #include "engine/tape.h"
 
-// One press has ended (the engine host's `pressed`).
+// One press has ended (a press of an outcome, not a row's field).
 void tape_note_press(ButtonId button, bool second);
 // X has become a number from outside the keys.
 void tape_note_number(TapeSource source);

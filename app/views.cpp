@@ -120,7 +120,6 @@ void hold_typed_form()
     typed_form_held = typed_form_held || typed;
 }
 
-
 void draw_view(View view, const CalcState& state)
 {
     switch (view) {
