@@ -28,6 +28,9 @@ struct Playback {
     PressOutcome outcome;
     int next_moment = 0;
     bool mantissa_shown = false;
+    // A message or screen closed over a number shown as typed: the press's
+    // own picture, taken with its requests spent, shows it typed still.
+    bool closed_over_typed = false;
 };
 Playback playback;
 
@@ -56,6 +59,11 @@ void hold_what_came()
 }
 
 bool shows_mantissa(const PressOutcome& outcome) { return outcome.refreshed && outcome.picture.show_mantissa; }
+
+bool shows_typing(const CalcState& shown)
+{
+    return shown.calc_mode != MODE_PRGM && (shown.show_as_typed || shown.exponent_entry);
+}
 
 void open_moment(const Moment& moment)
 {
@@ -88,6 +96,7 @@ void play_on()
         } else {
             playback.active = false;
             moment_count = 0;
+            if (playback.closed_over_typed) playback.outcome.picture.show_as_typed = 1;
             show_outcome(playback.outcome);
         }
     }
@@ -101,6 +110,7 @@ void answer_key(Key key)
     if (waiting == FaceWait::tape && move_within_tape(key)) return;
     FaceWait closed = waiting;
     waiting = FaceWait::nothing;
+    if (playback.active && shows_typing(display_picture())) playback.closed_over_typed = true;
     switch (closed) {
     case FaceWait::message: close_message(); break;
     case FaceWait::screen: close_over_face(); break;
@@ -158,6 +168,7 @@ void answer_on_face(const PressOutcome& outcome)
     playback.outcome = outcome;
     playback.next_moment = 0;
     playback.mantissa_shown = false;
+    playback.closed_over_typed = false;
     play_on();
 }
 

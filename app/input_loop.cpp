@@ -118,7 +118,6 @@ void press_clicked(const MouseState& m)
     draw_due_display();  // what the click changes is drawn after it
     clear_notice();
     note_marker_moving(false);
-    note_new_input();
     ClickTarget target = mouse_to_button(m.col, m.row);
     drive_press(target.button, target.shift, face_presses);
 }
@@ -168,7 +167,6 @@ bool handle_key(Key key)
 {
     draw_due_display();  // what the key changes is drawn after it
     clear_notice();
-    note_new_input();
     const Shortcut* s = find_shortcut(key);
     if (!s) s = find_user_key(key);
     note_marker_moving(s && s->action == DO_MOVE_SELECTION);

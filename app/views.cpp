@@ -29,9 +29,6 @@ bool marker_moving = false;
 // What the strip shows, which the end of every press checks; nullptrs
 // before it is first drawn.
 StatusIndicators strip_shown{};
-// A screen or message closed over a number shown as typed: every picture
-// until the next key or click shows it as typed.
-bool typed_form_held = false;
 
 OverFace screen_of_view(View view)
 {
@@ -81,14 +78,9 @@ void draw_display(const CalcState& state)
     strip_shown = status_indicators(state);
 }
 
-// The display's picture as the face shows it, the typed form held.
+// The display's picture as the face shows it.
 void show_picture()
 {
-    if (typed_form_held && !display_picture().show_as_typed) {
-        CalcState typed = display_picture();
-        typed.show_as_typed = 1;
-        take_as_picture(typed);
-    }
     display_due = drawing_deferred();  // a stop is drawn at once
     if (!display_due) draw_display(display_picture());
 }
@@ -109,15 +101,6 @@ bool strip_shows(const StatusIndicators& indicators)
     for (size_t i = 0; i < indicators.size(); ++i)
         if (std::strcmp(indicators[i], strip_shown[i]) != 0) return false;
     return true;
-}
-
-// The closing redraw would show the number finished: the number being
-// typed stays shown as typed through the pictures that follow the close.
-void hold_typed_form()
-{
-    const CalcState& shown = display_picture();
-    bool typed = shown.calc_mode != MODE_PRGM && (shown.show_as_typed || shown.exponent_entry);
-    typed_form_held = typed_form_held || typed;
 }
 
 void draw_view(View view, const CalcState& state)
@@ -155,7 +138,6 @@ void install_views()
     error_shown = nullptr;
     marker_moving = false;
     strip_shown = {};
-    typed_form_held = false;
     display_due = false;
     status_due = false;
     rows_running = false;
@@ -175,7 +157,6 @@ void close_message()
     clear_error_line(*error_shown);
     error_shown = nullptr;
     redraw_notices();  // the message took their row
-    hold_typed_form();
 }
 
 void open_view(View view, const CalcState& state)
@@ -256,15 +237,13 @@ void present_frame()
 
 void note_marker_moving(bool moving) { marker_moving = moving; }
 
-void note_new_input() { typed_form_held = false; }
-
 void move_selection(int direction) { draw_selection_marker(move_selected_button(direction)); }
 
 void draw_whole_face()
 {
     draw_face();
     move_selection(SELECT_STAY);
-    show_live_calculator();
+    show_picture();
     redraw_notices();
 }
 
@@ -277,6 +256,5 @@ void present_over_face(OverFace screen)
 void close_over_face()
 {
     screen_over_face = OverFace::nothing;
-    hold_typed_form();
     draw_whole_face();
 }

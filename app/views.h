@@ -43,16 +43,13 @@ void open_view(View view, const CalcState& state);
 void draw_moment(const Moment& moment);
 void draw_mantissa_over_display(const CalcState& state);
 
-// The whole face: frame, buttons, marker and display.
+// The whole face: frame, buttons, marker and the display's picture (at
+// the start: the calculator as it stands).
 void draw_whole_face();
 // Moves the keyboard marker (SELECT_STAY redraws it in place).
 void move_selection(int direction);
 // The last key moved the marker: the cursor follows it until another key.
 void note_marker_moving(bool moving);
-// A key or click is about to act.  A screen or message that closed over a
-// number being typed keeps it shown as typed (the close's redraw and the
-// picture of the press it closed in would show it finished) until then.
-void note_new_input();
 
 // For a screen over the face (an information screen, the tape): what was
 // drawn over it written whole, with the cursor where that screen's rule

@@ -303,12 +303,14 @@ TEST_F(ProgramExecutionTest, RowsDrawOnlyWhenAFrameIsShown)
     ASSERT_NE(calc.x, x_drawn);
     present_frame();
     std::string frame = dump_screen();
-    draw_whole_face();  // the live machine drawn afresh
+    draw_whole_face();
+    show_live_calculator();  // the live machine drawn afresh
     EXPECT_EQ(frame, dump_screen()) << "the frame shows the machine as it is";
     queue_sequence("R/S");
     run_loop();
     std::string stop = dump_screen();
     draw_whole_face();
+    show_live_calculator();
     EXPECT_EQ(stop, dump_screen()) << "the stop";
     EXPECT_EQ(mode_text(), "RUN ");
 }
