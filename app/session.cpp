@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr int FACE_BUSY = 1;
-constexpr int SCRIPT_BUSY = 4;
-constexpr int FAILED = 1;  // not saved, someone else's change kept, a script's log lost
-constexpr int OUTPUT_FAILED = 5;
-
 struct Session {
     Front front = Front::script;
     bool saving = false;
@@ -45,7 +40,7 @@ void tell(SessionStart* start, const std::string& text)
         say(text);
 }
 
-int busy_status() { return session.front == Front::face ? FACE_BUSY : SCRIPT_BUSY; }
+ExitStatus busy_status() { return session.front == Front::face ? ExitStatus::failed : ExitStatus::busy; }
 
 // Nothing may be read or written while another calculator holds the
 // directory of a file this session writes, whatever the name it is reached by.
@@ -81,15 +76,15 @@ DamagedState damaged_state_rule(const SessionPlan& plan)
     return plan.front == Front::face ? DamagedState::set_aside : DamagedState::refuse;
 }
 
-// 0, or the status that ends a script which cannot save.
-int start_state(const SessionPlan& plan, SessionStart* start)
+// Nothing, or the status that ends a script which cannot save.
+Ending start_state(const SessionPlan& plan, SessionStart* start)
 {
     if (plan.save) {
         StateFileStart state = start_state_file(damaged_state_rule(plan));
         if (!state.can_save && plan.front == Front::script) {
             say("state not saved: " + state.cannot_save);
             forget_state_file_session();
-            return FAILED;
+            return ExitStatus::failed;
         }
         for (const std::string& notice : state.notices) tell(start, notice);
         start->first_start = !state.found && state.can_save;  // the hint promises a save
@@ -99,7 +94,7 @@ int start_state(const SessionPlan& plan, SessionStart* start)
         start->state_unread = load.unread;
     }
     if (!plan.read_state) reset_machine();
-    return 0;
+    return std::nullopt;
 }
 
 void start_log(uint64_t limit, SessionStart* start)
@@ -131,10 +126,10 @@ void say_all(const std::vector<std::string>& texts)
     for (const std::string& text : texts) say(text);
 }
 
-int say_output_failed(int error)
+ExitStatus say_output_failed(int error)
 {
     say(std::string("cannot write to standard output: ") + std::strerror(error));
-    return OUTPUT_FAILED;
+    return ExitStatus::output_lost;
 }
 
 SessionStart start_session(const SessionPlan& plan)
@@ -147,7 +142,7 @@ SessionStart start_session(const SessionPlan& plan)
         return start;
     }
     start.status = start_state(plan, &start);
-    if (start.status == 0) start_log(plan.log_limit, &start);
+    if (!start.status) start_log(plan.log_limit, &start);
     return start;
 }
 
@@ -160,7 +155,7 @@ SessionEnd end_session(bool save)
         end.messages.push_back(log_notice);
         session.log_failed = true;
     }
-    if (session.front == Front::script && session.log_failed) end.status = FAILED;
+    if (session.front == Front::script && session.log_failed) end.status = ExitStatus::failed;
     if (!session.saving) return end;
     if (!save) {
         forget_state_file_session();
@@ -172,14 +167,14 @@ SessionEnd end_session(bool save)
     platform->date_text(date);
     if (!save_state_file(date, &fault, &kept, &changed)) {
         end.messages.push_back("state not saved: " + fault.message);
-        end.status = FAILED;
+        end.status = ExitStatus::failed;
         return end;
     }
     // Saved all the same: what the file could not hold is said, nothing more.
     if (!changed.empty()) end.messages.push_back(changed);
     if (!kept.empty()) {
         end.messages.push_back(kept);
-        end.status = FAILED;
+        end.status = ExitStatus::failed;
     }
     return end;
 }

@@ -86,18 +86,18 @@ const Shortcut* find_user_key(Key key)
     return nullptr;
 }
 
-int print_key_map()
+ExitStatus print_key_map()
 {
     KeyMapFile file = read_user_key_map();
     if (file.fault) {
         std::string message = "mero: " + fault_text(*file.fault, quoted_name(key_map_path())) + "\n";
         std::fputs(message.c_str(), stderr);
-        return 1;
+        return ExitStatus::failed;
     }
     std::string text = key_map_text(file.map);
     if (int error = write_fully(STDOUT_FILENO, text.data(), text.size()).error) {
         std::fprintf(stderr, "mero: cannot write to standard output: %s\n", std::strerror(error));
-        return 1;
+        return ExitStatus::failed;
     }
-    return 0;
+    return ExitStatus::done;
 }

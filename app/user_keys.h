@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "app/exit_status.h"
 #include "app/shortcuts.h"
 #include "files/key_map.h"
 #include "platform/platform.h"
@@ -27,5 +28,5 @@ void use_key_map(const KeyMap& map);
 const Shortcut* find_user_key(Key key);
 
 // --key-map: the map's lines on standard output; a refused map's reason on
-// standard error and status 1.
-int print_key_map();
+// standard error and status failed.
+ExitStatus print_key_map();

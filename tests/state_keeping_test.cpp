@@ -318,7 +318,10 @@ TEST_F(StateKeeping, ARemovedWorkingDirectoryIsNamedAsSuch)
 TEST_F(StateKeeping, ARemovedChosenDirectoryIsNamedAsChosen)
 {
     const std::string chosen = scratch.path() + "/chosen";
-    ASSERT_EQ(enter_calculator_directory(chosen, true).entry, DirectoryEntry::entered);
+    DirectoryEntry entry;
+    Fault fault;
+    ASSERT_TRUE(enter_calculator_directory(chosen, true, &entry, &fault)) << fault.message;
+    ASSERT_EQ(entry, DirectoryEntry::entered);
     start_state_file();
     std::filesystem::remove_all(chosen);
     Saved s = save();
