@@ -49,8 +49,8 @@ bool lock_directories(const SessionPlan& plan)
     // Started elsewhere, "this directory" would name the wrong one.
     const std::string& chosen = calculator_directory_name();
     std::string here = chosen.empty() ? "this directory" : quoted_name(chosen);
-    if (std::string why = lock_refusal(lock_working_directory(), here); !why.empty()) {
-        say(why);
+    if (Fault why; !lock_suffices(lock_working_directory(), here, &why)) {
+        say(why.message);
         return false;
     }
     const struct {
@@ -61,9 +61,9 @@ bool lock_directories(const SessionPlan& plan)
         std::string directory;
         if (!file.written) continue;
         DirectoryLock lock = lock_directory_of(file.name, &directory);
-        std::string why = lock_refusal(lock, quoted_name(directory) + ", where " + file.name + " leads");
-        if (!why.empty()) {
-            say(why);
+        Fault why;
+        if (!lock_suffices(lock, quoted_name(directory) + ", where " + file.name + " leads", &why)) {
+            say(why.message);
             return false;
         }
     }
@@ -82,7 +82,7 @@ Ending start_state(const SessionPlan& plan, SessionStart* start)
     if (plan.save) {
         StateFileStart state = start_state_file(damaged_state_rule(plan));
         if (!state.can_save && plan.front == Front::script) {
-            say("state not saved: " + state.cannot_save);
+            say("state not saved: " + state.cannot_save.message);
             forget_state_file_session();
             return ExitStatus::failed;
         }

@@ -41,11 +41,15 @@ const char* environment(const char* name)
     return value != nullptr && value[0] != '\0' ? value : nullptr;
 }
 
-KeyMapFile read_user_key_map()
+// False for a refused map, with *fault.
+bool read_user_key_map(KeyMapFile* file, Fault* fault)
 {
     std::string path = key_map_path();
-    if (path.empty()) return KeyMapFile{};
-    return read_key_map_file(path, key_is_taken);
+    if (path.empty()) {
+        *file = KeyMapFile{};
+        return true;
+    }
+    return read_key_map_file(path, key_is_taken, file, fault);
 }
 
 }  // namespace
@@ -63,10 +67,10 @@ bool key_is_taken(char32_t key) { return find_shortcut(char_key(key)) != nullptr
 std::string load_user_keys()
 {
     use_key_map(KeyMap{});
-    KeyMapFile file = read_user_key_map();
-    if (file.fault) {
-        const char* file_name = file.fault->at ? "keys" : "keys file";
-        return utf8_to_cp437_shown(fault_text(*file.fault, file_name) + "; using the built-in keys");
+    KeyMapFile file;
+    if (Fault fault; !read_user_key_map(&file, &fault)) {
+        const char* file_name = fault.at ? "keys" : "keys file";
+        return utf8_to_cp437_shown(fault_text(fault, file_name) + "; using the built-in keys");
     }
     use_key_map(file.map);
     return "";
@@ -88,9 +92,9 @@ const Shortcut* find_user_key(Key key)
 
 ExitStatus print_key_map()
 {
-    KeyMapFile file = read_user_key_map();
-    if (file.fault) {
-        std::string message = "mero: " + fault_text(*file.fault, quoted_name(key_map_path())) + "\n";
+    KeyMapFile file;
+    if (Fault fault; !read_user_key_map(&file, &fault)) {
+        std::string message = "mero: " + fault_text(fault, quoted_name(key_map_path())) + "\n";
         std::fputs(message.c_str(), stderr);
         return ExitStatus::failed;
     }

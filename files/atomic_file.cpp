@@ -111,11 +111,15 @@ bool is_leftover_name(const char* name, const std::string& prefix)
 
 }  // namespace
 
-int reserve_replacement(const NamedFile& target, size_t size, Replacement* out)
+bool reserve_replacement(const NamedFile& target, const char* shown, size_t size, Replacement* out, Fault* fault)
 {
     int error = 0;
-    if (!make_temp(target, out, &error)) return error;
-    return file_system.fallocate(out->fd, 0, static_cast<off_t>(size));
+    if (!make_temp(target, out, &error))
+        return fail(fault, std::string(shown) + " cannot be written here: " + std::strerror(error));
+    error = file_system.fallocate(out->fd, 0, static_cast<off_t>(size));
+    if (error != 0)
+        return fail(fault, std::string("no space can be reserved for ") + shown + ": " + std::strerror(error));
+    return true;
 }
 
 void drop_replacement(Replacement* r)
@@ -130,8 +134,6 @@ bool replace_file_atomically(const NamedFile& target, const char* data, size_t s
                              Fault* fault)
 {
     if (fault) *fault = Fault{};
-    if (!target.usable) return fail(fault, quoted_name(target.path) + " " + target.why);
-
     // Written beside the target and renamed over it: the old file stays
     // whole until the new one is complete on disk.
     Replacement r;

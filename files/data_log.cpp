@@ -170,7 +170,6 @@ void write_header()
 int create_log_file()
 {
     NamedFile fresh;
-    fresh.usable = true;
     fresh.path = log.path;
     return open_named_file(fresh, O_WRONLY, 0666);
 }
@@ -218,8 +217,9 @@ std::string open_data_log(const char* date_line, uint64_t limit)
     for (char* p = log.date; *p; ++p)
         if (*p == '\n') *p = '\0';
 
-    NamedFile file = resolve_name(LOG_NAME);
-    if (!file.usable) return std::string(LOG_NAME) + " " + file.why + ": no data log this session";
+    NamedFile file;
+    if (Fault fault; !resolve_name(LOG_NAME, NameUse::write, &file, &fault))
+        return std::string(LOG_NAME) + " " + fault.message + ": no data log this session";
     log.path = file.path;
     // The previous session's log is kept, never truncated: if it cannot
     // move aside, this session goes without.

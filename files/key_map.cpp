@@ -103,7 +103,7 @@ bool add_binding(std::string_view text, int number, Reading* r, std::string* why
 
 }  // namespace
 
-std::optional<Fault> parse_key_map(std::string_view text, KeyTaken taken, KeyMap* out)
+bool parse_key_map(std::string_view text, KeyTaken taken, KeyMap* out, Fault* fault)
 {
     *out = KeyMap{};
     // Some editors begin a UTF-8 file with a byte-order mark.
@@ -121,10 +121,11 @@ std::optional<Fault> parse_key_map(std::string_view text, KeyTaken taken, KeyMap
         std::string why;
         if (!add_binding(line, number, &reading, &why)) {
             *out = KeyMap{};
-            return Fault{number, why};
+            *fault = Fault{number, why};
+            return false;
         }
     }
-    return std::nullopt;
+    return true;
 }
 
 std::string key_map_text(const KeyMap& map)

@@ -322,9 +322,10 @@ TEST_F(FileFaults, NamesAreTrustedAsTheKernelsProtectionRulesWould)
             ASSERT_EQ(symlink("victim", "state.log"), 0);
         else
             write_file("state.log", "a file");
-        NamedFile file = resolve_name("state.log", c.use);
-        EXPECT_EQ(file.usable, c.why[0] == '\0') << c.what;
-        EXPECT_EQ(file.why, c.why) << c.what;
+        NamedFile file;
+        Fault refusal;
+        EXPECT_EQ(resolve_name("state.log", c.use, &file, &refusal), c.why[0] == '\0') << c.what;
+        EXPECT_EQ(refusal.message, c.why) << c.what;
     }
 }
 
