@@ -102,9 +102,10 @@ void start_log(uint64_t limit, SessionStart* start)
     if (limit == 0) return;
     char date[26];
     platform->date_text(date);
-    std::string notice = open_data_log(date, limit);
-    session.log_failed = !notice.empty();
-    tell(start, notice);
+    Fault fault;
+    if (open_data_log(date, limit, &fault)) return;
+    session.log_failed = true;
+    tell(start, fault.message);
 }
 
 }  // namespace
@@ -150,9 +151,8 @@ SessionEnd end_session(bool save)
 {
     SessionEnd end;
     close_data_log();
-    std::string log_notice = take_data_log_notice();
-    if (!log_notice.empty()) {
-        end.messages.push_back(log_notice);
+    if (Fault stop; data_log_stopped(&stop)) {
+        end.messages.push_back(stop.message);
         session.log_failed = true;
     }
     if (session.front == Front::script && session.log_failed) end.status = ExitStatus::failed;

@@ -238,7 +238,8 @@ std::string log_of(const std::string& dir, const char* map, void (*keys)())
             parse_key_map(map, key_is_taken, &m, &fault);
             use_key_map(m);
             if (chdir(dir.c_str()) != 0) std::_Exit(1);
-            open_data_log("Tue Dec 15 03:56:51 2026\n");
+            Fault log_fault;
+            open_data_log("Tue Dec 15 03:56:51 2026\n", DEFAULT_LOG_LIMIT, &log_fault);
             keys();
             run_loop();
             close_data_log();
