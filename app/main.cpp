@@ -86,7 +86,7 @@ static ExitStatus run_face(const Options& options)
     plan.log_limit = options.log_limit;
     SessionStart start = start_session(plan);
     if (start.status) return *start.status;
-    start.notices.push_back(load_user_keys());
+    if (Fault refused; !load_user_keys(&refused)) start.notices.push_back(refused.message);
 
     // As the process ended here before: the state unsaved, the log left open.
     if (!open_screen()) return ExitStatus::failed;

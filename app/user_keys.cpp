@@ -64,16 +64,17 @@ std::string key_map_path()
 
 bool key_is_taken(char32_t key) { return find_shortcut(char_key(key)) != nullptr; }
 
-std::string load_user_keys()
+bool load_user_keys(Fault* refused)
 {
     use_key_map(KeyMap{});
     KeyMapFile file;
     if (Fault fault; !read_user_key_map(&file, &fault)) {
         const char* file_name = fault.at ? "keys" : "keys file";
-        return utf8_to_cp437_shown(fault_text(fault, file_name) + "; using the built-in keys");
+        *refused = Fault{fault.at, utf8_to_cp437_shown(fault_text(fault, file_name) + "; using the built-in keys")};
+        return false;
     }
     use_key_map(file.map);
-    return "";
+    return true;
 }
 
 void use_key_map(const KeyMap& map)

@@ -6,6 +6,7 @@
 
 #include "app/exit_status.h"
 #include "app/shortcuts.h"
+#include "files/fault.h"
 #include "files/key_map.h"
 #include "platform/platform.h"
 
@@ -17,9 +18,9 @@ std::string key_map_path();
 bool key_is_taken(char32_t key);
 
 // Reads the file and uses its map.  A refused map leaves the built-in keys
-// alone; the notice that says so is returned ("" for none), in the code
-// page of the screen.
-std::string load_user_keys();
+// alone: false, and *refused is the notice that says so, in the code page
+// of the screen.
+bool load_user_keys(Fault* refused);
 
 // Uses the map's keys from now on, in place of any before.
 void use_key_map(const KeyMap& map);

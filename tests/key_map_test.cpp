@@ -266,26 +266,33 @@ TEST_F(UserKeysTest, AMappedKeyIsLoggedAsItsButtonsPress)
     EXPECT_EQ(mapped, face);
 }
 
+// The notice loading the map gives the face: "" for none.
+std::string loading_notice()
+{
+    Fault refused;
+    return load_user_keys(&refused) ? "" : refused.message;
+}
+
 TEST_F(UserKeysTest, ARefusedMapIsNamedOnceAndTheBuiltInKeysStay)
 {
     ScratchDir dir;
     Environment config("XDG_CONFIG_HOME", dir.path().c_str());
     ASSERT_EQ(mkdir("mero", 0700), 0);
     write_file("mero/keys", "\u00FC y^x\nS sqrt\nab sqrt\n");
-    EXPECT_EQ(load_user_keys(), "keys line 2: \"S\" is already a key; using the built-in keys");
+    EXPECT_EQ(loading_notice(), "keys line 2: \"S\" is already a key; using the built-in keys");
     write_file("mero/keys", "\u00FC y^x\n\u00FC sqrt\n");
     // The screen's code page has a glyph for the key.
-    EXPECT_EQ(load_user_keys(), "keys line 2: \"\x81\" is already mapped on line 1; using the built-in keys");
+    EXPECT_EQ(loading_notice(), "keys line 2: \"\x81\" is already mapped on line 1; using the built-in keys");
     press("4 S 1 5 \u00FC");
     EXPECT_EQ(calc.x, 5.0) << "no key of the refused map";
     EXPECT_EQ(calc.reg[1], 4.0) << "S is STO";
 
     write_file("mero/keys", "\u00FC y^x\n");
-    EXPECT_EQ(load_user_keys(), "");
+    EXPECT_EQ(loading_notice(), "");
     press("CLx 2 ENTER 3 \u00FC");
     EXPECT_EQ(calc.x, 8.0);
     ASSERT_EQ(unlink("mero/keys"), 0);
-    EXPECT_EQ(load_user_keys(), "") << "no file, nothing said";
+    EXPECT_EQ(loading_notice(), "") << "no file, nothing said";
     press("\u00FC");
     EXPECT_EQ(calc.x, 8.0);
 }
