@@ -80,11 +80,12 @@ bool key_waited_digits(const PendingKey& w, std::string_view t, Fault* fault)
     bool fits = all_digits(digits) && (w.open_ended ? n <= w.digits : n == w.digits);
     if (!fits) {
         std::string wanted = std::to_string(w.digits);
+        std::string& why = fault->message;
         if (w.open_ended)
-            fault->message = std::string(w.name) + " takes up to " + wanted + " exponent digits, not \"" + quoted_text(t) + "\"";
+            why = std::string(w.name) + " takes up to " + wanted + " exponent digits, not \"" + quoted_text(t) + "\"";
         else
-            fault->message = std::string(w.name) + " takes " + wanted + (w.digits == 1 ? " digit" : " digits") + ", not \"" +
-                   quoted_text(t) + "\"";
+            why = std::string(w.name) + " takes " + wanted + (w.digits == 1 ? " digit" : " digits") + ", not \"" +
+                  quoted_text(t) + "\"";
         return false;
     }
     for (char c : digits) press_digit(c);
@@ -250,8 +251,8 @@ BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log,
             out.row = program.error_row;
             break;
         case RunStep::timed_out:
-            stop(ExitStatus::timed_out,
-                 Fault{number, "the program still ran after " + seconds_text(policy.timeout_ms) + " seconds and was stopped"});
+            stop(ExitStatus::timed_out, Fault{number, "the program still ran after " + seconds_text(policy.timeout_ms) +
+                                                          " seconds and was stopped"});
             break;
         default: break;
         }

@@ -27,7 +27,8 @@ Ending refuse(const std::string& what, const char* argument, const std::string& 
 Ending read_number(const OptionRow& row, const char* value, const NumberRule& rule, uint64_t* out)
 {
     Fault fault;
-    if (!read_option_number(value, rule, out, &fault)) return refuse(std::string(row.name) + ": " + fault.message, value);
+    if (!read_option_number(value, rule, out, &fault))
+        return refuse(std::string(row.name) + ": " + fault.message, value);
     return std::nullopt;
 }
 
