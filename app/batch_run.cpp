@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/buttons.h"
 #include "engine/machine.h"
@@ -71,7 +72,7 @@ void press(ButtonId button) { drive_press(button, SHIFT_KEEP, batch_press); }
 void press_digit(char c) { press(button_of_keycode(c - '0')); }
 
 // An exponent takes a minus sign before its digits: CHS gives it after them.
-bool key_waited_digits(const PendingKey& w, std::string_view t, std::string* why)
+bool key_waited_digits(const PendingKey& w, std::string_view t, Fault* fault)
 {
     bool negative = w.open_ended && !t.empty() && t[0] == '-';
     std::string_view digits = negative ? t.substr(1) : t;
@@ -79,11 +80,12 @@ bool key_waited_digits(const PendingKey& w, std::string_view t, std::string* why
     bool fits = all_digits(digits) && (w.open_ended ? n <= w.digits : n == w.digits);
     if (!fits) {
         std::string wanted = std::to_string(w.digits);
+        std::string& why = fault->message;
         if (w.open_ended)
-            *why = std::string(w.name) + " takes up to " + wanted + " exponent digits, not \"" + quoted_text(t) + "\"";
+            why = std::string(w.name) + " takes up to " + wanted + " exponent digits, not \"" + quoted_text(t) + "\"";
         else
-            *why = std::string(w.name) + " takes " + wanted + (w.digits == 1 ? " digit" : " digits") + ", not \"" +
-                   quoted_text(t) + "\"";
+            why = std::string(w.name) + " takes " + wanted + (w.digits == 1 ? " digit" : " digits") + ", not \"" +
+                  quoted_text(t) + "\"";
         return false;
     }
     for (char c : digits) press_digit(c);
@@ -111,10 +113,11 @@ void key_number(std::string_view t)
     if (!exponent.empty() && exponent[0] == '-') press(BUTTON_CHS);
 }
 
-// False (with why) for a number that does not fit what waits for digits.
-bool enter_number(const BatchToken& token, std::string* why)
+// False (with *fault's message; its place is the caller's) for a number
+// that does not fit what waits for digits.
+bool enter_number(const BatchToken& token, Fault* fault)
 {
-    if (PendingKey w = pending_key(calc); w.kind != PENDING_NONE) return key_waited_digits(w, token.text, why);
+    if (PendingKey w = pending_key(calc); w.kind != PENDING_NONE) return key_waited_digits(w, token.text, fault);
     if (calc.calc_mode == MODE_PRGM) {
         key_number(token.text);
         return true;
@@ -131,7 +134,7 @@ std::string error_text(CalcError error)
     return text;
 }
 
-std::string where(int token, int row = -1)
+std::string where(int token, int row)
 {
     std::string s = " (token " + std::to_string(token);
     if (row >= 0) {
@@ -163,19 +166,20 @@ bool next_token(std::string_view keys, size_t* pos, std::string_view* token)
 }
 
 // What token->text is: a number read as a paste reads it (what a person
-// writes, nothing else), or a function's name.
-bool read_token(BatchToken* token, std::string* why)
+// writes, nothing else), or a function's name; false with *fault's
+// message, its place being the caller's.
+bool read_token(BatchToken* token, Fault* fault)
 {
     NumberReading reading = read_number(token->text, &token->value);
     token->is_number = reading == NumberReading::number;
     if (reading == NumberReading::out_of_range) {
-        *why = "number out of range \"" + quoted_text(token->text) + "\"";
+        fault->message = "number out of range \"" + quoted_text(token->text) + "\"";
         return false;
     }
     if (token->is_number) return true;
     std::optional<KeyWord> word = find_key_word(token->text);
     if (!word) {
-        *why = "unknown key \"" + quoted_text(token->text) + "\"";
+        fault->message = "unknown key \"" + quoted_text(token->text) + "\"";
         return false;
     }
     token->word = *word;
@@ -189,9 +193,8 @@ bool check_batch_keys(std::string_view keys, Fault* fault)
     size_t pos = 0;
     BatchToken token;
     for (int number = 1; next_token(keys, &pos, &token.text); ++number) {
-        std::string why;
-        if (!read_token(&token, &why)) {
-            *fault = Fault{number, why};
+        if (!read_token(&token, fault)) {
+            fault->at = number;
             return false;
         }
     }
@@ -219,42 +222,46 @@ BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log,
     BatchOutcome out;
     size_t pos = 0;
     BatchToken token;
-    auto stop = [&](int status, const std::string& why, const std::string& at) {
+    auto stop = [&](ExitStatus status, Fault fault) {
         out.status = status;
-        out.why = why;
-        out.message = why + at;
+        out.fault = std::move(fault);
         out.word = std::string(token.text);
     };
-    for (int number = 1; out.status == BATCH_DONE && !out.interrupted && next_token(keys, &pos, &token.text); ++number) {
-        std::string why;
-        if (!read_token(&token, &why)) {
-            stop(BATCH_BAD_KEYS, why, where(number));
+    for (int number = 1; out.status == ExitStatus::done && !out.interrupted && next_token(keys, &pos, &token.text);
+         ++number) {
+        Fault fault{number, ""};
+        if (!read_token(&token, &fault)) {
+            stop(ExitStatus::refused, fault);
             break;
         }
         if (!token.is_number) {
             drive_key_word(token.word, batch_press);
-        } else if (!enter_number(token, &why)) {
-            stop(BATCH_BAD_KEYS, why, where(number));
+        } else if (!enter_number(token, &fault)) {
+            stop(ExitStatus::refused, fault);
             break;
         }
         if (run.error) {
-            stop(BATCH_CALC_ERROR, error_text(*run.error), where(number));
+            stop(ExitStatus::failed, Fault{number, error_text(*run.error)});
             break;
         }
         switch (run_program_to_stop(&program)) {
         case RunStep::interrupted: out.interrupted = true; break;
         case RunStep::error:
-            stop(BATCH_CALC_ERROR, error_text(*run.error), where(number, program.error_row));
+            stop(ExitStatus::failed, Fault{number, error_text(*run.error)});
             out.row = program.error_row;
             break;
         case RunStep::timed_out:
-            stop(BATCH_TIMEOUT,
-                 "the program still ran after " + seconds_text(policy.timeout_ms) + " seconds and was stopped",
-                 where(number));
+            stop(ExitStatus::timed_out, Fault{number, "the program still ran after " + seconds_text(policy.timeout_ms) +
+                                                          " seconds and was stopped"});
             break;
         default: break;
         }
     }
     out.display = display_number_text(display_picture());
     return out;
+}
+
+std::string batch_stop_text(const BatchOutcome& outcome)
+{
+    return outcome.fault.message + where(outcome.fault.at, outcome.row);
 }

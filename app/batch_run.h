@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/exit_status.h"
 #include "app/program_run.h"
 #include "engine/press_outcome.h"
 #include "files/fault.h"
@@ -16,13 +17,10 @@
 // reads the tokens again from the text, which is all a run holds.
 bool check_batch_keys(std::string_view keys, Fault* fault);
 
-enum BatchStatus { BATCH_DONE = 0, BATCH_CALC_ERROR = 1, BATCH_BAD_KEYS = 2, BATCH_TIMEOUT = 3 };
-
 struct BatchOutcome {
-    int status = BATCH_DONE;
+    ExitStatus status = ExitStatus::done;  // failed: an error of the calculator; refused: a token that does not read
     std::string display;  // X as the display shows it, without blanks around it
-    std::string message;  // why the run stopped, for a status other than BATCH_DONE
-    std::string why;      // the message without the token's place
+    Fault fault;          // why the run stopped, for a status other than done: at is the token's number
     std::string word;     // the token the run stopped at
     int row = -1;         // the program row an error stopped a run on
     bool interrupted = false;  // the hooks stopped a running program
@@ -47,3 +45,7 @@ RunPolicy script_run_policy(uint64_t timeout_ms);
 // interrupted set).  The first error of the calculator stops the run.
 // log: every press goes to the data log.
 BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log, const BatchHooks* hooks = nullptr);
+
+// Why a run stopped, with its token's place (and the program row an error
+// stopped on) as a script's standard error says it: "... (token 3)".
+std::string batch_stop_text(const BatchOutcome& outcome);

@@ -11,25 +11,25 @@
 #include "app/option_table.h"
 #include "app/usage_text.h"
 #include "engine/version.h"
+#include "files/fault.h"
 #include "text/quoted_text.h"
 
 namespace {
 
-int refuse(const std::string& what, const char* argument, const std::string& hint = "")
+Ending refuse(const std::string& what, const char* argument, const std::string& hint = "")
 {
     std::fprintf(stderr, "mero: %s '%s'%s\n", what.c_str(), quoted_text(argument).c_str(), hint.c_str());
     std::fputs(usage_lines().c_str(), stderr);
-    return 2;
+    return ExitStatus::refused;
 }
 
 // A number by the options' one rule, into *out.
-int read_number(const OptionRow& row, const char* value, const NumberRule& rule, uint64_t* out)
+Ending read_number(const OptionRow& row, const char* value, const NumberRule& rule, uint64_t* out)
 {
-    std::string why;
-    std::optional<uint64_t> number = read_option_number(value, rule, &why);
-    if (!number) return refuse(std::string(row.name) + ": " + why, value);
-    *out = *number;
-    return -1;
+    Fault fault;
+    if (!read_option_number(value, rule, out, &fault))
+        return refuse(std::string(row.name) + ": " + fault.message, value);
+    return std::nullopt;
 }
 
 // One argument read against the table.
@@ -68,46 +68,46 @@ std::string command_names(const char* last_joint)
     return out;
 }
 
-int choose_command(ScriptOptions* s, ScriptCommand command, const char* argument)
+Ending choose_command(ScriptOptions* s, ScriptCommand command, const char* argument)
 {
     if (s->command != ScriptCommand::none)
         return refuse("only one of " + command_names(" and ") + ", not also", argument);
     s->command = command;
-    return -1;
+    return std::nullopt;
 }
 
-// What an option does to *options: -1 to go on, else the exit status.
-int apply(const OptionRow& row, const char* value, const char* arg, Options* options)
+// What an option does to *options: nothing to go on, else the exit status.
+Ending apply(const OptionRow& row, const char* value, const char* arg, Options* options)
 {
     ScriptOptions& s = options->script;
     switch (row.id) {
-    case OptionId::help: std::fputs(help_text().c_str(), stdout); return 0;
-    case OptionId::version: std::fputs(MERO_VERSION_LINE, stdout); return 0;
+    case OptionId::help: std::fputs(help_text().c_str(), stdout); return ExitStatus::done;
+    case OptionId::version: std::fputs(MERO_VERSION_LINE, stdout); return ExitStatus::done;
     case OptionId::dir:
         options->dir = value;
-        return *value ? -1 : refuse("not a directory name", value);
+        return *value ? std::nullopt : refuse("not a directory name", value);
     case OptionId::log_limit: return read_number(row, value, size_rule, &options->log_limit);
-    case OptionId::colour_on: options->colour = ColourChoice::on; return -1;
-    case OptionId::colour_off: options->colour = ColourChoice::off; return -1;
-    case OptionId::key_map: options->show_key_map = true; return -1;
-    case OptionId::line: options->line = true; return -1;
-    case OptionId::screen_reader: options->screen_reader = true; return -1;
+    case OptionId::colour_on: options->colour = ColourChoice::on; return std::nullopt;
+    case OptionId::colour_off: options->colour = ColourChoice::off; return std::nullopt;
+    case OptionId::key_map: options->show_key_map = true; return std::nullopt;
+    case OptionId::line: options->line = true; return std::nullopt;
+    case OptionId::screen_reader: options->screen_reader = true; return std::nullopt;
     case OptionId::keys: s.keys = value; return choose_command(&s, ScriptCommand::keys, arg);
     case OptionId::timeout:
         s.timeout_given = true;
         return read_number(row, value, seconds_rule, &s.timeout_ms);
-    case OptionId::no_state: s.no_state = true; return -1;
-    case OptionId::save: s.save = true; return -1;
-    case OptionId::log: s.log = true; return -1;
+    case OptionId::no_state: s.no_state = true; return std::nullopt;
+    case OptionId::save: s.save = true; return std::nullopt;
+    case OptionId::log: s.log = true; return std::nullopt;
     case OptionId::list: return choose_command(&s, ScriptCommand::list, arg);
     case OptionId::load_program: s.program_file = value; return choose_command(&s, ScriptCommand::load_program, arg);
     }
-    return -1;
+    return std::nullopt;
 }
 
-// -1 when every option given belongs with the command chosen, else the
-// exit status after naming the first that does not.
-int check_uses(const std::vector<const OptionRow*>& given, ScriptCommand command)
+// Nothing when every option given belongs with the command chosen, else
+// the exit status after naming the first that does not.
+Ending check_uses(const std::vector<const OptionRow*>& given, ScriptCommand command)
 {
     for (const OptionRow* option : given) {
         const OptionRow& row = *option;
@@ -115,7 +115,7 @@ int check_uses(const std::vector<const OptionRow*>& given, ScriptCommand command
         if (row.use == OptionUse::face && command != ScriptCommand::none)
             return refuse("not with " + command_names(" or ") + ":", row.name);
     }
-    return -1;
+    return std::nullopt;
 }
 
 // "-5" may be keys; "-x" and "--x" are spelt as options.
@@ -140,7 +140,7 @@ std::string keys_hint(int argc, char** argv, int keys, int unknown)
 
 }  // namespace
 
-int handle_command_line(int argc, char** argv, Options* options)
+Ending handle_command_line(int argc, char** argv, Options* options)
 {
     std::vector<const OptionRow*> given;
     int keys = 0;  // where -e's value stands
@@ -152,8 +152,7 @@ int handle_command_line(int argc, char** argv, Options* options)
             return refuse("unknown argument", argv[i], keys_hint(argc, argv, keys, i));
         if (m.row->id == OptionId::keys && m.taken == 2) keys = i + 1;
         if (takes_value(*m.row) && !m.value) return refuse(std::string("missing ") + m.row->value + " after", argv[i]);
-        int status = apply(*m.row, m.value, argv[i], options);
-        if (status >= 0) return status;
+        if (Ending status = apply(*m.row, m.value, argv[i], options)) return status;
         given.push_back(m.row);
         i += m.taken;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/exit_status.h"
 #include "app/script_commands.h"
 #include "files/data_log.h"
 
@@ -20,7 +21,7 @@ struct Options {
     ScriptOptions script;                    // a run without a screen, if one is asked for
 };
 
-// Returns -1 to go on and start the calculator with *options, else the
-// exit status.
-int handle_command_line(int argc, char** argv, Options* options);
+// Nothing to go on and start the calculator with *options, else the exit
+// status, what it says said already.
+Ending handle_command_line(int argc, char** argv, Options* options);
 

@@ -38,21 +38,22 @@ std::string chosen_directory(const std::string& option, const char* variable)
     return variable ? variable : "";
 }
 
-int enter_chosen_directory(Options* options)
+Ending enter_chosen_directory(Options* options)
 {
     std::string dir = chosen_directory(options->dir, std::getenv("MERO_DIR"));
-    if (dir.empty()) return -1;
+    if (dir.empty()) return std::nullopt;
     ScriptOptions& s = options->script;
-    int refused = s.command == ScriptCommand::none ? 1 : 2;
+    ExitStatus refused = s.command == ScriptCommand::none ? ExitStatus::failed : ExitStatus::refused;
     if (!make_absolute(&s.program_file)) {
         say("cannot name the current directory for " + s.program_file);
         return refused;
     }
-    DirectoryOutcome outcome = enter_calculator_directory(dir, script_writes(s));
-    if (outcome.entry == DirectoryEntry::refused) {
-        say(outcome.message);
+    DirectoryEntry entry;
+    Fault fault;
+    if (!enter_calculator_directory(dir, script_writes(s), &entry, &fault)) {
+        say(fault.message);
         return refused;
     }
-    if (outcome.entry == DirectoryEntry::missing) s.no_state = true;
-    return -1;
+    if (entry == DirectoryEntry::missing) s.no_state = true;
+    return std::nullopt;
 }

@@ -12,6 +12,7 @@ std::string chosen_directory(const std::string& option, const char* variable);
 // Enters the chosen directory, made first by a run that writes.  A run
 // that writes nothing and finds no directory starts clean there instead.
 // A relative --load-program FILE still names a file of the directory the
-// run started in.  -1 to go on, else the exit status after saying why:
-// 2 for a run without a screen, 1 for the face and the line mode.
-int enter_chosen_directory(Options* options);
+// run started in.  Nothing to go on, else the exit status after saying
+// why: refused for a run without a screen, failed for the face and the
+// line mode.
+Ending enter_chosen_directory(Options* options);

@@ -221,7 +221,7 @@ bool keys_read(const std::vector<Piece>& pieces)
 
 std::string stop_text(const BatchOutcome& outcome)
 {
-    std::string text = outcome.why + " at \"" + quoted_text(outcome.word) + "\"";
+    std::string text = outcome.fault.message + " at \"" + quoted_text(outcome.word) + "\"";
     if (outcome.row < 0) return text;
     char row[40];
     std::snprintf(row, sizeof row, ", program row %02d", outcome.row);
@@ -266,7 +266,7 @@ LineOutcome perform_line(const std::string& line, bool log, void (*print_out)(co
         forget_line_interrupt();
         outcome.input_gone = line_run.input_gone;
         outcome.quit = shutdown_requested || line_run.input_gone;
-        if (run.status != BATCH_DONE) {
+        if (run.status != ExitStatus::done) {
             line_run.print(stop_text(run));
             return outcome;
         }

@@ -78,7 +78,7 @@ void print_version_line()
 
 bool line_mode_wanted() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !terminal_usable(); }
 
-int run_line_mode(uint64_t log_limit)
+ExitStatus run_line_mode(uint64_t log_limit)
 {
     install_headless_platform();
     install_line_signals();
@@ -87,7 +87,7 @@ int run_line_mode(uint64_t log_limit)
     plan.save = true;
     plan.log_limit = log_limit;
     SessionStart start = start_session(plan);
-    if (start.status != 0) return start.status;
+    if (start.status) return *start.status;
     say_all(start.notices);
 
     bool on_terminal = isatty(STDIN_FILENO);
@@ -103,7 +103,7 @@ int run_line_mode(uint64_t log_limit)
 
     SessionEnd end = end_session(true);
     if (conversation.output_error != 0) {
-        int status = say_output_failed(conversation.output_error);
+        ExitStatus status = say_output_failed(conversation.output_error);
         say_all(end.messages);
         return status;
     }

@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "app/exit_status.h"
+
 // Where the face cannot be drawn: both standard streams are terminals,
 // but TERM names none that places the cursor.
 bool line_mode_wanted();
 
 // The whole session, from the lock to the version line; the exit status.
-int run_line_mode(uint64_t log_limit);
+ExitStatus run_line_mode(uint64_t log_limit);

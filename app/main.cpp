@@ -32,10 +32,17 @@ static bool screen_reader_wanted(bool option, const char* variable)
     return option || (variable != nullptr && std::string(variable) == "1");
 }
 
-static void open_screen()
+// False, having said so, when curses cannot drive the terminal after all.
+static bool open_screen()
 {
-    platform->open_screen();
+    if (!platform->open_screen()) {
+        // Standard error already goes to the data log; the user reads stdout.
+        const char* term = std::getenv("TERM");
+        std::printf("mero: cannot use this terminal (TERM=%s)\n", term ? term : "");
+        return false;
+    }
     clear_screen();
+    return true;
 }
 
 static void give_screen_back()
@@ -62,20 +69,10 @@ static bool terminal_ready()
     return true;
 }
 
-int main(int argc, char** argv)
+// The face's session, from the terminal's check to the version line.
+static ExitStatus run_face(const Options& options)
 {
-    Options options;
-    int status = handle_command_line(argc, argv, &options);
-    if (status >= 0) return status;
-    if (options.show_key_map) return print_key_map();
-    status = enter_chosen_directory(&options);
-    if (status >= 0) return status;
-    if (options.script.command != ScriptCommand::none) {
-        install_headless_platform();
-        return run_script_command(options.script, options.log_limit);
-    }
-    if (options.line || line_mode_wanted()) return run_line_mode(options.log_limit);
-    if (!terminal_ready()) return 1;
+    if (!terminal_ready()) return ExitStatus::failed;
     set_screen_reader_mode(screen_reader_wanted(options.screen_reader, std::getenv("MERO_SCREEN_READER")));
 
     // The display changes at nearly every key.
@@ -88,10 +85,11 @@ int main(int argc, char** argv)
     plan.save = true;
     plan.log_limit = options.log_limit;
     SessionStart start = start_session(plan);
-    if (start.status != 0) return start.status;
-    start.notices.push_back(load_user_keys());
+    if (start.status) return *start.status;
+    if (Fault refused; !load_user_keys(&refused)) start.notices.push_back(refused.message);
 
-    open_screen();
+    // As the process ended here before: the state unsaved, the log left open.
+    if (!open_screen()) return ExitStatus::failed;
     platform->mouse_reset();
     platform->mouse_show();
     draw_whole_face();
@@ -110,3 +108,20 @@ int main(int argc, char** argv)
     print_version_line();
     return end.status;
 }
+
+// Every exit status is chosen below and handed back here (app/exit_status.h).
+static ExitStatus run(int argc, char** argv)
+{
+    Options options;
+    if (Ending status = handle_command_line(argc, argv, &options)) return *status;
+    if (options.show_key_map) return print_key_map();
+    if (Ending status = enter_chosen_directory(&options)) return *status;
+    if (options.script.command != ScriptCommand::none) {
+        install_headless_platform();
+        return run_script_command(options.script, options.log_limit);
+    }
+    if (options.line || line_mode_wanted()) return run_line_mode(options.log_limit);
+    return run_face(options);
+}
+
+int main(int argc, char** argv) { return exit_code(run(argc, argv)); }

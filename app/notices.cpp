@@ -60,7 +60,7 @@ void redraw_notices()
 void flush_log()
 {
     flush_data_log();
-    show_notice(take_data_log_notice());
+    if (Fault stop; data_log_stopped(&stop)) show_notice(stop.message);
 }
 
 const char* notice_on_row() { return on_row.c_str(); }

@@ -78,21 +78,22 @@ std::optional<uint64_t> counted(const Spelt& s, const NumberRule& rule)
 
 }  // namespace
 
-std::optional<uint64_t> read_option_number(const char* text, const NumberRule& rule, std::string* why)
+bool read_option_number(const char* text, const NumberRule& rule, uint64_t* out, Fault* fault)
 {
     Spelt spelt;
     if (!spelt_as_rule(text, rule, &spelt)) {
-        *why = std::string(rule.form) + ", not";
-        return std::nullopt;
+        *fault = Fault{0, std::string(rule.form) + ", not"};
+        return false;
     }
     std::optional<uint64_t> value = counted(spelt, rule);
     if (!value) {
-        *why = std::string(rule.most_text) + ", not";
-        return std::nullopt;
+        *fault = Fault{0, std::string(rule.most_text) + ", not"};
+        return false;
     }
     if (*value < rule.least) {
-        *why = std::string(rule.least_text) + ", not";
-        return std::nullopt;
+        *fault = Fault{0, std::string(rule.least_text) + ", not"};
+        return false;
     }
-    return value;
+    *out = *value;
+    return true;
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "files/fault.h"
+
 struct NumberRule {
     const char* form;       // what the value must be, for the refusal
     int places;             // digits after the point counted, the rest rounding up; 0: no point
@@ -22,6 +24,7 @@ extern const NumberRule seconds_rule;
 // --log-limit SIZE, counted in bytes: at most 2^62.
 extern const NumberRule size_rule;
 
-// The value text states under rule, or nullopt and *why, the refusal
-// without the option's name or the text ("at most 86400 seconds, not").
-std::optional<uint64_t> read_option_number(const char* text, const NumberRule& rule, std::string* why);
+// The value text states under rule into *out, or false and *fault, the
+// refusal without the option's name or the text ("at most 86400 seconds,
+// not"); *out is left alone then.
+bool read_option_number(const char* text, const NumberRule& rule, uint64_t* out, Fault* fault);

@@ -27,35 +27,36 @@ std::string shown_name(const std::string& name)
     return name == "-" ? "standard input" : quoted_name(name);
 }
 
-// Text from a file or, for "-", from standard input; 0, or the exit status
-// after saying why not.
-int read_input(const std::string& name, size_t limit, std::string* text)
+// Text from a file or, for "-", from standard input; nothing, or the exit
+// status after saying why not.
+Ending read_input(const std::string& name, size_t limit, std::string* text)
 {
     bool from_stdin = name == "-";
     std::string shown = shown_name(name);
     int fd = from_stdin ? STDIN_FILENO : file_system.open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         say("cannot read " + shown + ": " + std::strerror(errno));
-        return 1;
+        return ExitStatus::failed;
     }
     int error = read_to_end(fd, limit, text);
     if (!from_stdin) file_system.close(fd);
     if (error != 0) {
         say("cannot read " + shown + ": " + std::strerror(error));
-        return 1;
+        return ExitStatus::failed;
     }
     if (text->size() > limit) {
         say(shown + " is longer than " + std::to_string(limit >> 20) + " MiB");
-        return 2;
+        return ExitStatus::refused;
     }
-    return 0;
+    return std::nullopt;
 }
 
 // Whatever was said, a run that cannot hand its result over saves nothing.
-int write_stdout(const std::string& text)
+Ending write_stdout(const std::string& text)
 {
     int error = write_fully(STDOUT_FILENO, text.data(), text.size()).error;
-    return error == 0 ? 0 : say_output_failed(error);
+    if (error == 0) return std::nullopt;
+    return say_output_failed(error);
 }
 
 SessionPlan plan_for_keys(const ScriptOptions& o, uint64_t log_limit)
@@ -68,71 +69,71 @@ SessionPlan plan_for_keys(const ScriptOptions& o, uint64_t log_limit)
 }
 
 // The end of a run that will not save; status is the run's own.
-int end_unsaved(int status)
+ExitStatus end_unsaved(ExitStatus status)
 {
     SessionEnd end = end_session(false);
     say_all(end.messages);
     return status;
 }
 
-int run_keys(const ScriptOptions& o, uint64_t log_limit)
+ExitStatus run_keys(const ScriptOptions& o, uint64_t log_limit)
 {
     std::string from_stdin;
     if (o.keys == "-")
-        if (int status = read_input("-", MAX_KEYS_BYTES, &from_stdin)) return status;
+        if (Ending status = read_input("-", MAX_KEYS_BYTES, &from_stdin)) return *status;
     std::string_view keys = o.keys == "-" ? from_stdin : o.keys;
     Fault fault;
     if (!check_batch_keys(keys, &fault)) {
         say(fault.message + " (token " + std::to_string(fault.at) + ")");
-        return BATCH_BAD_KEYS;
+        return ExitStatus::refused;
     }
     SessionPlan plan = plan_for_keys(o, log_limit);
     SessionStart start = start_session(plan);
-    if (start.status != 0) return start.status;
+    if (start.status) return *start.status;
 
     BatchOutcome outcome = run_batch(keys, script_run_policy(o.timeout_ms), plan.log_limit > 0);
-    if (outcome.status != BATCH_DONE) {
-        say(outcome.message);
+    if (outcome.status != ExitStatus::done) {
+        say(batch_stop_text(outcome));
         return end_unsaved(outcome.status);
     }
     // X goes out before the save: a script that did not get it may run
     // the keys again, and must not find them applied already.
-    if (int status = write_stdout(outcome.display + "\n")) return end_unsaved(status);
+    if (Ending status = write_stdout(outcome.display + "\n")) return end_unsaved(*status);
     SessionEnd end = end_session(o.save);
     say_all(end.messages);
     return end.status;
 }
 
-int list_program(const ScriptOptions& o)
+ExitStatus list_program(const ScriptOptions& o)
 {
     SessionPlan plan;
     plan.read_state = !o.no_state;
     SessionStart start = start_session(plan);
-    if (start.state_unread) return 1;
-    return write_stdout(program_listing());
+    if (start.state_unread) return ExitStatus::failed;
+    return write_stdout(program_listing()).value_or(ExitStatus::done);
 }
 
-int load_program(const std::string& file)
+ExitStatus load_program(const std::string& file)
 {
     std::string text;
-    if (int status = read_input(file, MAX_LISTING_BYTES, &text)) return status;
+    if (Ending status = read_input(file, MAX_LISTING_BYTES, &text)) return *status;
     ProgramText program;
     Fault fault;
     if (!read_program_listing(text, &program, &fault)) {
         say(shown_name(file) + " line " + std::to_string(fault.at) + ": " + fault.message);
-        return 2;
+        return ExitStatus::refused;
     }
     SessionPlan plan;
     plan.save = true;
     SessionStart start = start_session(plan);
-    if (start.status != 0) return start.status;
+    if (start.status) return *start.status;
     install_program(program);
     SessionEnd end = end_session(true);
     say_all(end.messages);
     return end.status;
 }
 
-int run_command(const ScriptOptions& options, uint64_t log_limit)
+ExitStatus run_command(const ScriptOptions& options, uint64_t log_limit)
 {
     switch (options.command) {
     case ScriptCommand::keys: return run_keys(options, log_limit);
@@ -140,20 +141,22 @@ int run_command(const ScriptOptions& options, uint64_t log_limit)
     case ScriptCommand::load_program: return load_program(options.program_file);
     case ScriptCommand::none: break;
     }
-    return 2;
+    return ExitStatus::refused;
 }
 
 }  // namespace
 
-int run_script_command(const ScriptOptions& options, uint64_t log_limit)
+ExitStatus run_script_command(const ScriptOptions& options, uint64_t log_limit)
 {
     install_script_signals();
     try {
         return run_command(options, log_limit);
     } catch (const std::bad_alloc&) {
-        // What was kept so far is given back; a run that failed saves nothing.
-        end_unsaved(1);
+        // An allocation anywhere in a run cannot answer with a Fault; this is
+        // the one place it is caught.  What was kept so far is given back;
+        // a run that failed saves nothing.
+        end_unsaved(ExitStatus::failed);
         say("out of memory");
-        return 1;
+        return ExitStatus::failed;
     }
 }

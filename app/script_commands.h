@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/exit_status.h"
+
 enum class ScriptCommand : uint8_t { none, keys, list, load_program };
 
 struct ScriptOptions {
@@ -17,10 +19,12 @@ struct ScriptOptions {
     bool no_state = false;  // start clean instead of from state.log
 };
 
-// Exit status: 0 done; 1 an error of the calculator, or a file that could
-// not be read or written; 2 keys or a listing that do not read; 3 a
-// program still running at the timeout; 4 another calculator holds the
-// directory; 5 X or the listing could not be written to standard output
-// (nothing saved).  Messages go to standard error, X or the listing to
-// standard output.  Needs a platform for its clocks, none for a screen.
-int run_script_command(const ScriptOptions& options, uint64_t log_limit);
+// Exit status (app/exit_status.h): done; failed for an error of the
+// calculator, or a file that could not be read or written; refused for
+// keys or a listing that do not read; timed_out for a program still
+// running at the timeout; busy when another calculator holds the
+// directory; output_lost when X or the listing could not be written to
+// standard output (nothing saved).  Messages go to standard error, X or
+// the listing to standard output.  Needs a platform for its clocks, none
+// for a screen.
+ExitStatus run_script_command(const ScriptOptions& options, uint64_t log_limit);

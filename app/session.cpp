@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr int FACE_BUSY = 1;
-constexpr int SCRIPT_BUSY = 4;
-constexpr int FAILED = 1;  // not saved, someone else's change kept, a script's log lost
-constexpr int OUTPUT_FAILED = 5;
-
 struct Session {
     Front front = Front::script;
     bool saving = false;
@@ -45,7 +40,7 @@ void tell(SessionStart* start, const std::string& text)
         say(text);
 }
 
-int busy_status() { return session.front == Front::face ? FACE_BUSY : SCRIPT_BUSY; }
+ExitStatus busy_status() { return session.front == Front::face ? ExitStatus::failed : ExitStatus::busy; }
 
 // Nothing may be read or written while another calculator holds the
 // directory of a file this session writes, whatever the name it is reached by.
@@ -54,8 +49,8 @@ bool lock_directories(const SessionPlan& plan)
     // Started elsewhere, "this directory" would name the wrong one.
     const std::string& chosen = calculator_directory_name();
     std::string here = chosen.empty() ? "this directory" : quoted_name(chosen);
-    if (std::string why = lock_refusal(lock_working_directory(), here); !why.empty()) {
-        say(why);
+    if (Fault why; !lock_suffices(lock_working_directory(), here, &why)) {
+        say(why.message);
         return false;
     }
     const struct {
@@ -66,9 +61,9 @@ bool lock_directories(const SessionPlan& plan)
         std::string directory;
         if (!file.written) continue;
         DirectoryLock lock = lock_directory_of(file.name, &directory);
-        std::string why = lock_refusal(lock, quoted_name(directory) + ", where " + file.name + " leads");
-        if (!why.empty()) {
-            say(why);
+        Fault why;
+        if (!lock_suffices(lock, quoted_name(directory) + ", where " + file.name + " leads", &why)) {
+            say(why.message);
             return false;
         }
     }
@@ -81,15 +76,15 @@ DamagedState damaged_state_rule(const SessionPlan& plan)
     return plan.front == Front::face ? DamagedState::set_aside : DamagedState::refuse;
 }
 
-// 0, or the status that ends a script which cannot save.
-int start_state(const SessionPlan& plan, SessionStart* start)
+// Nothing, or the status that ends a script which cannot save.
+Ending start_state(const SessionPlan& plan, SessionStart* start)
 {
     if (plan.save) {
         StateFileStart state = start_state_file(damaged_state_rule(plan));
         if (!state.can_save && plan.front == Front::script) {
-            say("state not saved: " + state.cannot_save);
+            say("state not saved: " + state.cannot_save.message);
             forget_state_file_session();
-            return FAILED;
+            return ExitStatus::failed;
         }
         for (const std::string& notice : state.notices) tell(start, notice);
         start->first_start = !state.found && state.can_save;  // the hint promises a save
@@ -99,7 +94,7 @@ int start_state(const SessionPlan& plan, SessionStart* start)
         start->state_unread = load.unread;
     }
     if (!plan.read_state) reset_machine();
-    return 0;
+    return std::nullopt;
 }
 
 void start_log(uint64_t limit, SessionStart* start)
@@ -107,9 +102,10 @@ void start_log(uint64_t limit, SessionStart* start)
     if (limit == 0) return;
     char date[26];
     platform->date_text(date);
-    std::string notice = open_data_log(date, limit);
-    session.log_failed = !notice.empty();
-    tell(start, notice);
+    Fault fault;
+    if (open_data_log(date, limit, &fault)) return;
+    session.log_failed = true;
+    tell(start, fault.message);
 }
 
 }  // namespace
@@ -131,10 +127,10 @@ void say_all(const std::vector<std::string>& texts)
     for (const std::string& text : texts) say(text);
 }
 
-int say_output_failed(int error)
+ExitStatus say_output_failed(int error)
 {
     say(std::string("cannot write to standard output: ") + std::strerror(error));
-    return OUTPUT_FAILED;
+    return ExitStatus::output_lost;
 }
 
 SessionStart start_session(const SessionPlan& plan)
@@ -147,7 +143,7 @@ SessionStart start_session(const SessionPlan& plan)
         return start;
     }
     start.status = start_state(plan, &start);
-    if (start.status == 0) start_log(plan.log_limit, &start);
+    if (!start.status) start_log(plan.log_limit, &start);
     return start;
 }
 
@@ -155,12 +151,11 @@ SessionEnd end_session(bool save)
 {
     SessionEnd end;
     close_data_log();
-    std::string log_notice = take_data_log_notice();
-    if (!log_notice.empty()) {
-        end.messages.push_back(log_notice);
+    if (Fault stop; data_log_stopped(&stop)) {
+        end.messages.push_back(stop.message);
         session.log_failed = true;
     }
-    if (session.front == Front::script && session.log_failed) end.status = FAILED;
+    if (session.front == Front::script && session.log_failed) end.status = ExitStatus::failed;
     if (!session.saving) return end;
     if (!save) {
         forget_state_file_session();
@@ -172,14 +167,14 @@ SessionEnd end_session(bool save)
     platform->date_text(date);
     if (!save_state_file(date, &fault, &kept, &changed)) {
         end.messages.push_back("state not saved: " + fault.message);
-        end.status = FAILED;
+        end.status = ExitStatus::failed;
         return end;
     }
     // Saved all the same: what the file could not hold is said, nothing more.
     if (!changed.empty()) end.messages.push_back(changed);
     if (!kept.empty()) {
         end.messages.push_back(kept);
-        end.status = FAILED;
+        end.status = ExitStatus::failed;
     }
     return end;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_status.h"
+
 enum class Front : uint8_t {
     face,    // notices go to the bottom row; a damaged state.log is set aside
     script,  // notices go to standard error; a damaged state.log stops a saving run
@@ -21,7 +23,7 @@ struct SessionPlan {
 };
 
 struct SessionStart {
-    int status = 0;                    // not 0: no session; exit with it, the reason said already
+    Ending status;                     // given: no session; exit with it, the reason said already
     bool state_unread = false;         // a state.log is there that could not be read
     bool first_start = false;          // no state.log yet, and one can be saved: not used here before
     std::vector<std::string> notices;  // for the face's bottom row; a script's are said already
@@ -29,13 +31,13 @@ struct SessionStart {
 
 // Once, after a platform is installed.  A session that writes takes the
 // working directory's lock and that of every directory its files lead to
-// first; another calculator holding one ends it with status 1 (the face)
-// or 4 (a script).  A script that is to save refuses with status 1, and
-// changes nothing, when the state cannot be saved.
+// first; another calculator holding one ends it with status failed (the
+// face) or busy (a script).  A script that is to save refuses with status
+// failed, and changes nothing, when the state cannot be saved.
 SessionStart start_session(const SessionPlan& plan);
 
 struct SessionEnd {
-    int status = 0;                     // 1: not saved, someone else's change kept, or a script's log failed
+    ExitStatus status = ExitStatus::done;  // failed: not saved, someone else's change kept, or a script's log failed
     std::vector<std::string> messages;  // for standard error, once the terminal is the user's again
 };
 
@@ -49,4 +51,4 @@ void say_all(const std::vector<std::string>& texts);
 
 // Says that standard output refused a write (error, an errno value); the
 // exit status for it, the same for a script and the line mode.
-int say_output_failed(int error);
+ExitStatus say_output_failed(int error);

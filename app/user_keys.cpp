@@ -41,11 +41,15 @@ const char* environment(const char* name)
     return value != nullptr && value[0] != '\0' ? value : nullptr;
 }
 
-KeyMapFile read_user_key_map()
+// False for a refused map, with *fault.
+bool read_user_key_map(KeyMapFile* file, Fault* fault)
 {
     std::string path = key_map_path();
-    if (path.empty()) return KeyMapFile{};
-    return read_key_map_file(path, key_is_taken);
+    if (path.empty()) {
+        *file = KeyMapFile{};
+        return true;
+    }
+    return read_key_map_file(path, key_is_taken, file, fault);
 }
 
 }  // namespace
@@ -60,16 +64,17 @@ std::string key_map_path()
 
 bool key_is_taken(char32_t key) { return find_shortcut(char_key(key)) != nullptr; }
 
-std::string load_user_keys()
+bool load_user_keys(Fault* refused)
 {
     use_key_map(KeyMap{});
-    KeyMapFile file = read_user_key_map();
-    if (file.fault) {
-        const char* file_name = file.fault->at ? "keys" : "keys file";
-        return utf8_to_cp437_shown(fault_text(*file.fault, file_name) + "; using the built-in keys");
+    KeyMapFile file;
+    if (Fault fault; !read_user_key_map(&file, &fault)) {
+        const char* file_name = fault.at ? "keys" : "keys file";
+        *refused = Fault{fault.at, utf8_to_cp437_shown(fault_text(fault, file_name) + "; using the built-in keys")};
+        return false;
     }
     use_key_map(file.map);
-    return "";
+    return true;
 }
 
 void use_key_map(const KeyMap& map)
@@ -86,18 +91,18 @@ const Shortcut* find_user_key(Key key)
     return nullptr;
 }
 
-int print_key_map()
+ExitStatus print_key_map()
 {
-    KeyMapFile file = read_user_key_map();
-    if (file.fault) {
-        std::string message = "mero: " + fault_text(*file.fault, quoted_name(key_map_path())) + "\n";
+    KeyMapFile file;
+    if (Fault fault; !read_user_key_map(&file, &fault)) {
+        std::string message = "mero: " + fault_text(fault, quoted_name(key_map_path())) + "\n";
         std::fputs(message.c_str(), stderr);
-        return 1;
+        return ExitStatus::failed;
     }
     std::string text = key_map_text(file.map);
     if (int error = write_fully(STDOUT_FILENO, text.data(), text.size()).error) {
         std::fprintf(stderr, "mero: cannot write to standard output: %s\n", std::strerror(error));
-        return 1;
+        return ExitStatus::failed;
     }
-    return 0;
+    return ExitStatus::done;
 }

@@ -4,7 +4,9 @@
 #pragma once
 #include <string>
 
+#include "app/exit_status.h"
 #include "app/shortcuts.h"
+#include "files/fault.h"
 #include "files/key_map.h"
 #include "platform/platform.h"
 
@@ -16,9 +18,9 @@ std::string key_map_path();
 bool key_is_taken(char32_t key);
 
 // Reads the file and uses its map.  A refused map leaves the built-in keys
-// alone; the notice that says so is returned ("" for none), in the code
-// page of the screen.
-std::string load_user_keys();
+// alone: false, and *refused is the notice that says so, in the code page
+// of the screen.
+bool load_user_keys(Fault* refused);
 
 // Uses the map's keys from now on, in place of any before.
 void use_key_map(const KeyMap& map);
@@ -27,5 +29,5 @@ void use_key_map(const KeyMap& map);
 const Shortcut* find_user_key(Key key);
 
 // --key-map: the map's lines on standard output; a refused map's reason on
-// standard error and status 1.
-int print_key_map();
+// standard error and status failed.
+ExitStatus print_key_map();

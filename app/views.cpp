@@ -200,7 +200,7 @@ void show_outcome(const PressOutcome& outcome)
         settle_strip();
         tape_note_press(press.button, press.second);
     }
-    show_notice(take_data_log_notice());  // empty unless logging just stopped
+    if (Fault stop; data_log_stopped(&stop)) show_notice(stop.message);
 }
 
 void show_live_calculator()

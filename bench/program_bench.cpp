@@ -57,7 +57,8 @@ void start_counting_run()
     draw_face();
     load_counting_loop();
     if (!log_opened) {
-        open_data_log("Tue Dec 15 03:56:51 2026\n");  // stderr from here on is data.log
+        Fault log_fault;
+        open_data_log("Tue Dec 15 03:56:51 2026\n", DEFAULT_LOG_LIMIT, &log_fault);  // stderr from here on is data.log
         log_opened = true;
     } else {
         // Each run starts a fresh file, so repetitions do not pile up gigabytes.

@@ -53,24 +53,18 @@ void keep_owner(int fd, const NamedFile& target)
     }
 }
 
-// Fills the temporary file and puts it on disk; on failure tells which
-// step failed and why.
-bool fill_temp_file(int fd, const NamedFile& target, const char* data, size_t size, const char** what, int* error)
+// Fills the temporary file at temp and puts it on disk; on failure *fault
+// tells which step failed and why.
+bool fill_temp_file(int fd, const std::string& temp, const NamedFile& target, const char* data, size_t size,
+                    Fault* fault)
 {
-    *what = "cannot set permissions of";
-    if (file_system.fchmod(fd, permissions_for(target)) != 0) {
-        *error = errno;
-        return false;
-    }
+    if (file_system.fchmod(fd, permissions_for(target)) != 0)
+        return fail(fault, "cannot set permissions of", temp, errno);
     keep_owner(fd, target);
-    *what = "cannot write";
-    *error = write_fully_at(fd, data, size, 0).error;
-    if (*error != 0) return false;
+    if (int error = write_fully_at(fd, data, size, 0).error) return fail(fault, "cannot write", temp, error);
     // A reserved file is longer than the text; the rest goes.
-    if (file_system.ftruncate(fd, static_cast<off_t>(size)) != 0 || file_system.fsync(fd) != 0) {
-        *error = errno;
-        return false;
-    }
+    if (file_system.ftruncate(fd, static_cast<off_t>(size)) != 0 || file_system.fsync(fd) != 0)
+        return fail(fault, "cannot write", temp, errno);
     return true;
 }
 
@@ -111,11 +105,15 @@ bool is_leftover_name(const char* name, const std::string& prefix)
 
 }  // namespace
 
-int reserve_replacement(const NamedFile& target, size_t size, Replacement* out)
+bool reserve_replacement(const NamedFile& target, const char* shown, size_t size, Replacement* out, Fault* fault)
 {
     int error = 0;
-    if (!make_temp(target, out, &error)) return error;
-    return file_system.fallocate(out->fd, 0, static_cast<off_t>(size));
+    if (!make_temp(target, out, &error))
+        return fail(fault, std::string(shown) + " cannot be written here: " + std::strerror(error));
+    error = file_system.fallocate(out->fd, 0, static_cast<off_t>(size));
+    if (error != 0)
+        return fail(fault, std::string("no space can be reserved for ") + shown + ": " + std::strerror(error));
+    return true;
 }
 
 void drop_replacement(Replacement* r)
@@ -130,7 +128,6 @@ bool replace_file_atomically(const NamedFile& target, const char* data, size_t s
                              Fault* fault)
 {
     if (fault) *fault = Fault{};
-    if (!target.usable) return fail(fault, quoted_name(target.path) + " " + target.why);
 
     // Written beside the target and renamed over it: the old file stays
     // whole until the new one is complete on disk.
@@ -143,16 +140,11 @@ bool replace_file_atomically(const NamedFile& target, const char* data, size_t s
     if (r.fd < 0 && !make_temp(target, &r, &error))
         return fail(fault, "cannot create a file in", directory_of(target.path), error);
 
-    const char* what = "";
-    bool ok = fill_temp_file(r.fd, target, data, size, &what, &error);
-    if (file_system.close(r.fd) != 0 && ok) {
-        ok = false;
-        what = "cannot write";
-        error = errno;
-    }
+    bool ok = fill_temp_file(r.fd, r.temp, target, data, size, fault);
+    if (file_system.close(r.fd) != 0 && ok) ok = fail(fault, "cannot write", r.temp, errno);
     if (!ok) {
         remove_temp(r.temp);
-        return fail(fault, what, r.temp, error);
+        return false;
     }
     if (file_system.rename(r.temp.c_str(), target.path.c_str()) != 0) {
         error = errno;

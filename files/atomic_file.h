@@ -16,10 +16,10 @@ struct Replacement {
 };
 
 // Creates the temporary file for target now and reserves size bytes in
-// it.  Returns 0, or the error number when the space could not be
-// reserved; the temporary file may still have been made (fd >= 0) and is
-// then used without the reservation.
-int reserve_replacement(const NamedFile& target, size_t size, Replacement* out);
+// it.  False when the space could not be reserved, and *fault says why,
+// naming the file shown; the temporary file may still have been made
+// (fd >= 0) and is then used without the reservation.
+bool reserve_replacement(const NamedFile& target, const char* shown, size_t size, Replacement* out, Fault* fault);
 // Removes the temporary file of a reservation that will not be used.
 void drop_replacement(Replacement* r);
 

@@ -13,9 +13,10 @@ namespace {
 
 std::string entered_name;  // as --dir or MERO_DIR named it
 
-DirectoryOutcome refusal(const std::string& path, const std::string& why)
+bool refusal(const std::string& path, const std::string& why, Fault* fault)
 {
-    return {DirectoryEntry::refused, "cannot use " + quoted_name(path) + " as the directory: " + why};
+    *fault = Fault{0, "cannot use " + quoted_name(path) + " as the directory: " + why};
+    return false;
 }
 
 // Each missing directory on the way, the last included; 0 or an errno.
@@ -30,37 +31,41 @@ int make_directories(const std::string& path)
 
 // The directory open on fd, whatever its name leads to by now: what is
 // checked is what is entered.
-DirectoryOutcome enter_opened(int fd, const std::string& path, bool creating)
+bool enter_opened(int fd, const std::string& path, bool creating, Fault* fault)
 {
     struct stat st;
-    if (file_system.fstat(fd, &st) != 0) return refusal(path, std::strerror(errno));
-    if (!S_ISDIR(st.st_mode)) return refusal(path, "not a directory");
+    if (file_system.fstat(fd, &st) != 0) return refusal(path, std::strerror(errno), fault);
+    if (!S_ISDIR(st.st_mode)) return refusal(path, "not a directory", fault);
     // Another user's files would be left owned by the wrong user, or be
     // theirs to change under this calculator.
-    if (st.st_uid != file_system.geteuid()) return refusal(path, "another user's directory");
-    if (creating && file_system.can_write_directory(fd) != 0) return refusal(path, std::strerror(errno));
-    if (file_system.fchdir(fd) != 0) return refusal(path, std::strerror(errno));
+    if (st.st_uid != file_system.geteuid()) return refusal(path, "another user's directory", fault);
+    if (creating && file_system.can_write_directory(fd) != 0) return refusal(path, std::strerror(errno), fault);
+    if (file_system.fchdir(fd) != 0) return refusal(path, std::strerror(errno), fault);
     entered_name = path;
-    return {DirectoryEntry::entered, ""};
+    return true;
 }
 
 }  // namespace
 
-DirectoryOutcome enter_calculator_directory(const std::string& path, bool creating)
+bool enter_calculator_directory(const std::string& path, bool creating, DirectoryEntry* entry, Fault* fault)
 {
+    *entry = DirectoryEntry::entered;
     // O_PATH: a directory that may be searched but not listed is entered too.
     const int flags = O_PATH | O_CLOEXEC;
     int fd = file_system.open(path.c_str(), flags, 0);
     if (fd < 0) {
-        if (errno != ENOENT) return refusal(path, std::strerror(errno));
-        if (!creating) return {DirectoryEntry::missing, ""};
-        if (int error = make_directories(path)) return refusal(path, std::strerror(error));
+        if (errno != ENOENT) return refusal(path, std::strerror(errno), fault);
+        if (!creating) {
+            *entry = DirectoryEntry::missing;
+            return true;
+        }
+        if (int error = make_directories(path)) return refusal(path, std::strerror(error), fault);
         fd = file_system.open(path.c_str(), flags, 0);
-        if (fd < 0) return refusal(path, std::strerror(errno));
+        if (fd < 0) return refusal(path, std::strerror(errno), fault);
     }
-    DirectoryOutcome outcome = enter_opened(fd, path, creating);
+    bool entered = enter_opened(fd, path, creating, fault);
     file_system.close(fd);
-    return outcome;
+    return entered;
 }
 
 const std::string& calculator_directory_name() { return entered_name; }

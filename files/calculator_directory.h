@@ -4,23 +4,20 @@
 #pragma once
 #include <string>
 
+#include "files/fault.h"
+
 enum class DirectoryEntry {
     entered,  // the calculator's files are now reached from here
     missing,  // not there, and a run that writes nothing does not make it
-    refused,  // not usable; the message says why
-};
-
-struct DirectoryOutcome {
-    DirectoryEntry entry;
-    std::string message;  // for refused
 };
 
 // With creating, a missing directory is made (mode 0700, parents too).
 // A file, a directory of another user or one the user cannot write to is
 // refused before anything is touched.  The checks are made on the
 // directory that is entered, opened once: a link swapped meanwhile cannot
-// lead the calculator into another one.
-DirectoryOutcome enter_calculator_directory(const std::string& path, bool creating);
+// lead the calculator into another one.  False for a refused one, and
+// *fault says why; else *entry says whether it was there.
+bool enter_calculator_directory(const std::string& path, bool creating, DirectoryEntry* entry, Fault* fault);
 
 // The directory entered, as it was named; empty while the calculator
 // keeps to the current one.

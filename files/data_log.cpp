@@ -32,7 +32,8 @@ struct Log {
     uint64_t size = 0;    // bytes of the current file, buffered ones included
     bool has_presses = false;
     char date[26] = "";
-    std::string notice;
+    bool stop_unsaid = false;  // logging stopped on a write error, and nobody was told yet
+    Fault stop;
 } log;
 
 // Lines wait here until the calculator waits or the buffer is full.
@@ -143,7 +144,8 @@ void release_stderr()
 
 void stop_logging(int error)
 {
-    log.notice = std::string(LOG_NAME) + ": " + std::strerror(error) + "; logging stopped";
+    log.stop = Fault{0, std::string(LOG_NAME) + ": " + std::strerror(error) + "; logging stopped"};
+    log.stop_unsaid = true;
     buffer.used = 0;
     // Nothing more can go to the file, and the screen must not get it either.
     int null_fd = file_system.open("/dev/null", O_WRONLY | O_CLOEXEC, 0);
@@ -170,7 +172,6 @@ void write_header()
 int create_log_file()
 {
     NamedFile fresh;
-    fresh.usable = true;
     fresh.path = log.path;
     return open_named_file(fresh, O_WRONLY, 0666);
 }
@@ -201,45 +202,54 @@ void start_next_file()
     write_header();
 }
 
-std::string problem(const char* what, int error)
+bool problem(Fault* fault, const std::string& why)
 {
-    return std::string(LOG_NAME) + " " + what + ": " + std::strerror(error) + "; no data log this session";
+    *fault = Fault{0, why + "; no data log this session"};
+    return false;
+}
+
+bool problem(Fault* fault, const char* what, int error)
+{
+    return problem(fault, std::string(LOG_NAME) + " " + what + ": " + std::strerror(error));
 }
 
 }  // namespace
 
-std::string open_data_log(const char* date_line, uint64_t limit)
+bool open_data_log(const char* date_line, uint64_t limit, Fault* fault)
 {
     log = Log{};
     buffer.used = 0;
-    if (limit == 0) return "";
+    if (limit == 0) return true;
     log.limit = limit;
     std::snprintf(log.date, sizeof log.date, "%s", date_line);
     for (char* p = log.date; *p; ++p)
         if (*p == '\n') *p = '\0';
 
-    NamedFile file = resolve_name(LOG_NAME);
-    if (!file.usable) return std::string(LOG_NAME) + " " + file.why + ": no data log this session";
+    NamedFile file;
+    if (Fault unusable; !resolve_name(LOG_NAME, NameUse::write, &file, &unusable)) {
+        *fault = Fault{0, std::string(LOG_NAME) + " " + unusable.message + ": no data log this session"};
+        return false;
+    }
     log.path = file.path;
     // The previous session's log is kept, never truncated: if it cannot
     // move aside, this session goes without.
     if (file.exists) {
         if (file_system.rename(file.path.c_str(), (file.path + ".1").c_str()) != 0)
-            return std::string("cannot rotate ") + LOG_NAME + ": " + std::strerror(errno) + "; no data log this session";
+            return problem(fault, std::string("cannot rotate ") + LOG_NAME + ": " + std::strerror(errno));
         file.exists = false;
     }
     int fd = open_named_file(file, O_WRONLY, 0666);
-    if (fd < 0) return problem("cannot be written", errno);
+    if (fd < 0) return problem(fault, "cannot be written", errno);
     log.saved_stderr = file_system.fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     if (int error = take_stderr(fd)) {
         drop_new_file();
         if (log.saved_stderr >= 0) file_system.close(log.saved_stderr);
         log.saved_stderr = -1;
-        return problem("cannot take over standard error", error);
+        return problem(fault, "cannot take over standard error", error);
     }
     write_header();
     write_out();
-    return log.fd < 0 ? take_data_log_notice() : "";
+    return log.fd >= 0 || !data_log_stopped(fault);
 }
 
 void log_button(ButtonId button, bool second)
@@ -267,11 +277,12 @@ void flush_data_log()
     if (log.fd >= 0 && buffer.used > 0) write_out();
 }
 
-std::string take_data_log_notice()
+bool data_log_stopped(Fault* fault)
 {
-    std::string notice;
-    notice.swap(log.notice);
-    return notice;
+    if (!log.stop_unsaid) return false;
+    log.stop_unsaid = false;
+    *fault = log.stop;
+    return true;
 }
 
 void close_data_log()

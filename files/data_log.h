@@ -12,14 +12,15 @@
 
 #include "engine/buttons.h"
 #include "engine/press_outcome.h"
+#include "files/fault.h"
 
 constexpr uint64_t DEFAULT_LOG_LIMIT = uint64_t{64} << 20;
 
 // date_line: the local date and time in the classic 24-character layout
 // and its newline, for the headers.  limit: the largest size of one file
-// in bytes; 0 turns the log off and leaves the files alone.  Returns what
-// the user should be told: empty when all is well.
-std::string open_data_log(const char* date_line, uint64_t limit = DEFAULT_LOG_LIMIT);
+// in bytes; 0 turns the log off and leaves the files alone.  False when
+// the session has no log, and *fault says so.
+bool open_data_log(const char* date_line, uint64_t limit, Fault* fault);
 // One line for a press of button (1..40; anything else writes nothing),
 // named by its second function when second is true, with the stack as
 // the press left it (the first: as it is now).
@@ -27,7 +28,8 @@ void log_button(ButtonId button, bool second);
 void log_press(const LoggedPress& press);
 // Hands what is buffered to the file.
 void flush_data_log();
-// Once, after logging stopped on a write error: what the user should be told.
-std::string take_data_log_notice();
+// Once, after logging stopped on a write error: true, and *fault is what
+// the user should be told.  Asked again, false.
+bool data_log_stopped(Fault* fault);
 // Writes "END LOG FILE" and closes the log.
 void close_data_log();

@@ -52,15 +52,17 @@ DirectoryLock lock_directory(const std::string& path)
 
 DirectoryLock lock_directory_of(const char* name, std::string* directory)
 {
-    NamedFile file = resolve_name(name);
+    NamedFile file;
+    Fault fault;
+    bool usable = resolve_name(name, NameUse::write, &file, &fault);
     *directory = directory_of(file.path);
-    if (!file.usable) return DirectoryLock::unavailable;
+    if (!usable) return DirectoryLock::unavailable;
     return lock_directory(*directory);
 }
 
-std::string lock_refusal(DirectoryLock lock, const std::string& where)
+bool lock_suffices(DirectoryLock lock, const std::string& where, Fault* fault)
 {
-    if (lock == DirectoryLock::busy) return "another MERO is running in " + where;
-    if (lock == DirectoryLock::unlistable) return "cannot lock " + where + ": it cannot be listed";
-    return "";
+    if (lock == DirectoryLock::busy) *fault = Fault{0, "another MERO is running in " + where};
+    if (lock == DirectoryLock::unlistable) *fault = Fault{0, "cannot lock " + where + ": it cannot be listed"};
+    return lock != DirectoryLock::busy && lock != DirectoryLock::unlistable;
 }

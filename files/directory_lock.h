@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "files/fault.h"
+
 enum class DirectoryLock {
     taken,
     busy,        // another calculator holds it
@@ -22,6 +24,7 @@ inline DirectoryLock lock_working_directory() { return lock_directory("."); }
 // a directory that cannot be opened.
 DirectoryLock lock_directory_of(const char* name, std::string* directory);
 
-// Why a lock that was not taken stops a session that writes there, "" when
-// it does not; where names the directory as the message says it.
-std::string lock_refusal(DirectoryLock lock, const std::string& where);
+// Whether a session that writes there may go on with lock; false when it
+// stops, and *fault says why, where naming the directory as the message
+// says it.
+bool lock_suffices(DirectoryLock lock, const std::string& where, Fault* fault);

@@ -1,6 +1,7 @@
 #include "files/key_map.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/buttons.h"
@@ -30,25 +31,25 @@ std::string code_point_name(char32_t cp)
     return text;
 }
 
-// The key a KEY field names, or why it names none.
-std::optional<char32_t> key_of(std::string_view field, std::string* why)
+// The key a KEY field names, or why it names none (*fault's message).
+std::optional<char32_t> key_of(std::string_view field, Fault* fault)
 {
     char32_t cp = 0;
     size_t length = decode_utf8(field, 0, &cp);
     if (length == 0) {
-        *why = quoted(field) + " is not UTF-8";
+        fault->message = quoted(field) + " is not UTF-8";
         return std::nullopt;
     }
     if (length != field.size()) {
-        *why = quoted(field) + " is not one character";
+        fault->message = quoted(field) + " is not one character";
         return std::nullopt;
     }
     if (is_format_character(cp)) {
-        *why = code_point_name(cp) + " is an invisible format character, not a key";
+        fault->message = code_point_name(cp) + " is an invisible format character, not a key";
         return std::nullopt;
     }
     if (!is_typed_sign(cp)) {
-        *why = code_point_name(cp) + " is a control or a blank, not a key";
+        fault->message = code_point_name(cp) + " is a control or a blank, not a key";
         return std::nullopt;
     }
     return cp;
@@ -68,8 +69,9 @@ int line_of(const Reading& r, char32_t key)
     return 0;
 }
 
-// One KEY NAME line added to the map; false with *why when it cannot be.
-bool add_binding(std::string_view text, int number, Reading* r, std::string* why)
+// One KEY NAME line added to the map; false with *fault's message when it
+// cannot be.
+bool add_binding(std::string_view text, int number, Reading* r, Fault* fault)
 {
     size_t blank = 0;
     while (blank < text.size() && !is_blank(text[blank])) ++blank;
@@ -78,22 +80,22 @@ bool add_binding(std::string_view text, int number, Reading* r, std::string* why
     size_t inner_blank = 0;
     while (inner_blank < name.size() && !is_blank(name[inner_blank])) ++inner_blank;
     if (name.empty() || inner_blank != name.size()) {
-        *why = "a key, a blank and a name expected";
+        fault->message = "a key, a blank and a name expected";
         return false;
     }
-    std::optional<char32_t> key = key_of(key_field, why);
+    std::optional<char32_t> key = key_of(key_field, fault);
     if (!key) return false;
     std::optional<KeyWord> word = find_key_word(name);
     if (!word) {
-        *why = "unknown name " + quoted(name);
+        fault->message = "unknown name " + quoted(name);
         return false;
     }
     if (r->taken(*key)) {
-        *why = quoted(key_field) + " is already a key";
+        fault->message = quoted(key_field) + " is already a key";
         return false;
     }
     if (int earlier = line_of(*r, *key)) {
-        *why = quoted(key_field) + " is already mapped on line " + std::to_string(earlier);
+        fault->message = quoted(key_field) + " is already mapped on line " + std::to_string(earlier);
         return false;
     }
     r->out->bindings.push_back(KeyBinding{*key, *word});
@@ -103,7 +105,7 @@ bool add_binding(std::string_view text, int number, Reading* r, std::string* why
 
 }  // namespace
 
-std::optional<Fault> parse_key_map(std::string_view text, KeyTaken taken, KeyMap* out)
+bool parse_key_map(std::string_view text, KeyTaken taken, KeyMap* out, Fault* fault)
 {
     *out = KeyMap{};
     // Some editors begin a UTF-8 file with a byte-order mark.
@@ -118,13 +120,13 @@ std::optional<Fault> parse_key_map(std::string_view text, KeyTaken taken, KeyMap
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = without_blanks(line);
         if (line.empty() || line.front() == '#') continue;
-        std::string why;
-        if (!add_binding(line, number, &reading, &why)) {
+        if (!add_binding(line, number, &reading, fault)) {
             *out = KeyMap{};
-            return Fault{number, why};
+            fault->at = number;
+            return false;
         }
     }
-    return std::nullopt;
+    return true;
 }
 
 std::string key_map_text(const KeyMap& map)

@@ -3,7 +3,6 @@
 // program has keep their meaning; a map that would change one, or that
 // has any other fault, is refused whole.
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +25,8 @@ using KeyTaken = bool (*)(char32_t key);
 // The map a text states, or the first fault with its line: a line that is
 // no KEY NAME, a KEY that is not one typed character, an unknown NAME, a
 // key the program has, a key given twice.
-std::optional<Fault> parse_key_map(std::string_view text, KeyTaken taken, KeyMap* out);
+// False, with *fault, for a refused map, which leaves *out empty.
+bool parse_key_map(std::string_view text, KeyTaken taken, KeyMap* out, Fault* fault);
 
 // The lines of a map as parse_key_map reads them, each function by its
 // ASCII name ("x<>y", "sqrt"), which every keyboard can type.

@@ -10,12 +10,10 @@
 
 namespace {
 
-KeyMapFile refused(const std::string& why)
+bool refused(const std::string& why, Fault* fault)
 {
-    KeyMapFile file;
-    file.found = true;
-    file.fault = Fault{0, why};
-    return file;
+    *fault = Fault{0, why};
+    return false;
 }
 
 // A settings directory this user may not search (sudo keeping another
@@ -29,22 +27,22 @@ bool out_of_reach(const std::string& path)
 
 }  // namespace
 
-KeyMapFile read_key_map_file(const std::string& path, KeyTaken taken)
+bool read_key_map_file(const std::string& path, KeyTaken taken, KeyMapFile* out, Fault* fault)
 {
-    if (out_of_reach(path)) return KeyMapFile{};
-    NamedFile named = resolve_name(path.c_str(), NameUse::read);
-    if (!named.usable) return refused(named.why);
-    if (!named.exists) return KeyMapFile{};
+    *out = KeyMapFile{};
+    if (out_of_reach(path)) return true;
+    NamedFile named;
+    out->found = true;
+    if (!resolve_name(path.c_str(), NameUse::read, &named, fault)) return false;
+    out->found = named.exists;
+    if (!named.exists) return true;
     int fd = open_named_file(named, O_RDONLY);
-    if (fd < 0) return refused(std::string("cannot be read: ") + std::strerror(errno));
+    if (fd < 0) return refused(std::string("cannot be read: ") + std::strerror(errno), fault);
     std::string text;
     int error = read_to_end(fd, KEY_MAP_MAX_BYTES, &text);
     file_system.close(fd);
-    if (error != 0) return refused(std::string("cannot be read: ") + std::strerror(error));
+    if (error != 0) return refused(std::string("cannot be read: ") + std::strerror(error), fault);
     if (text.size() > KEY_MAP_MAX_BYTES)
-        return refused("is larger than " + std::to_string(KEY_MAP_MAX_BYTES >> 10) + " KiB");
-    KeyMapFile file;
-    file.found = true;
-    file.fault = parse_key_map(text, taken, &file.map);
-    return file;
+        return refused("is larger than " + std::to_string(KEY_MAP_MAX_BYTES >> 10) + " KiB", fault);
+    return parse_key_map(text, taken, &out->map, fault);
 }

@@ -3,7 +3,6 @@
 // cannot hold the start up.
 #pragma once
 #include <cstddef>
-#include <optional>
 #include <string>
 
 #include "files/fault.h"
@@ -12,9 +11,9 @@
 constexpr size_t KEY_MAP_MAX_BYTES = size_t{64} << 10;
 
 struct KeyMapFile {
-    bool found = false;          // false: no file there, which is no map
-    std::optional<Fault> fault;  // a refused map: its line, or 0 for the file
+    bool found = false;  // false: no file there, which is no map
     KeyMap map;
 };
 
-KeyMapFile read_key_map_file(const std::string& path, KeyTaken taken);
+// False for a refused map, and *fault says why: its line, or 0 for the file.
+bool read_key_map_file(const std::string& path, KeyTaken taken, KeyMapFile* out, Fault* fault);

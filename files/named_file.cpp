@@ -53,11 +53,10 @@ bool root_may_write_through(const struct stat& link_st)
     return file_system.geteuid() != 0 || link_st.st_uid == 0;
 }
 
-NamedFile refuse(NamedFile f, const std::string& why)
+bool refuse(Fault* fault, const std::string& why)
 {
-    f.usable = false;
-    f.why = why;
-    return f;
+    *fault = Fault{0, why};
+    return false;
 }
 
 bool follow_link(std::string* path)
@@ -79,30 +78,32 @@ std::string directory_of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-NamedFile resolve_name(const char* name, NameUse use)
+bool resolve_name(const char* name, NameUse use, NamedFile* out, Fault* fault)
 {
-    NamedFile f;
+    NamedFile& f = *out;
+    f = NamedFile{};
     f.path = name;
     for (int hops = 0; hops < MAX_LINKS; ++hops) {
         struct stat st {};
         if (file_system.lstat(f.path.c_str(), &st) != 0) {
-            if (errno != ENOENT) return refuse(f, std::string("cannot be examined: ") + std::strerror(errno));
-            f.usable = true;
-            return f;
+            if (errno != ENOENT) return refuse(fault, std::string("cannot be examined: ") + std::strerror(errno));
+            return true;
         }
         if (!S_ISLNK(st.st_mode)) {
-            if (!S_ISREG(st.st_mode)) return refuse(f, kind_of(st.st_mode));
-            if (!trusted_in_its_directory(f.path, st)) return refuse(f, "is another user's file in a shared directory");
-            f.usable = f.exists = true;
+            if (!S_ISREG(st.st_mode)) return refuse(fault, kind_of(st.st_mode));
+            if (!trusted_in_its_directory(f.path, st))
+                return refuse(fault, "is another user's file in a shared directory");
+            f.exists = true;
             f.st = st;
-            return f;
+            return true;
         }
-        if (!trusted_in_its_directory(f.path, st)) return refuse(f, "is another user's link in a shared directory");
+        if (!trusted_in_its_directory(f.path, st)) return refuse(fault, "is another user's link in a shared directory");
         if (use == NameUse::write && !root_may_write_through(st))
-            return refuse(f, "is another user's link, not followed by root");
-        if (!follow_link(&f.path)) return refuse(f, std::string("is a link that cannot be read: ") + std::strerror(errno));
+            return refuse(fault, "is another user's link, not followed by root");
+        if (!follow_link(&f.path))
+            return refuse(fault, std::string("is a link that cannot be read: ") + std::strerror(errno));
     }
-    return refuse(f, "is a loop of links");
+    return refuse(fault, "is a loop of links");
 }
 
 bool directory_removed(const std::string& path)
@@ -117,10 +118,6 @@ bool directory_removed(const std::string& path)
 
 int open_named_file(const NamedFile& file, int flags, mode_t mode)
 {
-    if (!file.usable) {
-        errno = EINVAL;
-        return -1;
-    }
     int extra = O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
     if (!file.exists) extra |= O_CREAT | O_EXCL;
     int fd = file_system.open(file.path.c_str(), flags | extra, mode);

@@ -10,17 +10,21 @@
 #include <cstdint>
 #include <string>
 
+#include "files/fault.h"
+
 enum class NameUse : uint8_t { read, write };
 
 struct NamedFile {
-    bool usable = false;  // false: `why` tells what is wrong
     std::string path;     // the file itself: the name, or the end of its links
     bool exists = false;  // the file at `path` exists (then `st` is its lstat)
     struct stat st {};
-    std::string why;  // "is a FIFO", "is another user's link in a shared directory", ...
 };
 
-NamedFile resolve_name(const char* name, NameUse use = NameUse::write);
+// What name stands for, into *out.  False for a name the calculator may
+// not use, and *fault says why in words that follow the name ("is a FIFO",
+// "is another user's link in a shared directory", ...); out->path is then
+// as far as its links were followed.
+bool resolve_name(const char* name, NameUse use, NamedFile* out, Fault* fault);
 
 // Opens what resolve_name accepted, without blocking and without
 // following a link, and confirms that what was opened is a regular file

@@ -1,8 +1,10 @@
 #include "files/set_aside.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "files/file_system.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -11,14 +13,19 @@ constexpr int MAX_NUMBER = 999;
 
 }  // namespace
 
-std::string set_aside(const std::string& path, const std::string& suffix)
+bool set_aside(const std::string& path, const std::string& suffix, std::string* kept, Fault* fault)
 {
+    int error = EEXIST;
     for (int number = 0; number <= MAX_NUMBER; ++number) {
         std::string name = path + suffix;
         if (number > 0) name.append(".").append(std::to_string(number));
-        if (file_system.rename_new(path.c_str(), name.c_str()) == 0) return name;
-        if (errno != EEXIST) return "";
+        if (file_system.rename_new(path.c_str(), name.c_str()) == 0) {
+            *kept = name;
+            return true;
+        }
+        error = errno;
+        if (error != EEXIST) break;
     }
-    errno = EEXIST;
-    return "";
+    *fault = Fault{0, "cannot be kept as " + quoted_name(path) + suffix + " (" + std::strerror(error) + ")"};
+    return false;
 }

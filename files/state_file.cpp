@@ -157,15 +157,18 @@ std::string state_file_bytes(const char* date_line, std::string* notice)
     return with_crlf(state_text(date_line, notice));
 }
 
+StateLoad load_unusable(const Fault& fault)
+{
+    StateLoad out;
+    clear_program();
+    out.unread = true;
+    out.fault.message = std::string(STATE_FILE) + " " + fault.message;
+    return out;
+}
+
 StateLoad load_named(const NamedFile& file)
 {
     StateLoad out;
-    if (!file.usable) {
-        clear_program();
-        out.unread = true;
-        out.fault.message = std::string(STATE_FILE) + " " + file.why;
-        return out;
-    }
     std::string bytes;
     int error = file.exists ? read_named_file(file, MAX_FILE_BYTES, &bytes) : 0;
     // Part of a file that could not be read whole is no state to go on from.
@@ -179,15 +182,22 @@ StateLoad load_named(const NamedFile& file)
     }
     bool too_long = bytes.size() > MAX_FILE_BYTES;
     if (too_long) bytes.resize(MAX_FILE_BYTES);
-    StateTextResult read = read_state_text(bytes.data(), bytes.size());
+    Fault unclean;
+    bool clean = read_state_text(bytes.data(), bytes.size(), &unclean);
     // A restored X was finished long ago: a digit must not extend it.
     take_x_as_result();
     out.loaded = true;
     if (too_long)
         out.fault.message = std::string(STATE_FILE) + ": longer than 1 MiB";
-    else if (!read.clean)
-        out.fault.message = std::string(STATE_FILE) + ": " + read.why;
+    else if (!clean)
+        out.fault.message = std::string(STATE_FILE) + ": " + unclean.message;
     return out;
 }
 
-StateLoad load_state_file() { return load_named(resolve_name(STATE_FILE, NameUse::read)); }
+StateLoad load_state_file()
+{
+    NamedFile file;
+    Fault unusable;
+    if (!resolve_name(STATE_FILE, NameUse::read, &file, &unusable)) return load_unusable(unusable);
+    return load_named(file);
+}

@@ -34,7 +34,7 @@ enum class DamagedState : uint8_t {
 struct StateFileStart {
     bool found = true;  // state.log stood for something at start: a file, a link, or a name in the way
     bool can_save = true;
-    std::string cannot_save;           // why not, when can_save is false
+    Fault cannot_save;                 // why not, when can_save is false
     std::vector<std::string> notices;  // what the user should be told
 };
 

@@ -9,6 +9,8 @@ extern const char STATE_FILE[];
 
 // Loads what resolve_name found (see load_state_file).
 StateLoad load_named(const NamedFile& file);
+// What load_state_file gives for a name resolve_name refused with fault.
+StateLoad load_unusable(const Fault& fault);
 
 // The whole file for the current state, CR LF line ends.  What had to be
 // changed to fit the file (a line end in the title, written as a blank)

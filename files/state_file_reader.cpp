@@ -236,7 +236,7 @@ void read_closing_line(Reader& r)
 
 }  // namespace
 
-StateTextResult read_state_text(const char* text, size_t size)
+bool read_state_text(const char* text, size_t size, Fault* fault)
 {
     // Rows the file does not reach stay filler rows; the pointer keeps
     // its value until it is read.
@@ -270,5 +270,7 @@ StateTextResult read_state_text(const char* text, size_t size)
     // stand beyond the last row, as after GTO . nn.
     calc.cur_row = clamp_program_row(calc.cur_row);
     calc.last_row = clamp_program_row(calc.last_row);
-    return r.fault ? StateTextResult{false, r.fault} : StateTextResult{true, ""};
+    if (!r.fault) return true;
+    *fault = Fault{0, r.fault};
+    return false;
 }

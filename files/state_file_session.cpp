@@ -51,12 +51,12 @@ bool same_file(const Identity& a, const Identity& b)
 struct Session {
     bool started = false;
     bool can_save = true;
-    std::string cannot_save;  // why not, when can_save is false
+    Fault cannot_save;        // why not, when can_save is false
     Identity left;            // state.log as loaded, set aside or last saved
     Replacement reserved;
 } session;
 
-std::string name_problem(const NamedFile& file) { return std::string(STATE_FILE) + " " + file.why; }
+std::string name_problem(const Fault& fault) { return std::string(STATE_FILE) + " " + fault.message; }
 
 bool read_only(const NamedFile& file)
 {
@@ -64,25 +64,29 @@ bool read_only(const NamedFile& file)
     return file.exists && (file_system.can_write(file.path.c_str()) != 0 || (file.st.st_mode & 0222) == 0);
 }
 
-// "" while the file's directory is there; otherwise the reason to give.
-std::string removed_directory(const NamedFile& file)
+// False, and *fault says so, when the file's directory was removed.
+bool directory_there(const NamedFile& file, Fault* fault)
 {
     std::string directory = directory_of(file.path);
-    if (!directory_removed(directory)) return "";
+    if (!directory_removed(directory)) return true;
     if (directory == ".") {
         // Entered for --dir, the working directory is the one the user chose.
         const std::string& chosen = calculator_directory_name();
-        if (chosen.empty()) return "the working directory was removed";
+        if (chosen.empty()) {
+            *fault = Fault{0, "the working directory was removed"};
+            return false;
+        }
         directory = chosen;
     }
-    return "the directory " + quoted_name(directory) + " was removed";
+    *fault = Fault{0, "the directory " + quoted_name(directory) + " was removed"};
+    return false;
 }
 
 // why: for the end of the session; notice: for its start ("" for none).
 StateFileStart cannot_save(StateFileStart out, const std::string& why, const std::string& notice)
 {
     session.can_save = out.can_save = false;
-    session.cannot_save = out.cannot_save = why;
+    session.cannot_save = out.cannot_save = Fault{0, why};
     if (!notice.empty()) out.notices.push_back(notice);
     return out;
 }
@@ -95,12 +99,10 @@ StateFileStart cannot_save(StateFileStart out, const std::string& why)
 // A damaged file goes out of the way before the session may replace it.
 StateFileStart set_damaged_aside(StateFileStart out, NamedFile* file, const std::string& fault)
 {
-    std::string kept = set_aside(file->path, ".bad");
-    if (kept.empty()) {
+    std::string kept;
+    if (Fault not_kept; !set_aside(file->path, ".bad", &kept, &not_kept)) {
         // Two notices: one would not fit on the bottom row.
-        int error = errno;
-        std::string shown = quoted_name(file->path);
-        std::string why = shown + " cannot be kept as " + shown + ".bad (" + std::strerror(error) + ")";
+        std::string why = quoted_name(file->path) + " " + not_kept.message;
         out.notices.push_back(fault);
         return cannot_save(out, fault + "; " + why, why + ": state not saved");
     }
@@ -110,18 +112,16 @@ StateFileStart set_damaged_aside(StateFileStart out, NamedFile* file, const std:
 }
 
 // Someone else's state.log since the start is kept beside the new one.
-bool keep_their_change(const NamedFile& file, std::string* kept, std::string* why)
+bool keep_their_change(const NamedFile& file, std::string* kept, Fault* fault)
 {
     if (same_file(identity_of(file.exists, file.st), session.left)) return true;
     if (!file.exists) {
         *kept = std::string(STATE_FILE) + " was removed while mero ran; it is saved anew";
         return true;
     }
-    std::string name = set_aside(file.path, ".conflict");
-    if (name.empty()) {
-        int error = errno;
-        *why = std::string(STATE_FILE) + " was changed while mero ran and cannot be kept as " + quoted_name(file.path) +
-               ".conflict (" + std::strerror(error) + ")";
+    std::string name;
+    if (Fault not_kept; !set_aside(file.path, ".conflict", &name, &not_kept)) {
+        *fault = Fault{0, std::string(STATE_FILE) + " was changed while mero ran and " + not_kept.message};
         return false;
     }
     *kept = std::string(STATE_FILE) + " was changed while mero ran; that file is kept as " + quoted_name(name);
@@ -143,15 +143,19 @@ StateFileStart start_state_file(DamagedState damaged)
     session = Session{};
     session.started = true;
 
-    NamedFile file = resolve_name(STATE_FILE);
+    NamedFile file;
+    Fault unusable;
+    bool usable = resolve_name(STATE_FILE, NameUse::write, &file, &unusable);
     // A link whose file is yet to come was put there by someone who knows the calculator.
-    out.found = !file.usable || file.exists || file.path != STATE_FILE;
-    StateLoad load = damaged == DamagedState::not_read ? StateLoad{} : load_named(file);
-    if (!file.usable) return cannot_save(out, name_problem(file));
+    out.found = !usable || file.exists || file.path != STATE_FILE;
+    StateLoad load = damaged == DamagedState::not_read ? StateLoad{}
+                     : usable                          ? load_named(file)
+                                                       : load_unusable(unusable);
+    if (!usable) return cannot_save(out, name_problem(unusable));
     std::string fault = load.fault.message;
     // Asked to change nothing: not even the leftovers go.
     if (!fault.empty() && damaged == DamagedState::refuse) return cannot_save(out, fault + "; it is left as it is", "");
-    if (std::string gone = removed_directory(file); !gone.empty()) return cannot_save(out, gone);
+    if (Fault gone; !directory_there(file, &gone)) return cannot_save(out, gone.message);
     if (read_only(file)) {
         if (!fault.empty()) out.notices.push_back(fault);
         return cannot_save(out, std::string(STATE_FILE) + " is read-only");
@@ -164,11 +168,8 @@ StateFileStart start_state_file(DamagedState damaged)
     // What another calculator keeps beside a file both reach through links
     // is not a leftover: only the holder of that directory's lock may clean it.
     if (lock_directory(directory_of(file.path)) == DirectoryLock::taken) remove_leftover_temps(file);
-    int error = reserve_replacement(file, RESERVED_BYTES, &session.reserved);
-    if (error != 0 && session.reserved.fd < 0)
-        out.notices.push_back(std::string(STATE_FILE) + " cannot be written here: " + std::strerror(error));
-    else if (error != 0)
-        out.notices.push_back(std::string("no space can be reserved for ") + STATE_FILE + ": " + std::strerror(error));
+    if (Fault unreserved; !reserve_replacement(file, STATE_FILE, RESERVED_BYTES, &session.reserved, &unreserved))
+        out.notices.push_back(unreserved.message);
     return out;
 }
 
@@ -183,23 +184,24 @@ bool save_state_file(const char* date_line, Fault* fault, std::string* kept, std
     if (fault) *fault = Fault{};
     if (kept) kept->clear();
     if (changed) changed->clear();
-    auto refuse = [&](const std::string& why) {
-        if (fault) *fault = Fault{0, why};
+    auto refuse = [&](const Fault& why) {
+        if (fault) *fault = why;
         drop_replacement(&session.reserved);
         return false;
     };
     if (!session.can_save) return refuse(session.cannot_save);
-    NamedFile file = resolve_name(STATE_FILE);
-    if (!file.usable) return refuse(name_problem(file));
-    if (std::string gone = removed_directory(file); !gone.empty()) return refuse(gone);
-    if (read_only(file)) return refuse(std::string(STATE_FILE) + " is read-only");
+    NamedFile file;
+    if (Fault unusable; !resolve_name(STATE_FILE, NameUse::write, &file, &unusable))
+        return refuse(Fault{0, name_problem(unusable)});
+    if (Fault gone; !directory_there(file, &gone)) return refuse(gone);
+    if (read_only(file)) return refuse(Fault{0, std::string(STATE_FILE) + " is read-only"});
     std::string directory = directory_of(file.path);
     if (session.started) {
         // The name may lead elsewhere by now; that directory must be ours too.
         std::string where = quoted_name(directory) + ", where " + STATE_FILE + " leads";
-        if (std::string why = lock_refusal(lock_directory(directory), where); !why.empty()) return refuse(why);
-        std::string ignored, why;
-        if (!keep_their_change(file, kept ? kept : &ignored, &why)) return refuse(why);
+        if (Fault why; !lock_suffices(lock_directory(directory), where, &why)) return refuse(why);
+        std::string ignored;
+        if (Fault why; !keep_their_change(file, kept ? kept : &ignored, &why)) return refuse(why);
     }
     // The reservation was made beside the file the name stood for at start.
     if (session.reserved.fd >= 0 && directory_of(session.reserved.temp) != directory)

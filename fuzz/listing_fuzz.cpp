@@ -52,8 +52,9 @@ std::string without_leading_blanks(const std::string& title)
 std::string title_read_back(const std::string& text)
 {
     reset_all_state();
-    StateTextResult read = read_state_text(text.data(), text.size());
-    require(read.clean, "state.log written from a listing does not read clean");
+    Fault unclean;
+    require(read_state_text(text.data(), text.size(), &unclean),
+            "state.log written from a listing does not read clean");
     return calc.program_title;
 }
 

@@ -163,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Loaded from_file = loaded();
 
     reset_all_state();
-    read_state_text(reinterpret_cast<const char*>(file.data), std::min(file.size, MAX_FILE_BYTES));
+    Fault unclean;
+    read_state_text(reinterpret_cast<const char*>(file.data), std::min(file.size, MAX_FILE_BYTES), &unclean);
     require(same(loaded(), from_file), "load_state_file differs from reading the file's first MiB");
 
     BoundedRun run = run_bounded(BUTTON_RUN_STOP, SHIFT_CLEAR, RUN_STEPS);

@@ -40,7 +40,9 @@ struct Paste {
 struct Platform {
     // Takes over the screen (cursor hidden) / gives it back as it was found,
     // for good, waiting at most a second on a terminal nobody reads.
-    void (*open_screen)();
+    // Opening is false, with nothing shown, when the terminal cannot be
+    // driven after all; the caller says so and ends.
+    bool (*open_screen)();
     void (*close_screen)();
     // Shows the drawing surface on the device.  Cheap when nothing changed.
     void (*present)();

@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/clipboard.h"
@@ -319,7 +318,8 @@ void install_screen_handlers()
     set_tstp_handler(on_suspend_signal, nullptr);
 }
 
-void start_curses()
+// False when curses has no way to drive the terminal TERM names.
+bool start_curses()
 {
     use_user_character_set();
     curses_out = open_terminal_output();
@@ -327,22 +327,18 @@ void start_curses()
     // from curses' own look at the terminal or the environment.
     use_env(FALSE);
     screen = newterm(nullptr, curses_out, stdin);
-    if (screen == nullptr) {
-        // Standard error already goes to the data log; the user reads stdout.
-        const char* term = std::getenv("TERM");
-        std::printf("mero: cannot use this terminal (TERM=%s)\n", term ? term : "");
-        std::exit(1);
-    }
+    if (screen == nullptr) return false;
     plan_colours(resting_text, resting_background, colours_allowed);
     plan_glyphs();
     prepare_crash_restore();
+    return true;
 }
 
-void open_screen()
+bool open_screen()
 {
-    if (screen_open) return;
+    if (screen_open) return true;
     install_screen_handlers();
-    if (screen == nullptr) start_curses();
+    if (screen == nullptr && !start_curses()) return false;
     hold_terminal_output();
     arm_crash_restore(true);
     raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys, not signals
@@ -356,6 +352,7 @@ void open_screen()
     ask_keyboard_protocol();
     // The size may have changed since curses read it.
     follow_terminal_size();
+    return true;
 }
 
 // Curses ends with its output cut off, so that it cannot wait on a

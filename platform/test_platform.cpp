@@ -51,7 +51,7 @@ void drop_leading_clicks()
     while (!events.empty() && !events.front().is_key) events.pop_front();
 }
 
-void open_screen() {}
+bool open_screen() { return true; }
 void close_screen() {}
 void present() { ++presents; }
 

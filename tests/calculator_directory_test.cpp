@@ -35,15 +35,31 @@ uid_t someone_else() { return ::geteuid() + 1; }
 int mkdir_denied(const char*, mode_t) { errno = EACCES; return -1; }
 int write_denied(int) { errno = EACCES; return -1; }
 
+// One call's answer, whole: refused, or where it stands.
+struct Entering {
+    bool refused;
+    DirectoryEntry entry;
+    Fault fault;
+};
+
+Entering enter(const std::string& path, bool creating)
+{
+    Entering e{false, DirectoryEntry::entered, Fault{}};
+    e.refused = !enter_calculator_directory(path, creating, &e.entry, &e.fault);
+    return e;
+}
+
 TEST(CalculatorDirectory, MadeWithItsParentsOnlyWhenWritingAndEntered)
 {
     ScratchDir scratch;
-    DirectoryOutcome read_only = enter_calculator_directory("a/b/c", false);
+    Entering read_only = enter("a/b/c", false);
+    EXPECT_FALSE(read_only.refused);
     EXPECT_EQ(read_only.entry, DirectoryEntry::missing);
     EXPECT_FALSE(is_directory("a"));
 
-    DirectoryOutcome writing = enter_calculator_directory("a/b/c", true);
-    ASSERT_EQ(writing.entry, DirectoryEntry::entered) << writing.message;
+    Entering writing = enter("a/b/c", true);
+    ASSERT_FALSE(writing.refused) << writing.fault.message;
+    ASSERT_EQ(writing.entry, DirectoryEntry::entered);
     EXPECT_EQ(current_directory(), scratch.path() + "/a/b/c");
     struct stat st;
     ASSERT_EQ(::stat(".", &st), 0);
@@ -53,7 +69,9 @@ TEST(CalculatorDirectory, MadeWithItsParentsOnlyWhenWritingAndEntered)
 
     // Once there, a run that writes nothing enters it as well.
     ASSERT_EQ(chdir(scratch.path().c_str()), 0);
-    EXPECT_EQ(enter_calculator_directory("a/b/c/", false).entry, DirectoryEntry::entered);
+    Entering again = enter("a/b/c/", false);
+    EXPECT_FALSE(again.refused);
+    EXPECT_EQ(again.entry, DirectoryEntry::entered);
 }
 
 TEST(CalculatorDirectory, RefusedBeforeAnythingIsTouched)
@@ -76,10 +94,11 @@ TEST(CalculatorDirectory, RefusedBeforeAnythingIsTouched)
         write_file("file", "x");
         ASSERT_EQ(mkdir("mine", 0700), 0);
         c.fault();
-        DirectoryOutcome outcome = enter_calculator_directory(c.path, true);
-        EXPECT_EQ(outcome.entry, DirectoryEntry::refused) << c.what;
-        EXPECT_NE(outcome.message.find(c.reason), std::string::npos) << c.what << ": " << outcome.message;
-        EXPECT_NE(outcome.message.find(c.path), std::string::npos) << c.what << ": " << outcome.message;
+        Entering outcome = enter(c.path, true);
+        EXPECT_TRUE(outcome.refused) << c.what;
+        const std::string& message = outcome.fault.message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(c.path), std::string::npos) << c.what << ": " << message;
         EXPECT_EQ(current_directory(), scratch.path()) << c.what;
         EXPECT_FALSE(is_directory("new")) << c.what;
     }
@@ -145,10 +164,11 @@ TEST(CalculatorDirectory, TheDirectoryCheckedIsTheOneEntered)
         file_system.stat = stat_then_swap;
         file_system.lstat = lstat_then_swap;
         file_system.fstat = fstat_as_owner;
-        DirectoryOutcome outcome = enter_calculator_directory("link", creating);
+        Entering outcome = enter("link", creating);
         use_real_file_system();
         EXPECT_TRUE(swapped) << "the link was looked up";
-        ASSERT_EQ(outcome.entry, DirectoryEntry::entered) << outcome.message;
+        ASSERT_FALSE(outcome.refused) << outcome.fault.message;
+        ASSERT_EQ(outcome.entry, DirectoryEntry::entered);
         EXPECT_EQ(current_directory(), scratch.path() + "/mine") << "creating " << creating;
         ASSERT_EQ(chdir(scratch.path().c_str()), 0);
     }

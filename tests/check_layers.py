@@ -20,7 +20,9 @@ end, and only platform/ fills the platform table.  No header of the
 engine, the screen or the surface declares a callback for code above to
 fill in (a std::function, a virtual function, a function pointer): they
 answer with values and never call up.  The button catalogue's own table
-of engine actions is the one function-pointer table they hold.
+of engine actions is the one function-pointer table they hold.  Only
+app/main.cpp ends the process, by returning its status: nothing calls
+exit, _exit, _Exit or quick_exit.
 """
 
 import os
@@ -47,6 +49,8 @@ DRIVER = "app/program_run.cpp"
 CALLBACK = re.compile(r"\bstd\s*::\s*function\b|\bvirtual\b|\(\s*\*\s*\w*\s*\)\s*\(")
 CATALOGUE_ACTIONS = "engine/button_function.h"
 # Installs a table, defines one, or writes into the one installed.
+ENDING = re.compile(r"(?<![\w.>])(std\s*::\s*)?(exit|_exit|_Exit|quick_exit)\s*\(")
+MAIN = "app/main.cpp"
 PLATFORM_FILLING = re.compile(
     r"\bplatform\s*(->\s*\w+\s*)?=(?!=)|\bPlatform\s*(\w+\s*)?[={]|const_cast\s*<\s*Platform\b")
 
@@ -120,6 +124,8 @@ def problems(root):
                 found.append("%s fills the platform table; only platform/ may" % shown)
             if calls_up_allowed(shown) is False and CALLBACK.search(code):
                 found.append("%s declares a callback for code above; answer with a value instead" % shown)
+            if shown != MAIN and ENDING.search(code):
+                found.append("%s ends the process; hand %s a value to act on instead" % (shown, MAIN))
     return found
 
 
@@ -165,6 +171,11 @@ PLANTED_FILES = [
     ("platform/platform.h", "struct Platform { void (*present)(); };\n", False),
     ("app/policy.h", "struct PressPolicy { void (*answer)(const PressOutcome&); };\n", False),
     ("engine/acts.cpp", "bool (*act)() = act_enter;\n", False),
+    ("platform/gives_up.cpp", "void f() { std::printf(\"no\"); std::exit(1); }\n", True),
+    ("files/quits.cpp", "void f() { _exit(2); }\n", True),
+    ("app/leaves.cpp", "void f() { exit (0); }\n", True),
+    ("app/main.cpp", "int main() { std::exit(0); }\n", False),
+    ("app/names_exit.cpp", "// exit(1) is main's\nvoid f() { on_exit_key(); loop.exit(); s = \"exit(\"; }\n", False),
 ]
 
 
@@ -191,7 +202,7 @@ def self_test():
         print("layers self-test: " + line)
     if wrong:
         return 1
-    print("layers self-test: each planted include, run, press, platform table and callback gets its verdict")
+    print("layers self-test: each planted include, run, press, platform table, callback and exit gets its verdict")
     return 0
 
 

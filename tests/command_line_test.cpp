@@ -13,7 +13,7 @@
 namespace {
 
 struct Outcome {
-    int status;      // -1: go on and start the calculator
+    Ending status;   // nothing: go on and start the calculator
     uint64_t limit;  // the cap it would start with
     std::string said;
 };
@@ -27,8 +27,8 @@ Outcome log_limit_of(const std::string& typed)
     char* together[] = {program.data(), joined.data()};
     Options first, second;
     testing::internal::CaptureStderr();
-    int status = handle_command_line(3, separate, &first);
-    int joined_status = handle_command_line(2, together, &second);
+    Ending status = handle_command_line(3, separate, &first);
+    Ending joined_status = handle_command_line(2, together, &second);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(joined_status, status) << typed;
     EXPECT_EQ(second.log_limit, first.log_limit) << typed;
@@ -54,7 +54,7 @@ TEST(LogLimit, EverySuffixMultipliesByItsPowerOf1024)
     };
     for (const auto& c : cases) {
         Outcome o = log_limit_of(c.typed);
-        EXPECT_EQ(o.status, -1) << c.typed;
+        EXPECT_EQ(o.status, std::nullopt) << c.typed;
         EXPECT_EQ(o.limit, c.bytes) << c.typed;
         EXPECT_EQ(o.said, "") << c.typed;
     }
@@ -74,7 +74,7 @@ TEST(LogLimit, AnythingElseIsRefused)
     };
     for (const auto& c : cases) {
         Outcome o = log_limit_of(c.typed);
-        EXPECT_EQ(o.status, 2) << c.typed;
+        EXPECT_EQ(o.status, ExitStatus::refused) << c.typed;
         EXPECT_EQ(o.said.rfind("mero: " + c.why + " '" + c.typed + "'\n", 0), 0u) << o.said;
     }
 }
@@ -110,13 +110,13 @@ TEST(Timeout, APlainDecimalNumberOfSecondsUpToADay)
         char* argv[] = {program.data(), name.data(), value.data(), keys.data(), one.data()};
         Options o;
         testing::internal::CaptureStderr();
-        int status = handle_command_line(5, argv, &o);
+        Ending status = handle_command_line(5, argv, &o);
         std::string said = testing::internal::GetCapturedStderr();
         if (c.ms != 0) {
-            EXPECT_EQ(status, -1) << c.typed << said;
+            EXPECT_EQ(status, std::nullopt) << c.typed << said;
             EXPECT_EQ(o.script.timeout_ms, c.ms) << c.typed;
         } else {
-            EXPECT_EQ(status, 2) << c.typed;
+            EXPECT_EQ(status, ExitStatus::refused) << c.typed;
             std::string first = "mero: --timeout: " + std::string(c.why) + ", not '" + c.typed + "'\n";
             EXPECT_EQ(said.rfind(first, 0), 0u) << said;
         }
@@ -138,7 +138,7 @@ std::string described(const Options& o)
 }
 
 struct Parsed {
-    int status;
+    Ending status;
     Options options;
     std::string out, said;
 };
@@ -148,7 +148,7 @@ Parsed parsed(std::vector<std::string> args)
     args.insert(args.begin(), "mero");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    Parsed p{0, Options{}, "", ""};
+    Parsed p{std::nullopt, Options{}, "", ""};
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     p.status = handle_command_line(static_cast<int>(argv.size()), argv.data(), &p.options);
@@ -205,7 +205,7 @@ TEST(CommandLine, EachOptionSetsItsField)
     };
     for (const auto& c : cases) {
         Parsed p = parsed(c.args);
-        EXPECT_EQ(p.status, -1) << c.options;
+        EXPECT_EQ(p.status, std::nullopt) << c.options;
         EXPECT_EQ(described(p.options), c.options);
         EXPECT_EQ(p.said, "") << c.options;
     }
@@ -266,7 +266,7 @@ TEST(CommandLine, RefusalsNameTheArgumentAndShowTheUsage)
     };
     for (const auto& c : cases) {
         Parsed p = parsed(c.args);
-        EXPECT_EQ(p.status, 2) << c.first_line;
+        EXPECT_EQ(p.status, ExitStatus::refused) << c.first_line;
         EXPECT_EQ(p.out, "") << c.first_line;
         EXPECT_EQ(p.said, "mero: " + c.first_line + "\n" + usage_lines());
     }
@@ -284,7 +284,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput)
     };
     for (const auto& c : cases) {
         Parsed p = parsed({c.option});
-        EXPECT_EQ(p.status, 0) << c.option;
+        EXPECT_EQ(p.status, ExitStatus::done) << c.option;
         EXPECT_EQ(p.out, c.out) << c.option;
         EXPECT_EQ(p.said, "") << c.option;
     }

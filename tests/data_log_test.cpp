@@ -38,7 +38,8 @@ protected:
     {
         EXPECT_EXIT(
             {
-                open_data_log("Tue Dec 15 03:56:51 2026\n");
+                Fault log_fault;
+                open_data_log("Tue Dec 15 03:56:51 2026\n", DEFAULT_LOG_LIMIT, &log_fault);
                 press(keys);
                 close_data_log();
                 std::_Exit(0);

@@ -28,6 +28,20 @@ namespace {
 
 const char DATE[] = "Tue Dec 15 03:56:51 2026\n";
 
+// What opening the log tells the user: "" when it opened.
+std::string open_log(uint64_t limit = DEFAULT_LOG_LIMIT)
+{
+    Fault fault;
+    return open_data_log(DATE, limit, &fault) ? "" : fault.message;
+}
+
+// What the log's stop tells the user, once: "" when it has not stopped.
+std::string stop_notice()
+{
+    Fault stop;
+    return data_log_stopped(&stop) ? stop.message : "";
+}
+
 // The fault to inject: which call fails, after how many calls succeeded,
 // and with which error.
 struct InjectedFault {
@@ -207,7 +221,7 @@ TEST_F(FileFaults, NamesThatAreNoRegularFileAreNeitherReadNorReplaced)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
     ASSERT_EQ(mkdir("data.log", 0755), 0);
-    EXPECT_EQ(open_data_log(DATE), "data.log is a directory: no data log this session");
+    EXPECT_EQ(open_log(), "data.log is a directory: no data log this session");
 }
 
 TEST_F(FileFaults, AStateFileThatDidNotLoadCleanlyIsKeptAsBad)
@@ -322,9 +336,10 @@ TEST_F(FileFaults, NamesAreTrustedAsTheKernelsProtectionRulesWould)
             ASSERT_EQ(symlink("victim", "state.log"), 0);
         else
             write_file("state.log", "a file");
-        NamedFile file = resolve_name("state.log", c.use);
-        EXPECT_EQ(file.usable, c.why[0] == '\0') << c.what;
-        EXPECT_EQ(file.why, c.why) << c.what;
+        NamedFile file;
+        Fault refusal;
+        EXPECT_EQ(resolve_name("state.log", c.use, &file, &refusal), c.why[0] == '\0') << c.what;
+        EXPECT_EQ(refusal.message, c.why) << c.what;
     }
 }
 
@@ -332,7 +347,7 @@ TEST_F(FileFaults, ThePreviousLogIsKeptAsDataLog1)
 {
     write_file("data.log", "yesterday");
     write_file("data.log.1", "the day before");
-    EXPECT_EQ(open_data_log(DATE), "");
+    EXPECT_EQ(open_log(), "");
     log_button(BUTTON_SQRT, false);
     close_data_log();
     EXPECT_EQ(read_file("data.log.1"), "yesterday");
@@ -357,7 +372,7 @@ TEST_F(FileFaults, APreviousLogThatCannotMoveAsideIsKeptWhole)
         std::filesystem::remove_all("data.log.1");
         write_file("data.log", "yesterday");
         c.prepare();
-        EXPECT_EQ(open_data_log(DATE),
+        EXPECT_EQ(open_log(),
                   std::string("cannot rotate data.log: ") + std::strerror(c.error) + "; no data log this session")
             << c.what;
         use_real_file_system();
@@ -371,7 +386,7 @@ TEST_F(FileFaults, APreviousLogThatCannotMoveAsideIsKeptWhole)
 // with its last whole line.
 TEST_F(FileFaults, TheFileSizeLimitStopsTheLogAtAWholeLine)
 {
-    open_data_log(DATE);
+    open_log();
     size_t header = read_file("data.log").size();
     struct rlimit limit {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -383,7 +398,7 @@ TEST_F(FileFaults, TheFileSizeLimitStopsTheLogAtAWholeLine)
     flush_data_log();
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, old_handler);
-    EXPECT_EQ(take_data_log_notice(), std::string("data.log: ") + std::strerror(EFBIG) + "; logging stopped");
+    EXPECT_EQ(stop_notice(), std::string("data.log: ") + std::strerror(EFBIG) + "; logging stopped");
     std::string log = read_file("data.log");
     EXPECT_GT(log.size(), header);
     EXPECT_LE(log.size(), header + 1000);
@@ -392,7 +407,7 @@ TEST_F(FileFaults, TheFileSizeLimitStopsTheLogAtAWholeLine)
 
 TEST_F(FileFaults, LinesReachTheFileAtEveryFlush)
 {
-    open_data_log(DATE);
+    open_log();
     std::string header = read_file("data.log");
     EXPECT_EQ(header.rfind("MERO 1.1.0 DATALOG - ", 0), 0u) << "the header is written at once";
     EXPECT_EQ(header.substr(header.size() - 8), "LastX:\r\n");
@@ -405,7 +420,7 @@ TEST_F(FileFaults, LinesReachTheFileAtEveryFlush)
 TEST_F(FileFaults, AFullLogStartsANewFileAndKeepsTheOldOne)
 {
     const uint64_t limit = 1000;
-    open_data_log(DATE, limit);
+    open_log(limit);
     for (int i = 0; i < 30; ++i) log_button(BUTTON_1, false);
     close_data_log();
     std::string current = read_file("data.log"), previous = read_file("data.log.1");
@@ -420,7 +435,7 @@ TEST_F(FileFaults, AFullLogStartsANewFileAndKeepsTheOldOne)
 TEST_F(FileFaults, ALimitOfZeroLeavesTheFilesAlone)
 {
     write_file("data.log", "keep me");
-    EXPECT_EQ(open_data_log(DATE, 0), "");
+    EXPECT_EQ(open_log(0), "");
     log_button(BUTTON_SQRT, false);
     close_data_log();
     EXPECT_EQ(entries(), std::vector<std::string>{"data.log"});
@@ -465,7 +480,7 @@ TEST_F(FileFaults, AStreamThatCannotFollowTheLogGetsNoneOfIt)
         StderrToTerminalFile terminal;
         dup2_calls = failing_dup2 = 0;
         file_system.dup2 = dup2_failing_once;
-        EXPECT_EQ(open_data_log(DATE), std::string("data.log cannot take over standard error: ") +
+        EXPECT_EQ(open_log(), std::string("data.log cannot take over standard error: ") +
                                            std::strerror(EBADF) + "; no data log this session");
         log_button(BUTTON_SQRT, false);
         flush_data_log();
@@ -483,10 +498,10 @@ TEST_F(FileFaults, AStreamThatCannotFollowTheLogGetsNoneOfIt)
         dup2_calls = 0;
         failing_dup2 = 1;
         file_system.dup2 = dup2_failing_once;
-        EXPECT_EQ(open_data_log(DATE, 1000), "");
+        EXPECT_EQ(open_log(1000), "");
         for (int i = 0; i < 30; ++i) log_button(BUTTON_1, false);
         close_data_log();
-        EXPECT_EQ(take_data_log_notice(), std::string("data.log: ") + std::strerror(EBADF) + "; logging stopped");
+        EXPECT_EQ(stop_notice(), std::string("data.log: ") + std::strerror(EBADF) + "; logging stopped");
         use_real_file_system();
     }
     EXPECT_EQ(read_file("terminal"), "");
@@ -498,15 +513,15 @@ TEST_F(FileFaults, AStreamThatCannotFollowTheLogGetsNoneOfIt)
 TEST_F(FileFaults, AWriteErrorStopsTheLogWithOneNotice)
 {
     for (int error : {ENOSPC, EIO}) {
-        open_data_log(DATE);
+        open_log();
         file_system.write = faulty_write;
         fault = InjectedFault{error, 0, false};
         log_button(BUTTON_SQRT, false);
         flush_data_log();
-        EXPECT_EQ(take_data_log_notice(), std::string("data.log: ") + std::strerror(error) + "; logging stopped");
+        EXPECT_EQ(stop_notice(), std::string("data.log: ") + std::strerror(error) + "; logging stopped");
         log_button(BUTTON_EXP, false);
         flush_data_log();
-        EXPECT_EQ(take_data_log_notice(), "") << "one notice only";
+        EXPECT_EQ(stop_notice(), "") << "one notice only";
         close_data_log();
         use_real_file_system();
     }
@@ -569,7 +584,7 @@ TEST_F(FileFaults, BothFilesRoundExactTiesAwayFromZero)
         {2.5, " 2.5000000000E+00"},
         {12345678902.5, " 1.2345678903E+10"},
     };
-    open_data_log(DATE);
+    open_log();
     for (const auto& t : ties) {
         calc.x = t.v;
         log_button(BUTTON_SQRT, false);

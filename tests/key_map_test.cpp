@@ -26,10 +26,10 @@ namespace {
 std::string outcome(const std::string& text)
 {
     KeyMap map;
-    std::optional<Fault> fault = parse_key_map(text, key_is_taken, &map);
-    if (!fault) return key_map_text(map);
+    Fault fault;
+    if (parse_key_map(text, key_is_taken, &map, &fault)) return key_map_text(map);
     EXPECT_TRUE(map.bindings.empty()) << "a refused map adds no key";
-    return "line " + std::to_string(fault->at) + ": " + fault->message;
+    return "line " + std::to_string(fault.at) + ": " + fault.message;
 }
 
 TEST(KeyMapText, LinesAreReadOrRefusedWithTheFirstFaultsLine)
@@ -79,8 +79,9 @@ TEST(KeyMapText, WhatItWritesReadsBackAsTheSameMap)
 {
     const char* text = "\u00FC y^x\n\u00E4 x<>y\n\u00F6 ENG\n\u00DF sigma-\n";
     KeyMap first, second;
-    ASSERT_FALSE(parse_key_map(text, key_is_taken, &first));
-    ASSERT_FALSE(parse_key_map(key_map_text(first), key_is_taken, &second));
+    Fault fault;
+    ASSERT_TRUE(parse_key_map(text, key_is_taken, &first, &fault)) << fault.message;
+    ASSERT_TRUE(parse_key_map(key_map_text(first), key_is_taken, &second, &fault)) << fault.message;
     ASSERT_EQ(second.bindings.size(), 4u);
     for (size_t i = 0; i < first.bindings.size(); ++i) {
         EXPECT_EQ(second.bindings[i].key, first.bindings[i].key);
@@ -140,13 +141,13 @@ TEST(KeyMapFile, ItsPlaceFollowsXdgConfigHomeThenHome)
 TEST(KeyMapFile, OnlyASmallRegularFileIsRead)
 {
     ScratchDir dir;
-    KeyMapFile missing = read_key_map_file(dir.path() + "/keys", key_is_taken);
+    KeyMapFile missing, beyond_a_file;
+    Fault none;
+    EXPECT_TRUE(read_key_map_file(dir.path() + "/keys", key_is_taken, &missing, &none));
     EXPECT_FALSE(missing.found);
-    EXPECT_FALSE(missing.fault);
     write_file("plain", "");
-    KeyMapFile beyond_a_file = read_key_map_file(dir.path() + "/plain/mero/keys", key_is_taken);
+    EXPECT_TRUE(read_key_map_file(dir.path() + "/plain/mero/keys", key_is_taken, &beyond_a_file, &none));
     EXPECT_FALSE(beyond_a_file.found);
-    EXPECT_FALSE(beyond_a_file.fault);
 
     ASSERT_EQ(mkfifo("fifo", 0600), 0);  // opened for reading, it would wait for a writer
     ASSERT_EQ(mkdir("dir", 0700), 0);
@@ -162,12 +163,14 @@ TEST(KeyMapFile, OnlyASmallRegularFileIsRead)
         {"big", nullptr},
     };
     for (const auto& c : cases) {
-        KeyMapFile file = read_key_map_file(dir.path() + "/" + c.name, key_is_taken);
+        KeyMapFile file;
+        Fault fault;
+        bool read = read_key_map_file(dir.path() + "/" + c.name, key_is_taken, &file, &fault);
         EXPECT_TRUE(file.found) << c.name;
-        ASSERT_EQ(file.fault.has_value(), c.fault != nullptr) << c.name;
+        ASSERT_EQ(!read, c.fault != nullptr) << c.name;
         if (c.fault) {
-            EXPECT_EQ(file.fault->at, 0) << c.name;
-            EXPECT_EQ(file.fault->message, c.fault) << c.name;
+            EXPECT_EQ(fault.at, 0) << c.name;
+            EXPECT_EQ(fault.message, c.fault) << c.name;
         } else {
             EXPECT_EQ(file.map.bindings.size(), 1u) << c.name;
         }
@@ -179,7 +182,8 @@ protected:
     void use(const char* text)
     {
         KeyMap map;
-        ASSERT_FALSE(parse_key_map(text, key_is_taken, &map));
+        Fault fault;
+        ASSERT_TRUE(parse_key_map(text, key_is_taken, &map, &fault)) << fault.message;
         use_key_map(map);
     }
 };
@@ -230,10 +234,12 @@ std::string log_of(const std::string& dir, const char* map, void (*keys)())
     EXPECT_EXIT(
         {
             KeyMap m;
-            parse_key_map(map, key_is_taken, &m);
+            Fault fault;
+            parse_key_map(map, key_is_taken, &m, &fault);
             use_key_map(m);
             if (chdir(dir.c_str()) != 0) std::_Exit(1);
-            open_data_log("Tue Dec 15 03:56:51 2026\n");
+            Fault log_fault;
+            open_data_log("Tue Dec 15 03:56:51 2026\n", DEFAULT_LOG_LIMIT, &log_fault);
             keys();
             run_loop();
             close_data_log();
@@ -260,26 +266,33 @@ TEST_F(UserKeysTest, AMappedKeyIsLoggedAsItsButtonsPress)
     EXPECT_EQ(mapped, face);
 }
 
+// The notice loading the map gives the face: "" for none.
+std::string loading_notice()
+{
+    Fault refused;
+    return load_user_keys(&refused) ? "" : refused.message;
+}
+
 TEST_F(UserKeysTest, ARefusedMapIsNamedOnceAndTheBuiltInKeysStay)
 {
     ScratchDir dir;
     Environment config("XDG_CONFIG_HOME", dir.path().c_str());
     ASSERT_EQ(mkdir("mero", 0700), 0);
     write_file("mero/keys", "\u00FC y^x\nS sqrt\nab sqrt\n");
-    EXPECT_EQ(load_user_keys(), "keys line 2: \"S\" is already a key; using the built-in keys");
+    EXPECT_EQ(loading_notice(), "keys line 2: \"S\" is already a key; using the built-in keys");
     write_file("mero/keys", "\u00FC y^x\n\u00FC sqrt\n");
     // The screen's code page has a glyph for the key.
-    EXPECT_EQ(load_user_keys(), "keys line 2: \"\x81\" is already mapped on line 1; using the built-in keys");
+    EXPECT_EQ(loading_notice(), "keys line 2: \"\x81\" is already mapped on line 1; using the built-in keys");
     press("4 S 1 5 \u00FC");
     EXPECT_EQ(calc.x, 5.0) << "no key of the refused map";
     EXPECT_EQ(calc.reg[1], 4.0) << "S is STO";
 
     write_file("mero/keys", "\u00FC y^x\n");
-    EXPECT_EQ(load_user_keys(), "");
+    EXPECT_EQ(loading_notice(), "");
     press("CLx 2 ENTER 3 \u00FC");
     EXPECT_EQ(calc.x, 8.0);
     ASSERT_EQ(unlink("mero/keys"), 0);
-    EXPECT_EQ(load_user_keys(), "") << "no file, nothing said";
+    EXPECT_EQ(loading_notice(), "") << "no file, nothing said";
     press("\u00FC");
     EXPECT_EQ(calc.x, 8.0);
 }

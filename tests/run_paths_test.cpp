@@ -110,7 +110,7 @@ TEST_F(RunPathsTest, SameKeysLeaveTheSameMachine)
         Left face = through_face(keys);
         SetUp();
         Left script = through_script(keys);
-        EXPECT_EQ(script_outcome.status, BATCH_DONE) << keys << ": " << script_outcome.message;
+        EXPECT_EQ(script_outcome.status, ExitStatus::done) << keys << ": " << script_outcome.fault.message;
         expect_same(face, script, keys);
     }
 }
@@ -137,7 +137,7 @@ TEST_F(RunPathsTest, AnErrorInARunIsWhereThePoliciesDiffer)
 
     SetUp();
     Left script = through_script(keys);
-    EXPECT_EQ(script_outcome.status, BATCH_CALC_ERROR);
+    EXPECT_EQ(script_outcome.status, ExitStatus::failed);
     EXPECT_EQ(script_outcome.row, 1);
     EXPECT_EQ(script.machine.x, -9);
     EXPECT_EQ(script.machine.cur_row, 2);
@@ -177,7 +177,7 @@ TEST_F(RunPathsTest, AStopFromOutsideEndsTheRunAsRsDoes)
     policy.stop_requested = stop_after_five;
     BatchOutcome outcome = run_batch(keys + " R/S", policy, false);
     EXPECT_TRUE(outcome.interrupted);
-    EXPECT_EQ(outcome.status, BATCH_DONE);
+    EXPECT_EQ(outcome.status, ExitStatus::done);
     expect_same(face, what_is_left(), keys);
     EXPECT_EQ(face.machine.x, 5);
     EXPECT_EQ(face.machine.calc_mode, MODE_EXEC);

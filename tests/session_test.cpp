@@ -47,12 +47,12 @@ TEST(Session, AFirstStartHasNoStateLogAndCanSave)
         ASSERT_EQ(chdir(here.c_str()), 0);
         if (c.earlier_run) {
             face_start();
-            ASSERT_EQ(end_session(true).status, 0);
+            ASSERT_EQ(end_session(true).status, ExitStatus::done);
         }
         if (c.state) write_file("state.log", c.state);
         if (c.remove_directory) std::filesystem::remove_all(here);
         SessionStart start = face_start();
-        EXPECT_EQ(start.status, 0);
+        EXPECT_EQ(start.status, std::nullopt);
         EXPECT_EQ(start.first_start, c.first);
         end_session(false);
         ASSERT_EQ(chdir(scratch.path().c_str()), 0);
@@ -95,14 +95,14 @@ TEST(Session, ADirectoryThatCannotBeListedIsNeverWrittenUnlocked)
         const char* directory;  // the one that cannot be listed
         bool save;
         uint64_t log_limit;
-        int status;
+        Ending status;
     } cases[] = {
-        {"the face's", Front::face, ".", true, 1024, 1},
-        {"a saving script's", Front::script, ".", true, 0, 4},
-        {"a logging script's", Front::script, ".", false, 1024, 4},
-        {"where state.log leads", Front::script, "there", true, 0, 4},
-        {"where data.log leads, for the face", Front::face, "there", true, 1024, 1},
-        {"a script that writes nothing", Front::script, ".", false, 0, 0},
+        {"the face's", Front::face, ".", true, 1024, ExitStatus::failed},
+        {"a saving script's", Front::script, ".", true, 0, ExitStatus::busy},
+        {"a logging script's", Front::script, ".", false, 1024, ExitStatus::busy},
+        {"where state.log leads", Front::script, "there", true, 0, ExitStatus::busy},
+        {"where data.log leads, for the face", Front::face, "there", true, 1024, ExitStatus::failed},
+        {"a script that writes nothing", Front::script, ".", false, 0, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

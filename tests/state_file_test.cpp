@@ -515,7 +515,17 @@ const char CUT_SHORT[] = "cut short";
 const char NO_VALUE[] = "a value does not read";
 const char NO_END_LINE[] = "no END STATE FILE line";
 
-StateTextResult read_text(const std::string& text) { return read_state_text(text.data(), text.size()); }
+struct TextRead {
+    bool clean;
+    std::string why;  // "" for a clean text
+};
+
+TextRead read_text(const std::string& text)
+{
+    Fault fault;
+    bool clean = read_state_text(text.data(), text.size(), &fault);
+    return TextRead{clean, fault.message};
+}
 
 std::string join_crlf(const std::vector<std::string>& lines)
 {
@@ -524,10 +534,10 @@ std::string join_crlf(const std::vector<std::string>& lines)
     return text;
 }
 
-void expect_result(const char* why, StateTextResult result, const std::string& what)
+void expect_result(const char* why, const TextRead& result, const std::string& what)
 {
     EXPECT_EQ(result.clean, why[0] == '\0') << what;
-    EXPECT_STREQ(result.why, why) << what;
+    EXPECT_EQ(result.why, why) << what;
 }
 
 enum class Edit { Replace, Remove, InsertBefore };
@@ -663,9 +673,9 @@ TEST_F(StateFileTest, AWrittenFileCutAnywhereIsCutShort)
     for (size_t size = 0; size < bytes.size(); ++size) {
         lines += size >= 2 && bytes.compare(size - 2, 2, "\r\n") == 0;
         reset_calc_state();
-        StateTextResult result = read_text(bytes.substr(0, size));
+        TextRead result = read_text(bytes.substr(0, size));
         ASSERT_FALSE(result.clean) << "cut at byte " << size << " in line " << lines;
-        ASSERT_STREQ(result.why, CUT_SHORT) << "cut at byte " << size << " in line " << lines;
+        ASSERT_EQ(result.why, CUT_SHORT) << "cut at byte " << size << " in line " << lines;
     }
     EXPECT_EQ(lines, 122u);
 }

@@ -174,11 +174,11 @@ TEST_F(StateKeeping, ARefusingSessionChangesNothing)
     const std::vector<std::string> before = entries();
     StateFileStart start = start_state_file(DamagedState::refuse);
     EXPECT_FALSE(start.can_save);
-    EXPECT_EQ(start.cannot_save, "state.log: cut short; it is left as it is");
+    EXPECT_EQ(start.cannot_save.message, "state.log: cut short; it is left as it is");
     EXPECT_EQ(entries(), before);
     Saved s = save();
     EXPECT_FALSE(s.saved);
-    EXPECT_EQ(s.reason, start.cannot_save);
+    EXPECT_EQ(s.reason, start.cannot_save.message);
     EXPECT_EQ(read_file("state.log"), "damaged");
     EXPECT_EQ(entries(), before);
 }
@@ -189,7 +189,8 @@ TEST_F(StateKeeping, AFileThatCannotBeSetAsideIsNotReplaced)
     file_system.rename_new = failing_rename_new;
     StateFileStart start = start_state_file(DamagedState::set_aside);
     EXPECT_FALSE(start.can_save);
-    EXPECT_EQ(start.cannot_save, "state.log: cut short; state.log cannot be kept as state.log.bad (Permission denied)");
+    EXPECT_EQ(start.cannot_save.message,
+              "state.log: cut short; state.log cannot be kept as state.log.bad (Permission denied)");
     const std::vector<std::string> notices = {"state.log: cut short",
                                               "state.log cannot be kept as state.log.bad (Permission denied): state not saved"};
     EXPECT_EQ(start.notices, notices);
@@ -207,7 +208,7 @@ TEST_F(StateKeeping, ALinkedNameIsEscapedInMessages)
     std::filesystem::create_symlink("d\x1b]0;x\a/state.log", "state.log");
     file_system.rename_new = failing_rename_new;
     StateFileStart start = start_state_file(DamagedState::set_aside);
-    EXPECT_EQ(start.cannot_save,
+    EXPECT_EQ(start.cannot_save.message,
               "state.log: cut short; ./d\\x1b]0;x\\x07/state.log cannot be kept as ./d\\x1b]0;x\\x07/state.log.bad "
               "(Permission denied)");
 }
@@ -310,7 +311,7 @@ TEST_F(StateKeeping, ARemovedWorkingDirectoryIsNamedAsSuch)
 
     StateFileStart start = start_state_file();
     EXPECT_FALSE(start.can_save);
-    EXPECT_EQ(start.cannot_save, "the working directory was removed");
+    EXPECT_EQ(start.cannot_save.message, "the working directory was removed");
     ASSERT_EQ(chdir(scratch.path().c_str()), 0);
 }
 
@@ -318,13 +319,16 @@ TEST_F(StateKeeping, ARemovedWorkingDirectoryIsNamedAsSuch)
 TEST_F(StateKeeping, ARemovedChosenDirectoryIsNamedAsChosen)
 {
     const std::string chosen = scratch.path() + "/chosen";
-    ASSERT_EQ(enter_calculator_directory(chosen, true).entry, DirectoryEntry::entered);
+    DirectoryEntry entry;
+    Fault fault;
+    ASSERT_TRUE(enter_calculator_directory(chosen, true, &entry, &fault)) << fault.message;
+    ASSERT_EQ(entry, DirectoryEntry::entered);
     start_state_file();
     std::filesystem::remove_all(chosen);
     Saved s = save();
     EXPECT_FALSE(s.saved);
     EXPECT_EQ(s.reason, "the directory " + chosen + " was removed");
-    EXPECT_EQ(start_state_file().cannot_save, "the directory " + chosen + " was removed");
+    EXPECT_EQ(start_state_file().cannot_save.message, "the directory " + chosen + " was removed");
     ASSERT_EQ(chdir(scratch.path().c_str()), 0);
 }
 
