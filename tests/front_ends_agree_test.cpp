@@ -225,19 +225,19 @@ ScriptSide through_script(const std::vector<Word>& words)
         reset_all_state();
         machine = start;
         BatchOutcome out = run_batch(text, script_run_policy(0), false);
-        if (out.status != BATCH_CALC_ERROR) {
-            EXPECT_EQ(out.status, BATCH_DONE) << text << ": " << out.message;
+        if (out.status != ExitStatus::failed) {
+            EXPECT_EQ(out.status, ExitStatus::done) << text << ": " << batch_stop_text(out);
             side.after.push_back(machine);
             continue;
         }
-        EXPECT_EQ(out.word, words[i].text) << text << ": " << out.message;
+        EXPECT_EQ(out.word, words[i].text) << text << ": " << batch_stop_text(out);
         if (side.errors.empty()) side.first_stop = machine;
         side.errors.push_back(i);
         if (words[i].text == "R/S") {
             EXPECT_GE(out.row, 1) << text << ": the run names its row";
             EXPECT_EQ(calc.calc_mode, MODE_EXEC) << text << ": the run ended at its error";
             BatchOutcome again = run_batch("R/S", script_run_policy(0), false);
-            EXPECT_EQ(again.status, BATCH_DONE) << text << " R/S: " << again.message;
+            EXPECT_EQ(again.status, ExitStatus::done) << text << " R/S: " << batch_stop_text(again);
         }
         side.after.push_back(machine);
         start = machine;
@@ -363,7 +363,7 @@ TEST(FrontEndsAgree, AScriptStopsAtItsFirstError)
         if (script.errors.empty()) continue;
         reset_all_state();
         BatchOutcome out = run_batch(joined(words, 0, words.size() - 1), script_run_policy(0), false);
-        EXPECT_EQ(out.status, BATCH_CALC_ERROR) << c.what;
+        EXPECT_EQ(out.status, ExitStatus::failed) << c.what;
         EXPECT_EQ(out.word, words[script.errors[0]].text) << c.what;
         EXPECT_TRUE(machine == script.first_stop)
             << c.what << "\n" << described(differences(machine, script.first_stop));
