@@ -17,8 +17,9 @@ void rewrite_row_whole(int row)
     if (!reader_mode || row < 1 || row > drawing_region().rows) return;
     int surface_row = drawing_region().top + row - 1;
     if (surface_row < 1 || surface_row > surface_rows()) return;  // the face's top row on 24 rows
-    if (marks.rows.size() <= static_cast<std::size_t>(surface_row)) marks.rows.resize(static_cast<std::size_t>(surface_row) + 1);
-    marks.rows[static_cast<std::size_t>(surface_row)] = true;
+    auto index = static_cast<std::size_t>(surface_row);
+    if (marks.rows.size() <= index) marks.rows.resize(index + 1);
+    marks.rows[index] = true;
     marks.any_row = true;
 }
 

@@ -25,8 +25,8 @@ struct Window {
 Window whole_region() { return Window{1, 1, drawing.rows, drawing.cols}; }
 Window win = whole_region();
 
-int cur_row = 1, cur_col = 1;                // window-relative
-CursorSpot cursor{face.top, face.left};      // a surface position
+int cur_row = 1, cur_col = 1;            // window-relative
+CursorSpot cursor{face.top, face.left};  // a surface position
 uint8_t fg = 7, bg = 0;
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -86,7 +86,7 @@ void set_surface_size(int cols, int rows)
     Region old_face = face;
     grid = Grid{rows, cols, std::vector<Cell>(static_cast<size_t>(rows) * static_cast<size_t>(cols), BLANK)};
     face = place_face(cols, rows);
-    draw_in(face);
+    drawing = face;  // the window and position, which count from it, stay
     cursor = CursorSpot{cursor.row + face.top - old_face.top, cursor.col + face.left - old_face.left};
     // The face's picture moves with its region; a row the old surface did
     // not hold comes back blank.

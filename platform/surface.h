@@ -37,7 +37,8 @@ struct Region {
 
 // The surface takes cols x rows (at least FEWEST_COLS x FEWEST_ROWS), all
 // blank; the face's region is placed on it again, centred, keeps what it
-// showed and the cursor spot, and is the drawing region.  Until set:
+// showed and the cursor spot, and is the drawing region (the window and
+// position stay, counted from it).  Until set:
 // FACE_COLS x FACE_ROWS.
 void set_surface_size(int cols, int rows);
 int surface_rows();
