@@ -20,7 +20,7 @@ void show_front()
 {
     std::string text = waiting.front();
     shown = 1;
-    while (shown < waiting.size() && text.size() + (sizeof SEPARATOR - 1) + waiting[shown].size() <= SCREEN_COLS)
+    while (shown < waiting.size() && text.size() + (sizeof SEPARATOR - 1) + waiting[shown].size() <= FACE_COLS)
         text += SEPARATOR + waiting[shown++];
     on_row = text;
     draw_notice_line(on_row.c_str());

@@ -117,7 +117,7 @@ void draw_view(View view, const CalcState& state)
 // curses would skip, cutting words: it is written whole.
 void write_screen_whole()
 {
-    for (int row = 1; row <= SCREEN_ROWS; ++row) rewrite_row_whole(row);
+    for (int row = 1; row <= FACE_ROWS; ++row) rewrite_row_whole(row);
 }
 
 

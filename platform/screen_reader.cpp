@@ -1,5 +1,7 @@
 #include "platform/screen_reader.h"
 
+#include <cstddef>
+
 namespace {
 
 bool reader_mode = false;
@@ -12,8 +14,12 @@ bool screen_reader_mode() { return reader_mode; }
 
 void rewrite_row_whole(int row)
 {
-    if (!reader_mode || row < 1 || row > SCREEN_ROWS) return;
-    marks.rows[row] = true;
+    if (!reader_mode || row < 1 || row > drawing_region().rows) return;
+    int surface_row = drawing_region().top + row - 1;
+    if (surface_row < 1 || surface_row > surface_rows()) return;  // the face's top row on 24 rows
+    auto index = static_cast<std::size_t>(surface_row);
+    if (marks.rows.size() <= index) marks.rows.resize(index + 1);
+    marks.rows[index] = true;
     marks.any_row = true;
 }
 

@@ -2,11 +2,12 @@
 
 #include <vector>
 
-SurfacePlacement place_surface(int cols, int rows)
+bool surface_fits_terminal(int cols, int rows) { return cols >= FEWEST_COLS && rows >= FEWEST_ROWS; }
+
+Region place_face(int cols, int rows)
 {
-    if (cols < SCREEN_COLS || rows < FEWEST_ROWS) return SurfacePlacement{0, 0, false};
-    int top = rows < SCREEN_ROWS ? -1 : (rows - SCREEN_ROWS) / 2;
-    return SurfacePlacement{top, (cols - SCREEN_COLS) / 2, true};
+    int top = rows < FACE_ROWS ? 0 : (rows - FACE_ROWS) / 2 + 1;
+    return Region{top, (cols - FACE_COLS) / 2 + 1, FACE_ROWS, FACE_COLS};
 }
 
 namespace {
@@ -17,7 +18,7 @@ std::string size_text(int cols, int rows) { return std::to_string(cols) + "x" + 
 // out while there is room for that.
 std::vector<std::string> too_small_forms(int cols, int rows)
 {
-    std::string need = size_text(SCREEN_COLS, FEWEST_ROWS), have = size_text(cols, rows);
+    std::string need = size_text(FEWEST_COLS, FEWEST_ROWS), have = size_text(cols, rows);
     return {
         "MERO needs a terminal of at least " + need + "; this one is " + have + ". Esc quits.",
         "need " + need + ", have " + have + "; Esc quits",

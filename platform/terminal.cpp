@@ -85,7 +85,7 @@ bool curses_can_hold(int cols, int rows)
 // Curses learns the new size from us: our own SIGWINCH handler keeps it
 // from installing its own, which could not wake the poll() below.  On a
 // terminal it cannot hold, curses keeps to a corner no larger than the
-// surface, which always fits, and shows the notice there.
+// face, which always fits, and shows the notice there.
 void follow_terminal_size()
 {
     resize_pending = 0;
@@ -93,7 +93,7 @@ void follow_terminal_size()
     if (ioctl(terminal_output_fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         int cols = size.ws_col, rows = size.ws_row;
         bool usable = curses_can_hold(cols, rows) && resizeterm(rows, cols) == OK;
-        if (!usable) resizeterm(std::min(rows, SCREEN_ROWS), std::min(cols, SCREEN_COLS));
+        if (!usable) resizeterm(std::min(rows, FACE_ROWS), std::min(cols, FACE_COLS));
         note_terminal_size(cols, rows, usable);
         scroll_whole_terminal(rows);
     }

@@ -1,6 +1,8 @@
-// Drawing: the 80x25 surface copied onto the terminal, centred (without
-// its blank top row on one of 24 rows), or a notice in its place while the
-// terminal is too small or too large for it.
+// Drawing: the surface, which takes the terminal's size, copied onto it
+// (the face centred there, without its blank top row on one of 24 rows),
+// or a notice in its place while the terminal is too small or too large
+// for it.
+#include <algorithm>
 #include <string>
 
 #include "platform/screen_reader.h"
@@ -12,7 +14,7 @@ namespace terminal {
 
 namespace {
 
-SurfacePlacement placement{0, 0, true};
+bool surface_shown = true;
 
 // The terminal's own size, which curses does not have when it cannot hold it.
 struct TerminalSize {
@@ -20,26 +22,27 @@ struct TerminalSize {
     int rows;
     bool usable;
 };
-TerminalSize terminal_size{SCREEN_COLS, SCREEN_ROWS, true};
+TerminalSize terminal_size{FACE_COLS, FACE_ROWS, true};
 
 uint64_t presented_generation = 0;
 CursorSpot presented_cursor{0, 0};
 bool repaint_needed = true;
 // What curses was last given: only cells that differ from it are given
-// again, so curses compares and writes a few cells, not all 2,000.
+// again, so curses compares and writes a few cells, not all of them.
 ShownCells shown;
 
+// A terminal that shows the surface gives it its size; one that does not
+// leaves it as it was while the notice stands.
 void place_on_terminal()
 {
-    placement = terminal_size.usable ? place_surface(COLS, LINES) : SurfacePlacement{0, 0, false};
+    surface_shown = terminal_size.usable && surface_fits_terminal(COLS, LINES);
+    if (surface_shown) set_surface_size(COLS, LINES);
 }
 
 void draw_surface()
 {
     shown.hand_over_changes([](ShownCells::Run run, const Cell* cells) {
-        int row = placement.top + run.row - 1;
-        if (row < 0) return;  // the blank top row, one row short
-        wmove(stdscr, row, placement.left + run.col - 1);
+        wmove(stdscr, run.row - 1, run.col - 1);
         for (int i = 0; i < run.length; ++i) {
             cchar_t look = cell_look(cells[i]);
             // The bottom right cell is set, then the cursor cannot
@@ -55,18 +58,12 @@ void write_marked_rows_whole()
 {
     ReaderMarks marks = take_reader_marks();
     if (!marks.any_row) return;
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
-        int line = placement.top + row - 1;
-        if (marks.rows[row] && line >= 0) wredrawln(stdscr, line, 1);
-    }
+    int rows = std::min(static_cast<int>(marks.rows.size()) - 1, surface_rows());
+    for (int row = 1; row <= rows; ++row)
+        if (marks.rows[static_cast<size_t>(row)]) wredrawln(stdscr, row - 1, 1);
 }
 
-// The row a one-row-short terminal drops holds nothing to point at.
-void put_cursor(CursorSpot spot)
-{
-    int row = placement.top + spot.row - 1;
-    wmove(stdscr, row < 0 ? 0 : row, placement.left + spot.col - 1);
-}
+void put_cursor(CursorSpot spot) { wmove(stdscr, spot.row - 1, spot.col - 1); }
 
 // Everything blank.  werase() would blank in pair 0, whose colours are
 // the resting ones, not those of an empty screen.
@@ -87,7 +84,7 @@ void draw_size_notice()
     wmove(stdscr, (LINES - 1) / 2, col);
     Cell letter = outside_surface;
     for (int i = 0; i < length; ++i) {
-        letter.ch = static_cast<uint8_t>(text[i]);
+        letter.ch = static_cast<unsigned char>(text[i]);
         cchar_t look = cell_look(letter);
         wadd_wch(stdscr, &look);
     }
@@ -98,14 +95,13 @@ void draw_size_notice()
 
 bool surface_point(int x, int y, Point* out)
 {
-    int col = x - placement.left + 1;
-    int row = y - placement.top + 1;
-    if (!placement.fits || col < 1 || col > SCREEN_COLS || row < 1 || row > SCREEN_ROWS) return false;
-    *out = Point{static_cast<int16_t>(col), static_cast<int16_t>(row)};
+    CursorSpot spot{};
+    if (!surface_shown || !face_spot(y + 1, x + 1, &spot)) return false;
+    *out = Point{static_cast<int16_t>(spot.col), static_cast<int16_t>(spot.row)};
     return true;
 }
 
-bool surface_fits() { return placement.fits; }
+bool surface_fits() { return surface_shown; }
 
 void note_terminal_size(int cols, int rows, bool usable) { terminal_size = TerminalSize{cols, rows, usable}; }
 
@@ -113,10 +109,10 @@ void present()
 {
     if (!screen_open) return;
     uint64_t generation = surface_generation();
-    CursorSpot cursor = cursor_spot();
+    CursorSpot cursor = surface_cursor();
     bool rows_owed = reader_marks_pending();
     if (generation == presented_generation && cursor == presented_cursor && !repaint_needed && !rows_owed) return;
-    if (placement.fits) {
+    if (surface_shown) {
         draw_surface();
         write_marked_rows_whole();
         put_cursor(cursor);
@@ -132,14 +128,14 @@ void present()
 
 // The terminal's content is unknown (a resize, a return from the shell):
 // everything is drawn again at the next present.  Only here does the
-// surface move or give way to the size notice, so only here is the copy
-// of what curses was given forgotten.
+// surface take a new size or give way to the size notice, so only here is
+// the copy of what curses was given forgotten: curses now holds blanks.
 void repaint_whole()
 {
     place_on_terminal();
     blank_terminal();
     clearok(curscr, TRUE);
-    shown.forget();
+    shown.forget_as(outside_surface);
     repaint_needed = true;
 }
 

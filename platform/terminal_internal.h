@@ -109,12 +109,13 @@ constexpr Cell outside_surface{' ', 7, 0};
 
 // ---- drawing (terminal_draw.cpp)
 
-// A 1-based surface cell.
+// A 1-based cell of the face's region.
 struct Point {
     int16_t col;
     int16_t row;
 };
-// The surface cell under a 0-based terminal cell; false beside the surface.
+// The cell of the face's region under a 0-based terminal cell; false
+// beside it: a press there is not the calculator's.
 bool surface_point(int x, int y, Point* out);
 // False while the terminal is too small to show the surface, or too large
 // for curses.
@@ -123,7 +124,7 @@ bool surface_fits();
 // keeps to a corner of it).
 void note_terminal_size(int cols, int rows, bool usable);
 void present();
-// The terminal's content is unknown: place the surface again and draw
+// The terminal's content is unknown: size the surface again and draw
 // everything at the next present.
 void repaint_whole();
 

@@ -1,9 +1,10 @@
 // How the surface looks on this terminal: its 16 text colours on 8
-// backgrounds as curses colour pairs and attributes, and its code page 437
-// bytes as Unicode, the terminal's line drawing or ASCII.
+// backgrounds as curses colour pairs and attributes, and its characters
+// as themselves, the terminal's line drawing or ASCII.
 #include <langinfo.h>
 #include <strings.h>
 
+#include <climits>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
@@ -149,6 +150,8 @@ struct Glyph {
     attr_t attrs;
 };
 Glyph glyphs[256];
+// Whether a character beyond code page 437 may be shown as itself.
+bool unicode_glyphs = false;
 
 // One ASCII cell for every glyph of the control range and the upper half,
 // for terminals that cannot show the glyph itself: arrows become the
@@ -235,6 +238,7 @@ bool ascii_labels()
 void plan_glyphs()
 {
     bool unicode = utf8_locale();
+    unicode_glyphs = unicode;
     for (int byte = 0; byte < 256; ++byte) {
         auto b = static_cast<unsigned char>(byte);
         auto glyph = static_cast<wchar_t>(cp437_to_unicode(b));
@@ -247,10 +251,26 @@ void plan_glyphs()
     }
 }
 
+namespace {
+
+// A character code page 437 has a glyph for is shown as today's byte is;
+// any other as itself where the terminal speaks UTF-8 and it takes one
+// column, and as '?' elsewhere, which is one cell everywhere.
+Glyph glyph_of(char32_t ch)
+{
+    int byte = cp437_byte_of(ch);
+    if (byte >= 0) return glyphs[byte];
+    if (unicode_glyphs && ch <= WCHAR_MAX && wcwidth(static_cast<wchar_t>(ch)) == 1)
+        return Glyph{static_cast<wchar_t>(ch), A_NORMAL};
+    return Glyph{L'?', A_NORMAL};
+}
+
+}  // namespace
+
 cchar_t cell_look(Cell cell)
 {
     const Look& look = looks[cell.fg & 15][cell.bg & 7];
-    const Glyph& glyph = look.blank ? glyphs[static_cast<unsigned char>(' ')] : glyphs[cell.ch];
+    Glyph glyph = look.blank ? glyphs[static_cast<unsigned char>(' ')] : glyph_of(cell.ch);
     wchar_t text[2] = {glyph.ch, L'\0'};
     cchar_t shown;
     setcchar(&shown, text, look.attrs | glyph.attrs, look.pair, nullptr);

@@ -161,6 +161,7 @@ void install()
     cursor_seen = false;
     shutdown_requested = 0;
     read_key_hook = nullptr;
+    set_surface_size(FACE_COLS, FACE_ROWS);  // the terminal the tests see
     platform = &ops;
 }
 

@@ -66,7 +66,7 @@ const char* const backside_lines[] = {
 
 void show_backside()
 {
-    text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
+    text_window(1, 1, FACE_ROWS, FACE_COLS);
     use_role(ROLE_SCREEN);
     clear_window();
     set_position(1, 1);

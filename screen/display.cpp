@@ -102,10 +102,10 @@ int error_column(const ErrorMessage& message) { return error_column(static_cast<
 constexpr char ERROR_PROMPT[] = " - press any key to continue";
 constexpr int ERROR_PROMPT_LENGTH = sizeof ERROR_PROMPT - 1;
 static_assert(error_column(ERROR_TEXT_MAX) >= 1 && error_column(ERROR_TEXT_MAX + 1) < 1 &&
-              error_column(ERROR_TEXT_MAX) + ERROR_TEXT_MAX + ERROR_PROMPT_LENGTH - 1 <= SCREEN_COLS);
+              error_column(ERROR_TEXT_MAX) + ERROR_TEXT_MAX + ERROR_PROMPT_LENGTH - 1 <= FACE_COLS);
 
-int notice_length(const char* text) { return static_cast<int>(std::min<size_t>(std::strlen(text), SCREEN_COLS)); }
-int notice_column(const char* text) { return 1 + (SCREEN_COLS - notice_length(text)) / 2; }
+int notice_length(const char* text) { return static_cast<int>(std::min<size_t>(std::strlen(text), FACE_COLS)); }
+int notice_column(const char* text) { return 1 + (FACE_COLS - notice_length(text)) / 2; }
 
 int number_text_length(const CalcState& state, bool as_typed)
 {
@@ -132,7 +132,7 @@ ColourRole error_role(const ErrorMessage& message) { return message.kind == KIND
 void open_error_line(const ErrorMessage& message)
 {
     ColourRole role = error_role(message);
-    text_window(ERROR_ROW, 1, ERROR_ROW, SCREEN_COLS);
+    text_window(ERROR_ROW, 1, ERROR_ROW, FACE_COLS);
     use_role(role);
     clear_window();
 }
@@ -193,7 +193,7 @@ void clear_error_line(const ErrorMessage& message) { open_error_line(message); }
 
 void draw_notice_line(const char* text)
 {
-    text_window(ERROR_ROW, 1, ERROR_ROW, SCREEN_COLS);
+    text_window(ERROR_ROW, 1, ERROR_ROW, FACE_COLS);
     use_role(ROLE_WARNING);
     clear_window();
     int n = notice_length(text);
@@ -204,7 +204,7 @@ void draw_notice_line(const char* text)
 
 void clear_notice_line()
 {
-    text_window(ERROR_ROW, 1, ERROR_ROW, SCREEN_COLS);
+    text_window(ERROR_ROW, 1, ERROR_ROW, FACE_COLS);
     use_role(ROLE_SCREEN);
     clear_window();
 }

@@ -11,7 +11,7 @@
 void clear_screen()
 {
     use_role(ROLE_SCREEN);
-    text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
+    text_window(1, 1, FACE_ROWS, FACE_COLS);
     clear_window();
 }
 
@@ -24,7 +24,7 @@ static void put(int row, int col, const char* text)
 void draw_frame(int top, int bottom)
 {
     use_role(ROLE_SCREEN);
-    text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
+    text_window(1, 1, FACE_ROWS, FACE_COLS);
     put(top, 3, "\xDA");
     put(bottom, 3, "\xD4");
     put(top, 78, "\xBF");

@@ -31,12 +31,12 @@ CursorSpot chosen_spot{FIRST_LINE_ROW, NAME_COL};
 
 void put(int row, int col, const std::string& text)
 {
-    text_window(row, col, row, SCREEN_COLS);
+    text_window(row, col, row, FACE_COLS);
     set_position(1, 1);
     write_text(text.c_str());
 }
 
-int centred_col(const std::string& text) { return (SCREEN_COLS - static_cast<int>(text.size())) / 2 + 1; }
+int centred_col(const std::string& text) { return (FACE_COLS - static_cast<int>(text.size())) / 2 + 1; }
 
 void put_centred(int row, const std::string& text) { put(row, centred_col(text), text); }
 
@@ -78,7 +78,7 @@ std::string title(const Tape& tape, TapeWindow window)
 void show_tape_screen(const Tape& tape, TapeWindow window, bool ascii)
 {
     use_role(ROLE_SCREEN);
-    text_window(1, 1, SCREEN_ROWS, SCREEN_COLS);
+    text_window(1, 1, FACE_ROWS, FACE_COLS);
     clear_window();
     use_role(ROLE_STRIP);
     put_centred(TITLE_ROW, title(tape, window));

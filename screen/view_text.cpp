@@ -17,7 +17,7 @@ std::vector<std::string> read_back(int top, int left, int bottom, int right)
     std::vector<std::string> lines;
     for (int row = top; row <= bottom; ++row) {
         std::string line;
-        for (int col = left; col <= right; ++col) append_utf8(line, cp437_to_unicode(cell_at(row, col).ch));
+        for (int col = left; col <= right; ++col) append_utf8(line, cell_at(row, col).ch);
         line.erase(line.find_last_not_of(' ') + 1);
         lines.push_back(line);
     }
@@ -46,7 +46,7 @@ std::vector<std::string> help_text_lines()
 std::vector<std::string> backside_text_lines()
 {
     show_backside();
-    return read_back(1, 1, SCREEN_ROWS, SCREEN_COLS);
+    return read_back(1, 1, FACE_ROWS, FACE_COLS);
 }
 
 std::vector<std::string> stack_text_lines(const CalcState& state)

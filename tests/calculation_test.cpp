@@ -49,7 +49,7 @@ int error_colour;
 void capture_error_row()
 {
     error_row.clear();
-    for (int col = 1; col <= 80; ++col) error_row += static_cast<char>(cell_at(25, col).ch);
+    for (int col = 1; col <= 80; ++col) error_row += cp437_at(25, col);
     error_colour = cell_at(25, 26).fg;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/test_platform.h"
 #include "tests/engine_fixture.h"
 #include "tests/fresh_state.h"
+#include "tests/screen_dump.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const CursorCase cases[] = {
 // stands on screen.
 struct Sighting {
     CursorSpot spot;
-    uint8_t under;
+    char32_t under;
 };
 Sighting seen{};
 
@@ -106,8 +107,8 @@ TEST(CursorPlace, SpokenNameOverTheMarker)
     CursorSpot spot = cursor_spot();
     std::string name = spoken_button(view_state.selected_button);
     std::string at_cursor;
-    for (int col = spot.col; col < spot.col + static_cast<int>(name.size()) && col <= SCREEN_COLS; ++col)
-        at_cursor += static_cast<char>(cell_at(spot.row, col).ch);
+    for (int col = spot.col; col < spot.col + static_cast<int>(name.size()) && col <= FACE_COLS; ++col)
+        at_cursor += cp437_at(spot.row, col);
     set_screen_reader_mode(false);
     EXPECT_EQ(spot.row, 25);
     EXPECT_EQ(at_cursor, name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/views.h"
 #include "engine/machine.h"
 #include "engine/selection.h"
@@ -11,6 +13,7 @@
 #include "screen/face_labels.h"
 #include "tests/engine_fixture.h"
 #include "tests/screen_dump.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -35,6 +38,67 @@ TEST_F(FaceTest, StartScreenMatchesGolden)
     draw_start_screen();
     std::string report;
     EXPECT_TRUE(matches_golden("face", &report)) << report;
+}
+
+// Every cell of the surface and the cursor as a surface position.
+struct SurfacePicture {
+    int rows, cols;
+    std::vector<Cell> cells;
+    CursorSpot cursor;
+};
+
+SurfacePicture surface_picture()
+{
+    SurfacePicture picture{surface_rows(), surface_cols(), {}, surface_cursor()};
+    for (int row = 1; row <= picture.rows; ++row)
+        for (int col = 1; col <= picture.cols; ++col) picture.cells.push_back(surface_cell(row, col));
+    return picture;
+}
+
+// On a large terminal the face is the 80x25 one, centred: every cell of
+// the 80x25 surface stands 17 rows down and 60 columns right, the cursor
+// with them, and every other cell is blank.
+TEST_F(FaceTest, OnA200By60SurfaceTheFaceIsThe80By25OneShifted)
+{
+    draw_start_screen();
+    SurfacePicture small = surface_picture();
+    ASSERT_EQ(small.rows * small.cols, FACE_ROWS * FACE_COLS);
+
+    set_surface_size(200, 60);
+    draw_start_screen();
+    SurfacePicture large = surface_picture();
+    ASSERT_EQ(large.rows, 60);
+    ASSERT_EQ(large.cols, 200);
+    const int down = 17, right = 60;
+    for (int row = 1; row <= large.rows; ++row)
+        for (int col = 1; col <= large.cols; ++col) {
+            int r = row - down, c = col - right;
+            bool on_face = r >= 1 && r <= FACE_ROWS && c >= 1 && c <= FACE_COLS;
+            Cell want = on_face ? small.cells[static_cast<size_t>((r - 1) * FACE_COLS + c - 1)] : Cell{' ', 7, 0};
+            ASSERT_EQ(large.cells[static_cast<size_t>((row - 1) * large.cols + col - 1)], want)
+                << "row " << row << " col " << col;
+        }
+    EXPECT_EQ(large.cursor, (CursorSpot{small.cursor.row + down, small.cursor.col + right}));
+    std::string report;
+    EXPECT_TRUE(matches_golden("face", &report)) << "the face's region as the dump reads it\n" << report;
+}
+
+// A resize keeps the face's picture, which moves with its region: down to
+// 24 rows (its blank top row off the surface) and back, it is whole again.
+TEST_F(FaceTest, ResizingCarriesTheFace)
+{
+    draw_start_screen();
+    SurfacePicture before = surface_picture();
+    set_surface_size(80, 24);
+    EXPECT_EQ(surface_cell(1, 3), before.cells[FACE_COLS + 2]) << "the face's row 2 on top";
+    set_surface_size(130, 41);
+    set_surface_size(80, 25);
+    SurfacePicture after = surface_picture();
+    EXPECT_TRUE(after.cells == before.cells);
+    EXPECT_EQ(after.cursor, before.cursor);
+    set_surface_size(10, 10);
+    EXPECT_EQ(surface_cols(), FEWEST_COLS);
+    EXPECT_EQ(surface_rows(), FEWEST_ROWS) << "never smaller than the face without its top row";
 }
 
 // Outside UTF-8 the face says what --help prints and -e reads.
@@ -117,8 +181,8 @@ TEST_F(FaceTest, MarkerMovesWithWrapAround)
         move_selection(c.direction);
         EXPECT_EQ(view_state.selected_button, c.to) << "from " << c.from;
         int r = (c.to - 1) / 10 + 1, col = 7 * ((c.to - 1) % 10 + 1) + 5;
-        EXPECT_EQ(cell_at(4 * r + 5, col).ch, 0x11);
-        EXPECT_EQ(cell_at(4 * r + 6, col).ch, 0x11);
+        EXPECT_EQ(cell_at(4 * r + 5, col).ch, cp437_to_unicode(0x11));
+        EXPECT_EQ(cell_at(4 * r + 6, col).ch, cp437_to_unicode(0x11));
         EXPECT_EQ(cell_at(4 * r + 5, col).fg, 15);
         if (c.from != c.to) {
             int fr = (c.from - 1) / 10 + 1, fcol = 7 * ((c.from - 1) % 10 + 1) + 5;

@@ -14,6 +14,7 @@
 #include "screen/face.h"
 #include "tests/fresh_state.h"
 #include "tests/screen_dump.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -119,10 +120,10 @@ TEST_F(InfoScreens, ListingNeverReadsPastTheTitleField)
 std::string visible_picture()
 {
     std::string out;
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
-        for (int col = 1; col <= SCREEN_COLS; ++col) {
+    for (int row = 1; row <= FACE_ROWS; ++row) {
+        for (int col = 1; col <= FACE_COLS; ++col) {
             Cell c = cell_at(row, col);
-            out += static_cast<char>(c.ch);
+            out += static_cast<char>(cp437_byte_of(c.ch));
             out += static_cast<char>('a' + c.bg);
             out += c.ch == ' ' ? '-' : static_cast<char>('a' + c.fg);
         }
@@ -147,7 +148,7 @@ void expect_face_restored(View shown, const char* view)
     serve_open_wait();
     EXPECT_TRUE(visible_picture() == before) << view << ": the face differs after closing";
     EXPECT_EQ(view_state.selected_button, 17) << view;
-    EXPECT_EQ(cell_at(13, 54).ch, 0x11) << view << ": marker beside the cap of 4";
+    EXPECT_EQ(cell_at(13, 54).ch, cp437_to_unicode(0x11)) << view << ": marker beside the cap of 4";
     EXPECT_EQ(test_platform::queued(), 1) << view << ": exactly one key closes it";
     EXPECT_FALSE(test_platform::starved()) << view;
 }
@@ -168,7 +169,7 @@ TEST_F(InfoScreens, AnArrowKeyClosesAsOneKey)
     serve_open_wait();
     EXPECT_EQ(test_platform::queued(), 1);
     EXPECT_EQ(platform->read_key(), char_key('q'));
-    EXPECT_EQ(cell_at(24, 3).ch, 0xD4) << "face frame back";
+    EXPECT_EQ(cell_at(24, 3).ch, cp437_to_unicode(0xD4)) << "face frame back";
 }
 
 }  // namespace

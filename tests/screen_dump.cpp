@@ -5,11 +5,12 @@
 
 #include "platform/surface.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 std::string screen_text(int row, int col, int width)
 {
     std::string s;
-    for (int c = col; c < col + width; ++c) s += static_cast<char>(cell_at(row, c).ch);
+    for (int c = col; c < col + width; ++c) s += cp437_at(row, c);
     return s;
 }
 
@@ -31,19 +32,25 @@ std::string bottom_row_text() { return without_leading_blanks(trimmed(screen_tex
 
 std::string strip_text() { return without_leading_blanks(trimmed(screen_text(5, 15, 28))); }
 
+char cp437_at(int row, int col)
+{
+    int byte = cp437_byte_of(cell_at(row, col).ch);
+    return byte < 0 ? '?' : static_cast<char>(byte);
+}
+
 static std::string row_text(int row)
 {
-    std::string bytes;
-    for (int col = 1; col <= SCREEN_COLS; ++col) bytes += static_cast<char>(cell_at(row, col).ch);
-    size_t end = bytes.find_last_not_of(' ');
-    bytes.erase(end == std::string::npos ? 0 : end + 1);
-    return cp437_to_utf8(bytes);
+    int end = FACE_COLS;
+    while (end > 0 && cell_at(row, end).ch == U' ') --end;
+    std::string text;
+    for (int col = 1; col <= end; ++col) append_utf8(text, cell_at(row, col).ch);
+    return text;
 }
 
 std::string dump_screen_text()
 {
     std::string out;
-    for (int row = 1; row <= SCREEN_ROWS; ++row) out += row_text(row) + "\n";
+    for (int row = 1; row <= FACE_ROWS; ++row) out += row_text(row) + "\n";
     return out;
 }
 
@@ -51,13 +58,13 @@ std::string dump_screen()
 {
     static const char hex[] = "0123456789abcdef";
     std::string out = dump_screen_text() + "--\n";
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
-        for (int col = 1; col <= SCREEN_COLS; ++col) out += hex[cell_at(row, col).fg & 15];
+    for (int row = 1; row <= FACE_ROWS; ++row) {
+        for (int col = 1; col <= FACE_COLS; ++col) out += hex[cell_at(row, col).fg & 15];
         out += "\n";
     }
     out += "--\n";
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
-        for (int col = 1; col <= SCREEN_COLS; ++col) out += hex[cell_at(row, col).bg & 7];
+    for (int row = 1; row <= FACE_ROWS; ++row) {
+        for (int col = 1; col <= FACE_COLS; ++col) out += hex[cell_at(row, col).bg & 7];
         out += "\n";
     }
     CursorSpot cursor = cursor_spot();

@@ -1,10 +1,13 @@
 // Reading the surface back: a stretch of cells as text, and screen dumps
-// for golden tests: the 80x25 surface as 25 lines of UTF-8 text (trailing
+// for golden tests: the face's 80x25 region as 25 lines of UTF-8 text (trailing
 // blanks stripped), then a "--" line, 25 lines of text colours (hex digit
 // per cell), 25 lines of backgrounds and the cursor's place, "cursor row,col".
 #pragma once
 #include <string>
 
+// The code page 437 byte of the character in a cell of the face's region;
+// '?' for one code page 437 has no glyph for.
+char cp437_at(int row, int col);
 // The code page 437 bytes of width cells from (row, col), blanks kept.
 std::string screen_text(int row, int col, int width);
 std::string trimmed(std::string s);

@@ -31,7 +31,7 @@ std::vector<Handed> hand_over(ShownCells& shown)
 
 void put(int row, int col, const char* text)
 {
-    text_window(row, col, row, SCREEN_COLS);
+    text_window(row, col, row, FACE_COLS);
     write_text(text);
 }
 
@@ -42,19 +42,20 @@ protected:
         surface_reset();
         put(4, 18, "0.000000000");
     }
+    void TearDown() override { set_surface_size(FACE_COLS, FACE_ROWS); }
     ShownCells shown;
 };
 
 TEST_F(ShownCellsTest, NothingKnownMeansEveryRowWholeThenNothingUntilAChange)
 {
     std::vector<Handed> first = hand_over(shown);
-    ASSERT_EQ(first.size(), static_cast<size_t>(SCREEN_ROWS));
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    ASSERT_EQ(first.size(), static_cast<size_t>(FACE_ROWS));
+    for (int row = 1; row <= FACE_ROWS; ++row) {
         const Handed& run = first[row - 1];
         EXPECT_EQ(run.row, row);
         EXPECT_EQ(run.col, 1);
-        ASSERT_EQ(run.cells.size(), static_cast<size_t>(SCREEN_COLS));
-        for (int col = 1; col <= SCREEN_COLS; ++col)
+        ASSERT_EQ(run.cells.size(), static_cast<size_t>(FACE_COLS));
+        for (int col = 1; col <= FACE_COLS; ++col)
             EXPECT_EQ(run.cells[col - 1], cell_at(row, col)) << "row " << row << " col " << col;
     }
     EXPECT_TRUE(hand_over(shown).empty()) << "an unchanged surface hands over nothing";
@@ -108,10 +109,35 @@ TEST_F(ShownCellsTest, ForgettingHandsOverEverythingAgain)
     put(12, 40, "x");
     shown.forget();
     std::vector<Handed> runs = hand_over(shown);
-    ASSERT_EQ(runs.size(), static_cast<size_t>(SCREEN_ROWS));
+    ASSERT_EQ(runs.size(), static_cast<size_t>(FACE_ROWS));
     EXPECT_EQ(runs[11].text.substr(39, 1), "x");
     EXPECT_EQ(runs[3].text.substr(17, 11), "0.000000000");
     EXPECT_TRUE(hand_over(shown).empty());
+}
+
+// The terminal took another size: the surface, which took it too, is
+// handed over whole at its new size, the face where it now stands.
+TEST_F(ShownCellsTest, ASurfaceOfAnotherSizeIsHandedOverWhole)
+{
+    hand_over(shown);
+    set_surface_size(100, 30);
+    std::vector<Handed> runs = hand_over(shown);
+    ASSERT_EQ(runs.size(), 30u);
+    for (const Handed& run : runs) EXPECT_EQ(run.text.size(), 100u) << "row " << run.row;
+    EXPECT_EQ(runs[5].text.substr(27, 11), "0.000000000") << "the face two rows down, ten columns right";
+    EXPECT_TRUE(hand_over(shown).empty());
+}
+
+// Just blanked, the device shows that blank everywhere: only the cells
+// that are not that blank are handed over.
+TEST_F(ShownCellsTest, ForgottenAsBlankHandsOverOnlyWhatDiffersFromIt)
+{
+    set_surface_size(200, 60);
+    shown.forget_as(Cell{' ', 7, 0});
+    std::vector<Handed> runs = hand_over(shown);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ((std::vector<int>{runs[0].row, runs[0].col}), (std::vector<int>{4 + 17, 18 + 60}));
+    EXPECT_EQ(runs[0].text, "0.000000000");
 }
 
 }  // namespace

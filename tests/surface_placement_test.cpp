@@ -1,5 +1,5 @@
-// Where the surface stands on terminals of every kind of size, and the
-// line shown when it cannot stand there.
+// Where the face stands on terminals of every kind of size, and the
+// line shown when the surface cannot be shown.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,27 +8,32 @@
 
 namespace {
 
-TEST(SurfacePlacement, CentredOrOneRowShortOrNotAtAll)
+TEST(SurfacePlacement, FaceCentredOrOneRowShortOrNotAtAll)
 {
+    // top and left: the 0-based terminal cell of the face's top left one;
+    // top -1 when its row 1 is above the terminal.
     const struct {
         int cols, rows;
-        SurfacePlacement want;
+        bool fits;
+        int top, left;
     } cases[] = {
-        {80, 25, {0, 0, true}},
-        {81, 26, {0, 0, true}},
-        {100, 30, {2, 10, true}},
-        {80, 24, {-1, 0, true}},  // row 1 above the terminal
-        {121, 24, {-1, 20, true}},
-        {79, 24, {0, 0, false}},
-        {80, 23, {0, 0, false}},
-        {1, 1, {0, 0, false}},
+        {80, 25, true, 0, 0},
+        {81, 26, true, 0, 0},
+        {100, 30, true, 2, 10},
+        {80, 24, true, -1, 0},  // row 1 above the terminal
+        {121, 24, true, -1, 20},
+        {79, 24, false, 0, 0},
+        {80, 23, false, 0, 0},
+        {1, 1, false, 0, 0},
     };
     for (const auto& c : cases) {
-        SurfacePlacement got = place_surface(c.cols, c.rows);
-        EXPECT_EQ(got.fits, c.want.fits) << c.cols << "x" << c.rows;
-        if (!c.want.fits) continue;
-        EXPECT_EQ(got.top, c.want.top) << c.cols << "x" << c.rows;
-        EXPECT_EQ(got.left, c.want.left) << c.cols << "x" << c.rows;
+        EXPECT_EQ(surface_fits_terminal(c.cols, c.rows), c.fits) << c.cols << "x" << c.rows;
+        if (!c.fits) continue;
+        Region face = place_face(c.cols, c.rows);
+        EXPECT_EQ(face.top - 1, c.top) << c.cols << "x" << c.rows;
+        EXPECT_EQ(face.left - 1, c.left) << c.cols << "x" << c.rows;
+        EXPECT_EQ(face.rows, FACE_ROWS);
+        EXPECT_EQ(face.cols, FACE_COLS);
     }
 }
 

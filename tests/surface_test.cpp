@@ -5,6 +5,7 @@
 
 #include "platform/surface.h"
 #include "tests/screen_dump.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -59,8 +60,27 @@ TEST_F(Surface, ControlBytesOtherThanNewlineAreGlyphs)
     text_window(1, 1, 1, 80);
     write_text(bytes.c_str());
     for (size_t i = 0; i < bytes.size(); ++i)
-        EXPECT_EQ(cell_at(1, static_cast<int>(i) + 1).ch, static_cast<uint8_t>(bytes[i])) << "byte " << i;
+        EXPECT_EQ(cell_at(1, static_cast<int>(i) + 1).ch, cp437_to_unicode(static_cast<uint8_t>(bytes[i]))) << "byte " << i;
     EXPECT_EQ(cell_at(2, 1).ch, ' ') << "no byte moved the position to another row";
+}
+
+// A cell holds any character, not only the 256 of code page 437: a
+// braille pattern beside box drawing written as code points and as the
+// code page 437 byte, read back as they were written.
+TEST_F(Surface, CellsHoldAnyCodePoint)
+{
+    text_window(3, 5, 3, 80);
+    write_code_point(U'\u28FF');  // all eight braille dots
+    write_char(0xC4);             // the box-drawing line, as code page 437
+    write_code_point(U'\u253C');  // a box-drawing cross
+    write_code_point(U'\u2801');  // braille dot 1
+    EXPECT_EQ(cell_at(3, 5).ch, U'\u28FF');
+    EXPECT_EQ(cell_at(3, 6).ch, U'\u2500');
+    EXPECT_EQ(cell_at(3, 7).ch, U'\u253C');
+    EXPECT_EQ(cell_at(3, 8).ch, U'\u2801');
+    EXPECT_EQ(cell_at(3, 9).ch, U' ') << "one cell a character";
+    EXPECT_EQ(dump_screen_text().substr(2, 4 + 4 * 3), "    \u28FF\u2500\u253C\u2801");
+    EXPECT_EQ(screen_text(3, 5, 4), "?\xC4\xC5?") << "as code page 437, braille has no byte";
 }
 
 }  // namespace

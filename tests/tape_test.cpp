@@ -187,8 +187,8 @@ Key key_named(const std::string& name)
 void read_screen_and_answer()
 {
     if (test_platform::queued() != 0) return;
-    browsing.titles.push_back(trimmed(screen_text(2, 1, SCREEN_COLS)));
-    browsing.bottoms.push_back(trimmed(screen_text(25, 1, SCREEN_COLS)));
+    browsing.titles.push_back(trimmed(screen_text(2, 1, FACE_COLS)));
+    browsing.bottoms.push_back(trimmed(screen_text(25, 1, FACE_COLS)));
     browsing.dumps.push_back(dump_screen());
     bool more = browsing.next < browsing.keys.size();
     if (!more && !browsing.golden.empty()) browsing.golden_matches = matches_golden(browsing.golden, &browsing.report);
@@ -226,7 +226,7 @@ TEST_F(TapeTest, EscapeClosesItAndTheFaceComesBack)
     browse({});
     EXPECT_EQ(browsing.dumps.size(), 1u);
     EXPECT_EQ(shutdown_requested, 0);  // Escape closed the tape, it did not quit
-    EXPECT_NE(screen_text(24, 1, SCREEN_COLS).find(" M E R O - T A B L E T "), std::string::npos);
+    EXPECT_NE(screen_text(24, 1, FACE_COLS).find(" M E R O - T A B L E T "), std::string::npos);
     EXPECT_EQ(display_text(), " 7") << "the 7 being typed, as it was shown";
     press("8");  // keys act again
     EXPECT_EQ(calc.x, 78);
@@ -270,13 +270,13 @@ TEST_F(TapeTest, EnterRecallsTheExactXOfTheChosenLineAsAPasteWould)
 TEST_F(TapeTest, EnterIsRefusedInPrgmModeAsAPasteIs)
 {
     press("4 2 W 5");
-    std::string row = screen_text(4, 1, SCREEN_COLS);
+    std::string row = screen_text(4, 1, FACE_COLS);
     browse({"ENTER"});  // the message waits for the Escape that follows
     ASSERT_EQ(browsing.bottoms.size(), 2u);
     EXPECT_NE(browsing.bottoms[1].find("No paste while programming or running"), std::string::npos) << browsing.bottoms[1];
     EXPECT_EQ(calc.calc_mode, MODE_PRGM);
     EXPECT_EQ(calc.x, 42);
-    EXPECT_EQ(screen_text(4, 1, SCREEN_COLS), row);
+    EXPECT_EQ(screen_text(4, 1, FACE_COLS), row);
     EXPECT_EQ(tape_lines().size(), 2u);
 }
 

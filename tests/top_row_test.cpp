@@ -23,7 +23,7 @@ namespace {
 std::string marks_on_top_row()
 {
     std::string marks;
-    for (int col = 1; col <= SCREEN_COLS; ++col) {
+    for (int col = 1; col <= FACE_COLS; ++col) {
         Cell c = cell_at(1, col);
         if (c.ch != ' ' || c.bg != 0) marks.append(" ").append(std::to_string(col));
     }
@@ -54,7 +54,7 @@ void draw_busy_face()
     calc.last_x = -0.0;
     std::memset(calc.program_title, 'W', sizeof calc.program_title - 1);
     draw_whole_face();
-    show_notice(std::string(3 * SCREEN_COLS, 'N'));
+    show_notice(std::string(3 * FACE_COLS, 'N'));
 }
 
 TEST(TopRow, FaceWithStackWindowAndNoticeLeavesItBlank)

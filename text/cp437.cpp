@@ -65,10 +65,6 @@ std::string cp437_text_to_utf8(const std::string& text)
     return out;
 }
 
-namespace {
-
-// The byte whose glyph is cp; -1 when there is none.  NUL ends a C text,
-// so it is none; 00h shares its blank with the space.
 int cp437_byte_of(char32_t cp)
 {
     if (cp == 0) return -1;
@@ -77,8 +73,6 @@ int cp437_byte_of(char32_t cp)
         if (unicode_of[b] == cp && b != 0x20) return b;
     return -1;
 }
-
-}  // namespace
 
 std::string utf8_to_cp437_shown(const std::string& text)
 {

@@ -5,6 +5,9 @@
 #include <string>
 
 char32_t cp437_to_unicode(unsigned char byte);
+// The byte whose glyph is cp; -1 when there is none.  NUL ends a C text,
+// so it is none; 00h shares its blank with the space.
+int cp437_byte_of(char32_t cp);
 // The bytes of a code page 437 text as UTF-8, for comparing screens.
 std::string cp437_to_utf8(const std::string& text);
 

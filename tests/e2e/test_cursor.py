@@ -3,7 +3,7 @@ that follow it: just after X (or the program row) on the display, on the
 first character of a notice or an error on the bottom row, on the selected
 button's label while the arrows move the marker, and on the first text of
 every screen.  On an 80x24 terminal, which drops the blank first row, it
-stands one row higher.
+stands one row higher; on a larger one it moves with the centred face.
 
 Usage: python3 test_cursor.py <path to mero>
 """
@@ -42,27 +42,29 @@ STEPS = [
 ]
 
 
-def run_steps(binary, height):
-    """Each step's cursor on a terminal of 80 columns and height rows."""
-    drop = 25 - height  # picture rows above the terminal's first
+def run_steps(binary, height, width=80):
+    """Each step's cursor on a terminal of width columns and height rows."""
+    drop = 25 - height if height < 25 else -((height - 25) // 2)  # picture rows above the terminal's first
+    shift = (width - 80) // 2
+    size = "%dx%d" % (width, height)
     ok = True
-    with th.Session([binary], width=80, height=height) as session:
+    with th.Session([binary], width=width, height=height) as session:
         session.wait_for("DEG")  # the face is up
         for keys, row, col, what in STEPS:
             if isinstance(keys, tuple):
                 session.send_keys(*keys)
             elif keys:
                 session.send_text(keys)
-            want = (row - drop, col)
-            name = "80x%d: %s" % (height, what)
+            want = (row - drop, col + shift)
+            name = "%s: %s" % (size, what)
             ok &= th.expect(session, lambda: session.cursor() == want, name,
                             lambda: "cursor at %s, want %s" % (session.cursor(), want), timeout=3)
-        ok &= es.expect_escape_ends(session, "80x%d: ESC ends mero" % height)
+        ok &= es.expect_escape_ends(session, "%s: ESC ends mero" % size)
     return ok
 
 
 def main(binary):
-    return run_steps(binary, 25) & run_steps(binary, 24)
+    return run_steps(binary, 25) & run_steps(binary, 24) & run_steps(binary, 60, width=200)
 
 
 if __name__ == "__main__":
