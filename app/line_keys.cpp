@@ -76,7 +76,7 @@ void print_lines(const std::vector<std::string>& lines)
 // The listing as --list writes it, its last line end left to print.
 void print_listing()
 {
-    std::string text = program_listing();
+    std::string text = program_listing(machine);
     text.pop_back();
     line_run.print(text);
 }
@@ -90,7 +90,7 @@ std::string with_indicators(const std::string& shown)
 std::string program_row_shown()
 {
     char row[ROW_TEXT_SIZE];
-    format_program_row(calc.cur_row, row);
+    format_program_row(machine.program, calc.cur_row, row);
     return std::string(without_blanks(row));
 }
 
@@ -98,7 +98,7 @@ std::string program_row_shown()
 // shows, unless in PRGM mode the rows said it already.
 void print_result(const std::string& shown_x)
 {
-    for (int row : line_run.recorded) line_run.print(program_listing_row(row));
+    for (int row : line_run.recorded) line_run.print(program_listing_row(machine, row));
     if (calc.calc_mode != MODE_PRGM)
         line_run.print(with_indicators(shown_x));
     else if (line_run.recorded.empty())
@@ -109,7 +109,7 @@ void keep_program_place()
 {
     line_run.last_row = calc.last_row;
     line_run.cur_row = calc.cur_row;
-    format_program_row(calc.cur_row, line_run.row_text);
+    format_program_row(machine.program, calc.cur_row, line_run.row_text);
 }
 
 // ------------------------------------------------------------- the hooks
@@ -136,7 +136,7 @@ void on_pressed()
     line_run.pause_shown = false;
     if (calc.calc_mode == MODE_PRGM) {
         char now[ROW_TEXT_SIZE];
-        format_program_row(calc.cur_row, now);
+        format_program_row(machine.program, calc.cur_row, now);
         bool grew = calc.last_row > line_run.last_row;
         bool changed = calc.cur_row == line_run.cur_row && std::strcmp(now, line_run.row_text) != 0;
         std::vector<int>& rows = line_run.recorded;

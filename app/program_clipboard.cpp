@@ -41,17 +41,17 @@ void paste_listing(const Paste& paste)
         return;
     }
     remember_for_undo();
-    install_program(program);
+    install_program(program, &machine);
     // A prefix keyed for the old program would land in the new one.
     end_pending(ENDS_ALL);
     show_live_calculator();
-    show_notice("listing (" + listing_row_count() + " rows) pasted as the program; U undoes it");
+    show_notice("listing (" + listing_row_count(machine) + " rows) pasted as the program; U undoes it");
 }
 
 void copy_listing()
 {
-    if (platform->copy_text(program_listing().c_str()))
-        show_notice("listing (" + listing_row_count() + " rows) offered to the terminal's clipboard; mero --list prints it");
+    if (platform->copy_text(program_listing(machine).c_str()))
+        show_notice("listing (" + listing_row_count(machine) + " rows) offered to the terminal's clipboard; mero --list prints it");
     else
         show_notice("No clipboard on this terminal: mero --list prints the listing");
 }

@@ -110,7 +110,7 @@ ExitStatus list_program(const ScriptOptions& o)
     plan.read_state = !o.no_state;
     SessionStart start = start_session(plan);
     if (start.state_unread) return ExitStatus::failed;
-    return write_stdout(program_listing()).value_or(ExitStatus::done);
+    return write_stdout(program_listing(machine)).value_or(ExitStatus::done);
 }
 
 ExitStatus load_program(const std::string& file)
@@ -127,7 +127,7 @@ ExitStatus load_program(const std::string& file)
     plan.save = true;
     SessionStart start = start_session(plan);
     if (start.status) return *start.status;
-    install_program(program);
+    install_program(program, &machine);
     SessionEnd end = end_session(true);
     say_all(end.messages);
     return end.status;

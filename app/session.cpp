@@ -80,7 +80,7 @@ DamagedState damaged_state_rule(const SessionPlan& plan)
 Ending start_state(const SessionPlan& plan, SessionStart* start)
 {
     if (plan.save) {
-        StateFileStart state = start_state_file(damaged_state_rule(plan));
+        StateFileStart state = start_state_file(&machine, damaged_state_rule(plan));
         if (!state.can_save && plan.front == Front::script) {
             say("state not saved: " + state.cannot_save.message);
             forget_state_file_session();
@@ -89,7 +89,7 @@ Ending start_state(const SessionPlan& plan, SessionStart* start)
         for (const std::string& notice : state.notices) tell(start, notice);
         start->first_start = !state.found && state.can_save;  // the hint promises a save
     } else if (plan.read_state) {
-        StateLoad load = load_state_file();
+        StateLoad load = load_state_file(&machine);
         tell(start, load.fault.message);
         start->state_unread = load.unread;
     }
@@ -165,7 +165,7 @@ SessionEnd end_session(bool save)
     Fault fault;
     std::string kept, changed;
     platform->date_text(date);
-    if (!save_state_file(date, &fault, &kept, &changed)) {
+    if (!save_state_file(machine, date, &fault, &kept, &changed)) {
         end.messages.push_back("state not saved: " + fault.message);
         end.status = ExitStatus::failed;
         return end;

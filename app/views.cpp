@@ -45,7 +45,7 @@ CursorSpot place_cursor()
 {
     bool typed = display_picture().show_as_typed != 0;
     Foreground shown{screen_over_face, error_shown, notice_on_row(), marker_moving, typed};
-    return cursor_place(calc, view_state, shown);
+    return cursor_place(calc, machine.program, view_state, shown);
 }
 
 // Every present of the face: the cursor where what was drawn last puts it.
@@ -74,7 +74,7 @@ void draw_strip()
 
 void draw_display(const CalcState& state)
 {
-    refresh_display(state, view_state);
+    refresh_display(state, machine.program, view_state);
     strip_shown = status_indicators(state);
 }
 
@@ -107,7 +107,7 @@ void draw_view(View view, const CalcState& state)
 {
     switch (view) {
     case VIEW_HELP: show_help_screen(); break;
-    case VIEW_PROGRAM_LISTING: show_program_listing(state); break;
+    case VIEW_PROGRAM_LISTING: show_program_listing(state, machine.program); break;
     case VIEW_REGISTERS: show_registers_screen(state); break;
     case VIEW_BACKSIDE: show_backside(); break;
     }

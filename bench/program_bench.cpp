@@ -41,10 +41,10 @@ void enter_scratch_dir()
 // Rows 1 to 3: 1, +, GTO 01, a counter that never stops.
 void load_counting_loop()
 {
-    clear_program();
+    clear_program_of(machine);
     const char* rows[][3] = {{"  ", "  ", "1"}, {"  ", "  ", "40"}, {"  ", "22", "1"}};
     for (int row = 1; row <= 3; ++row)
-        for (int field = 0; field < 3; ++field) set_program_field(row, field, rows[row - 1][field]);
+        for (int field = 0; field < 3; ++field) set_program_field(machine.program, row, field, rows[row - 1][field]);
     calc.last_row = 3;
 }
 

@@ -25,3 +25,5 @@ inline constexpr ProgramRows& program_rows = machine.program.rows;
 
 // The calculator as it starts, with an empty program.
 void reset_machine();
+// An empty program, the pointer and the last row on row 0.
+void clear_program_of(Machine& m);

@@ -123,10 +123,10 @@ void enter_whole_number(double value)
     calc.lift_pending = 1;
 }
 
-void take_x_as_result()
+void take_x_as_result(CalcState& state)
 {
-    calc.replace_x = 0;
-    calc.lift_pending = 1;
+    state.replace_x = 0;
+    state.lift_pending = 1;
 }
 
 void change_sign()

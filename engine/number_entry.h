@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/calc_state.h"
+
 void enter_mantissa_digit(double d);
 void enter_exponent_digit(int16_t d);
 // Applies the typed exponent to X and leaves exponent entry.
@@ -11,7 +13,7 @@ void start_exponent_entry();  // EEX
 void change_sign();           // CHS
 // X as it stands is a finished result, as after an operation: the next
 // digit lifts the stack and starts a new number.
-void take_x_as_result();
+void take_x_as_result(CalcState& state);
 
 // A whole number from outside the keys (a paste, a script): it ends what
 // was being typed and every pending key (STO, RCL, GTO, FIX/SCI/ENG,

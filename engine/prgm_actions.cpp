@@ -15,7 +15,7 @@ void prgm_eng() { act_eng(); }
 void prgm_gto() { calc.gto_record_digits = 2; }
 void prgm_sst() { step_pointer_forward(); }
 void prgm_bst() { step_pointer_back(); }
-void prgm_clear() { clear_program(); }
+void prgm_clear() { clear_program_of(machine); }
 void prgm_prefix_clear() { act_prefix_clear(); }
 void prgm_listing() { act_listing(); }
 

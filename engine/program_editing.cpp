@@ -25,7 +25,7 @@ void write_field(int field, int16_t code, bool blank_when_zero)
         std::snprintf(text, sizeof text, "  ");
     else
         std::snprintf(text, sizeof text, "%d", code);
-    set_program_field(calc.cur_row, field, text);
+    set_program_field(machine.program, calc.cur_row, field, text);
 }
 
 // The row a first GTO digit made is a step; once the pointer has left the
@@ -88,7 +88,7 @@ void delete_program_row()
     // is a step that could be deleted.
     if (calc.cur_row <= 0 || calc.cur_row > calc.last_row) return;
     for (int a = calc.cur_row; a < LAST; ++a) std::memcpy(program_rows[a], program_rows[a + 1], sizeof program_rows[a]);
-    set_filler_row(LAST);
+    set_filler_row(machine.program, LAST);
     if (calc.cur_row == calc.last_row) --calc.cur_row;
     --calc.last_row;
 }

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "engine/buttons.h"
-#include "engine/machine.h"
 #include "engine/number_format.h"
 #include "engine/version.h"
 #include "files/file_system.h"
@@ -250,11 +249,6 @@ bool open_data_log(const char* date_line, uint64_t limit, Fault* fault)
     write_header();
     write_out();
     return log.fd >= 0 || !data_log_stopped(fault);
-}
-
-void log_button(ButtonId button, bool second)
-{
-    log_press(LoggedPress{button, second, false, StackAfter{calc.x, calc.y, calc.z, calc.t, calc.last_x}});
 }
 
 void log_press(const LoggedPress& press)

@@ -23,8 +23,7 @@ constexpr uint64_t DEFAULT_LOG_LIMIT = uint64_t{64} << 20;
 bool open_data_log(const char* date_line, uint64_t limit, Fault* fault);
 // One line for a press of button (1..40; anything else writes nothing),
 // named by its second function when second is true, with the stack as
-// the press left it (the first: as it is now).
-void log_button(ButtonId button, bool second);
+// the press left it.
 void log_press(const LoggedPress& press);
 // Hands what is buffered to the file.
 void flush_data_log();

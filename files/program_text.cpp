@@ -62,7 +62,7 @@ bool is_code_of_one(const std::string& code, std::initializer_list<ButtonId> but
 
 // ------------------------------------------------ recording on the side
 
-void press_digits(const ScratchRecording& scratch, const std::string& digits)
+void press_digits(ScratchRecording& scratch, const std::string& digits)
 {
     for (char c : digits) scratch.press(button_of_keycode(c - '0'));
 }
@@ -96,7 +96,7 @@ bool fields_recordable(const RowFields& f)
         press_digits(scratch, key);
     else
         scratch.press(button_of_keycode(std::stoi(key)));
-    return scratch.rows() == 1 && same_row(program_rows[1], f);
+    return scratch.rows() == 1 && same_row(scratch.recorded().program.rows[1], f);
 }
 
 // A word of a row's names: a function, or digits keyed one by one.
@@ -144,7 +144,7 @@ bool record_names(const std::vector<NameToken>& names, RowFields* row, Fault* wh
         else
             press_digits(scratch, names[i].text);
         // A GTO's first digit makes a row that its second digit rewrites.
-        bool unfinished = scratch.rows() == 0 || (scratch.rows() == 1 && calc.gto_record_digits == 1);
+        bool unfinished = scratch.rows() == 0 || (scratch.rows() == 1 && scratch.recorded().calc.gto_record_digits == 1);
         bool last = i + 1 == names.size();
         if ((!last && !unfinished) || scratch.rows() > 1) {
             *why = Fault{0, quoted_names(names) + " records more than one row",
@@ -156,7 +156,7 @@ bool record_names(const std::vector<NameToken>& names, RowFields* row, Fault* wh
         *why = Fault{0, quoted_names(names) + " records no row", "the names record no row"};
         return false;
     }
-    for (int i = 0; i < 3; ++i) std::snprintf(row->field[i], 3, "%s", program_rows[1][i]);
+    for (int i = 0; i < 3; ++i) std::snprintf(row->field[i], 3, "%s", scratch.recorded().program.rows[1][i]);
     return true;
 }
 
@@ -320,13 +320,13 @@ uint16_t program_check(const std::string& title, const std::vector<RowFields>& r
     return crc16_ccitt_false(bytes);
 }
 
-std::vector<RowFields> rows_in_memory()
+std::vector<RowFields> rows_in_memory(const Machine& m)
 {
     std::vector<RowFields> rows;
-    int last = clamp_program_row(calc.last_row);
+    int last = clamp_program_row(m.calc.last_row);
     for (int row = 1; row <= last; ++row) {
         RowFields f{};
-        std::memcpy(f.field, program_rows[row], sizeof f.field);
+        std::memcpy(f.field, m.program.rows[row], sizeof f.field);
         rows.push_back(f);
     }
     return rows;
@@ -415,29 +415,30 @@ std::string program_row_names(const char fields[3][3])
     return out.empty() ? "?" : out;
 }
 
-std::string program_listing_row(int row)
+std::string program_listing_row(const Machine& m, int row)
 {
+    const auto& fields = m.program.rows[clamp_program_row(row)];
     char number[8];
     std::snprintf(number, sizeof number, "%02d ", row);
     std::string out = number;
-    for (const char* field : program_rows[row]) out.append(" ").append(field_text(field));
-    return out + "   " + program_row_names(program_rows[row]);
+    for (const char* field : fields) out.append(" ").append(field_text(field));
+    return out + "   " + program_row_names(fields);
 }
 
-std::string listing_row_count()
+std::string listing_row_count(const Machine& m)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d", clamp_program_row(calc.last_row));
+    std::snprintf(text, sizeof text, "%02d", clamp_program_row(m.calc.last_row));
     return text;
 }
 
-std::string program_listing()
+std::string program_listing(const Machine& m)
 {
-    std::string out = cp437_text_to_utf8(calc.program_title) + "\n";
-    int last = clamp_program_row(calc.last_row);
-    for (int row = 1; row <= last; ++row) out += program_listing_row(row) + "\n";
-    return out + "# " + listing_row_count() + " rows, check " +
-           hex4(program_check(calc.program_title, rows_in_memory())) + "\n";
+    std::string out = cp437_text_to_utf8(m.calc.program_title) + "\n";
+    int last = clamp_program_row(m.calc.last_row);
+    for (int row = 1; row <= last; ++row) out += program_listing_row(m, row) + "\n";
+    return out + "# " + listing_row_count(m) + " rows, check " +
+           hex4(program_check(m.calc.program_title, rows_in_memory(m))) + "\n";
 }
 
 bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault)
@@ -488,15 +489,15 @@ bool read_program_listing(const std::string& text, ProgramText* out, Fault* faul
     return true;
 }
 
-void install_program(const ProgramText& program)
+void install_program(const ProgramText& program, Machine* into)
 {
-    clear_program();
+    clear_program_of(*into);
     int n = 0;
     for (const RowFields& row : program.rows) {
         if (++n > MAX_ROWS) break;
-        for (int f = 0; f < 3; ++f) set_program_field(n, f, row.field[f]);
+        for (int f = 0; f < 3; ++f) set_program_field(into->program, n, f, row.field[f]);
     }
-    calc.last_row = static_cast<int16_t>(n);
-    calc.cur_row = 0;
-    std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", program.title.c_str());
+    into->calc.last_row = static_cast<int16_t>(n);
+    into->calc.cur_row = 0;
+    std::snprintf(into->calc.program_title, PROGRAM_TITLE_SIZE, "%s", program.title.c_str());
 }

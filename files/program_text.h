@@ -13,16 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/machine.h"
 #include "files/fault.h"
 
 // The title, rows 1 to last_row of the program memory and the check line; a
 // byte of the title or a field that is not printable ASCII is its code page
 // 437 glyph.
-std::string program_listing();
+std::string program_listing(const Machine& m);
 // The number of rows as the check line writes it: "05".
-std::string listing_row_count();
+std::string listing_row_count(const Machine& m);
 // One row's line of the listing, without its line end; row 0 to 99.
-std::string program_listing_row(int row);
+std::string program_listing_row(const Machine& m, int row);
 
 // The names of what a row does, in UTF-8 ("STO + 2", "FIX 4", "GTO 05");
 // a code no button has reads "?".
@@ -56,6 +57,6 @@ struct ProgramText {
 // its line.  A listing without one is taken unchecked.
 bool read_program_listing(const std::string& text, ProgramText* out, Fault* fault);
 
-// Makes it the calculator's program and title: rows 1 to n, filler rows
+// Makes it the program and title of the machine: rows 1 to n, filler rows
 // after them, the pointer on row 0.
-void install_program(const ProgramText& program);
+void install_program(const ProgramText& program, Machine* into);

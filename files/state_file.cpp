@@ -93,9 +93,9 @@ NumberText number_text(double v)
 
 // The title as its one line can hold it: a line end inside would end the
 // line there, and the next start would find the file damaged.
-std::string title_for_its_line(std::string* notice)
+std::string title_for_its_line(const CalcState& state, std::string* notice)
 {
-    std::string title(calc.program_title, strnlen(calc.program_title, PROGRAM_TITLE_SIZE - 1));
+    std::string title(state.program_title, strnlen(state.program_title, PROGRAM_TITLE_SIZE - 1));
     bool replaced = false;
     for (char& c : title)
         if (c == '\r' || c == '\n') {
@@ -107,8 +107,9 @@ std::string title_for_its_line(std::string* notice)
 }
 
 // The file as the formats give it, with "\n" line ends.
-std::string state_text(const char* date_line, std::string* notice)
+std::string state_text(const Machine& m, const char* date_line, std::string* notice)
 {
+    const CalcState& state = m.calc;
     char date[26];
     std::snprintf(date, sizeof date, "%s", date_line);
 
@@ -117,18 +118,18 @@ std::string state_text(const char* date_line, std::string* notice)
     append_format(out, "MERO %s CALC STATE LOG - %s", MERO_VERSION, date);
     append_format(out, "STACK REGISTERS VALUES:\n");
     const char* const names[4] = {"X:", "Y:", "Z:", "T:"};
-    const double stack[4] = {calc.x, calc.y, calc.z, calc.t};
+    const double stack[4] = {state.x, state.y, state.z, state.t};
     for (int i = 0; i < 4; ++i) append_format(out, "%s     %s\n", names[i], number_text(stack[i]).text);
-    append_format(out, "LastX: %s\n", number_text(calc.last_x).text);
+    append_format(out, "LastX: %s\n", number_text(state.last_x).text);
     append_format(out, "MEMORY REGISTERS VALUES:\n");
-    for (int i = 0; i < 10; ++i) append_format(out, "%i: %s\n", i, number_text(calc.reg[i]).text);
-    append_format(out, "PROGRAM TITLE: %s\n", title_for_its_line(notice).c_str());
-    append_format(out, "PROGRAM INDEX AT ROW: %i\n", calc.cur_row);
-    append_format(out, "PROGRAM LAST ROW AT:  %i\n", calc.last_row);
+    for (int i = 0; i < 10; ++i) append_format(out, "%i: %s\n", i, number_text(state.reg[i]).text);
+    append_format(out, "PROGRAM TITLE: %s\n", title_for_its_line(state, notice).c_str());
+    append_format(out, "PROGRAM INDEX AT ROW: %i\n", state.cur_row);
+    append_format(out, "PROGRAM LAST ROW AT:  %i\n", state.last_row);
     append_format(out, "PROGRAM LIST: (keep the format RR- XX YY ZZ to avoid error in loading)\n");
     for (int row = 0; row < PROGRAM_ROWS; ++row) {
         char line[ROW_TEXT_SIZE];
-        format_program_row(row, line);
+        format_program_row(m.program, row, line);
         append_format(out, "%s\n", line);
     }
     append_format(out, "END STATE FILE");
@@ -152,21 +153,21 @@ std::string with_crlf(const std::string& text)
 
 const char STATE_FILE[] = "state.log";
 
-std::string state_file_bytes(const char* date_line, std::string* notice)
+std::string state_file_bytes(const Machine& m, const char* date_line, std::string* notice)
 {
-    return with_crlf(state_text(date_line, notice));
+    return with_crlf(state_text(m, date_line, notice));
 }
 
-StateLoad load_unusable(const Fault& fault)
+StateLoad load_unusable(const Fault& fault, Machine* into)
 {
     StateLoad out;
-    clear_program();
+    clear_program_of(*into);
     out.unread = true;
     out.fault.message = std::string(STATE_FILE) + " " + fault.message;
     return out;
 }
 
-StateLoad load_named(const NamedFile& file)
+StateLoad load_named(const NamedFile& file, Machine* into)
 {
     StateLoad out;
     std::string bytes;
@@ -177,15 +178,15 @@ StateLoad load_named(const NamedFile& file)
         out.fault.message = std::string("cannot read ") + STATE_FILE + ": " + std::strerror(error);
     }
     if (!file.exists || error != 0) {
-        clear_program();
+        clear_program_of(*into);
         return out;
     }
     bool too_long = bytes.size() > MAX_FILE_BYTES;
     if (too_long) bytes.resize(MAX_FILE_BYTES);
     Fault unclean;
-    bool clean = read_state_text(bytes.data(), bytes.size(), &unclean);
+    bool clean = read_state_text(bytes.data(), bytes.size(), into, &unclean);
     // A restored X was finished long ago: a digit must not extend it.
-    take_x_as_result();
+    take_x_as_result(into->calc);
     out.loaded = true;
     if (too_long)
         out.fault.message = std::string(STATE_FILE) + ": longer than 1 MiB";
@@ -194,10 +195,10 @@ StateLoad load_named(const NamedFile& file)
     return out;
 }
 
-StateLoad load_state_file()
+StateLoad load_state_file(Machine* into)
 {
     NamedFile file;
     Fault unusable;
-    if (!resolve_name(STATE_FILE, NameUse::read, &file, &unusable)) return load_unusable(unusable);
-    return load_named(file);
+    if (!resolve_name(STATE_FILE, NameUse::read, &file, &unusable)) return load_unusable(unusable, into);
+    return load_named(file, into);
 }

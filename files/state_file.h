@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/machine.h"
 #include "files/fault.h"
 
 struct StateLoad {
@@ -21,7 +22,7 @@ struct StateLoad {
 // keeps its value; a damaged file gives what can be read from it, and
 // whatever cannot be read keeps its value.  Reads only: for runs that
 // will not save.
-StateLoad load_state_file();
+StateLoad load_state_file(Machine* into);
 
 // What a session that will save does with a state.log that exists but
 // cannot be read or did not load cleanly.
@@ -43,7 +44,7 @@ struct StateFileStart {
 // the file, removes what an interrupted save left, decides whether the
 // state can be saved and reserves the space the save will need.  With
 // DamagedState::refuse and a damaged file nothing is changed at all.
-StateFileStart start_state_file(DamagedState damaged = DamagedState::set_aside);
+StateFileStart start_state_file(Machine* into, DamagedState damaged = DamagedState::set_aside);
 
 // Replaces state.log (or, when it is a symbolic link that may be followed,
 // the file the link points to) with the current state in one atomic step;
@@ -60,7 +61,7 @@ StateFileStart start_state_file(DamagedState damaged = DamagedState::set_aside);
 //
 // A title byte the title's line cannot hold (0Dh, 0Ah) is saved as a
 // blank, and *changed, when given, says so; it is empty otherwise.
-bool save_state_file(const char* date_line, Fault* fault, std::string* kept = nullptr,
+bool save_state_file(const Machine& m, const char* date_line, Fault* fault, std::string* kept = nullptr,
                      std::string* changed = nullptr);
 
 // Forgets what start_state_file decided, dropping its reservation: for a

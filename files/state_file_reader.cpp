@@ -148,15 +148,15 @@ void read_named_value(Reader& r, double* value)
 // "PROGRAM TITLE: text": the title is the rest of this line only, so an
 // empty title does not take the next line for itself.  Only spaces go
 // before it: a TAB is the title's byte 09h, the glyph it begins with.
-void read_title(Reader& r)
+void read_title(Reader& r, CalcState& state)
 {
     Span word, title;
     if (!read_word(r, &word) || !read_word(r, &word)) return;
     while (r.pos < r.end && *r.pos == ' ') ++r.pos;
     if (!read_rest_of_line(r, &title)) return;
     size_t size = std::min(title.size, size_t{PROGRAM_TITLE_SIZE - 1});
-    std::memcpy(calc.program_title, title.text, size);
-    calc.program_title[size] = '\0';
+    std::memcpy(state.program_title, title.text, size);
+    state.program_title[size] = '\0';
 }
 
 // "PROGRAM INDEX AT ROW: n": the fifth word is the number.
@@ -183,7 +183,7 @@ void copy_pair(char field[3], const char* text)
 // The fields sit at fixed places counted from the end of the line, so a
 // row whose blank prefixes were skipped with the leading blanks still
 // puts its key into ZZ.
-void store_row_fields(int row, Span line)
+void store_row_fields(ProgramMemory& program, int row, Span line)
 {
     char fields[3][3] = {"  ", "  ", "  "};
     const char* s = line.text;
@@ -195,7 +195,7 @@ void store_row_fields(int row, Span line)
     if (n >= 2) copy_pair(fields[2], s + n - 2);
     if (n >= 5) copy_pair(fields[1], s + n - 5);
     if (n >= 8) copy_pair(fields[0], s + n - 8);
-    for (int f = 0; f < 3; ++f) set_program_field(row, f, fields[f]);
+    for (int f = 0; f < 3; ++f) set_program_field(program, row, f, fields[f]);
 }
 
 bool same_text(Span span, const char* text)
@@ -208,14 +208,14 @@ bool is_closing_line(Span label, Span rest) { return same_text(label, "END") && 
 // "RR- XX YY ZZ": the label is not looked at; rows fill in file order.
 // A hand-typed list may be shorter than 99 rows: its closing line ends
 // the list instead of becoming a row.
-bool read_program_row(Reader& r, int row)
+bool read_program_row(Reader& r, ProgramMemory& program, int row)
 {
     Span label, line;
     if (!read_word(r, &label)) return false;
     skip_blanks(r);
     if (!read_rest_of_line(r, &line)) return false;
     if (is_closing_line(label, line)) return false;
-    store_row_fields(row, line);
+    store_row_fields(program, row, line);
     return true;
 }
 
@@ -236,30 +236,27 @@ void read_closing_line(Reader& r)
 
 }  // namespace
 
-bool read_state_text(const char* text, size_t size, Fault* fault)
+bool read_state_text(const char* text, size_t size, Machine* into, Fault* fault)
 {
+    CalcState& state = into->calc;
     // Rows the file does not reach stay filler rows; the pointer keeps
     // its value until it is read.
-    int16_t cur_row = calc.cur_row;
-    int16_t last_row = calc.last_row;
-    clear_program();
-    calc.cur_row = cur_row;
-    calc.last_row = last_row;
+    clear_program(into->program);
 
     Reader r{text, text + size, nullptr};
     Span ignored;
     read_line(r, &ignored);  // version and date
     read_line(r, &ignored);  // "STACK REGISTERS VALUES:"
-    for (double* value : {&calc.x, &calc.y, &calc.z, &calc.t, &calc.last_x}) read_named_value(r, value);
+    for (double* value : {&state.x, &state.y, &state.z, &state.t, &state.last_x}) read_named_value(r, value);
     read_line(r, &ignored);  // "MEMORY REGISTERS VALUES:"
-    for (double& value : calc.reg) read_named_value(r, &value);
-    read_title(r);
-    read_row_number(r, &calc.cur_row);
-    read_row_number(r, &calc.last_row);
+    for (double& value : state.reg) read_named_value(r, &value);
+    read_title(r, state);
+    read_row_number(r, &state.cur_row);
+    read_row_number(r, &state.last_row);
     read_line(r, &ignored);  // list header
     read_line(r, &ignored);  // row 0, always blank
     int row = 1;
-    while (row < PROGRAM_ROWS && read_program_row(r, row)) ++row;
+    while (row < PROGRAM_ROWS && read_program_row(r, into->program, row)) ++row;
     // A text that ends early, or closes its list early, has every value
     // it reaches and still lacks lines.
     if (row < PROGRAM_ROWS)
@@ -268,8 +265,8 @@ bool read_state_text(const char* text, size_t size, Fault* fault)
         read_closing_line(r);
     // Whatever the file says, the pointer stays within the rows; it may
     // stand beyond the last row, as after GTO . nn.
-    calc.cur_row = clamp_program_row(calc.cur_row);
-    calc.last_row = clamp_program_row(calc.last_row);
+    state.cur_row = clamp_program_row(state.cur_row);
+    state.last_row = clamp_program_row(state.last_row);
     if (!r.fault) return true;
     *fault = Fault{0, r.fault};
     return false;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 
+#include "engine/machine.h"
 #include "files/fault.h"
 
 // Whether the text loaded cleanly.  It did when it holds every line the
@@ -22,4 +23,4 @@
 // from it, and whatever cannot be read keeps its value, except that rows
 // of the program the text does not reach become filler rows.  False for a
 // text that did not load cleanly, and *fault says why.
-bool read_state_text(const char* text, size_t size, Fault* fault);
+bool read_state_text(const char* text, size_t size, Machine* into, Fault* fault);

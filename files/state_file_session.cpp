@@ -136,7 +136,7 @@ void remember_saved(const NamedFile& file)
 
 }  // namespace
 
-StateFileStart start_state_file(DamagedState damaged)
+StateFileStart start_state_file(Machine* into, DamagedState damaged)
 {
     StateFileStart out;
     drop_replacement(&session.reserved);
@@ -149,8 +149,8 @@ StateFileStart start_state_file(DamagedState damaged)
     // A link whose file is yet to come was put there by someone who knows the calculator.
     out.found = !usable || file.exists || file.path != STATE_FILE;
     StateLoad load = damaged == DamagedState::not_read ? StateLoad{}
-                     : usable                          ? load_named(file)
-                                                       : load_unusable(unusable);
+                     : usable                          ? load_named(file, into)
+                                                       : load_unusable(unusable, into);
     if (!usable) return cannot_save(out, name_problem(unusable));
     std::string fault = load.fault.message;
     // Asked to change nothing: not even the leftovers go.
@@ -179,7 +179,7 @@ void forget_state_file_session()
     session = Session{};
 }
 
-bool save_state_file(const char* date_line, Fault* fault, std::string* kept, std::string* changed)
+bool save_state_file(const Machine& m, const char* date_line, Fault* fault, std::string* kept, std::string* changed)
 {
     if (fault) *fault = Fault{};
     if (kept) kept->clear();
@@ -208,7 +208,7 @@ bool save_state_file(const char* date_line, Fault* fault, std::string* kept, std
         drop_replacement(&session.reserved);
 
     std::string notice;
-    std::string bytes = state_file_bytes(date_line, &notice);
+    std::string bytes = state_file_bytes(m, date_line, &notice);
     if (!replace_file_atomically(file, bytes.data(), bytes.size(), &session.reserved, fault)) return false;
     if (changed) *changed = notice;
     remember_saved(file);

@@ -53,7 +53,7 @@ std::string title_read_back(const std::string& text)
 {
     reset_all_state();
     Fault unclean;
-    require(read_state_text(text.data(), text.size(), &unclean),
+    require(read_state_text(text.data(), text.size(), &machine, &unclean),
             "state.log written from a listing does not read clean");
     return calc.program_title;
 }
@@ -65,7 +65,7 @@ std::string row_texts()
     std::string out;
     for (int row = 0; row < PROGRAM_ROWS; ++row) {
         char text[ROW_TEXT_SIZE];
-        format_program_row(row, text);
+        format_program_row(machine.program, row, text);
         out += text;
     }
     return out;
@@ -82,7 +82,7 @@ void check_refused_title(const std::string& title, bool refused, const Fault& fa
     std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", title.c_str());
     std::string kept = calc.program_title;
     std::string notice;
-    std::string text = state_file_bytes(DATE, &notice);
+    std::string text = state_file_bytes(machine, DATE, &notice);
     require(notice == (holds_line_end(kept) ? LINE_END_NOTICE : ""),
             "a line end written without a word, or a word without one");
     std::replace(kept.begin(), kept.end(), '\r', ' ');
@@ -94,17 +94,17 @@ void check_round_trip(const std::string& title, const ProgramText& program)
 {
     require(program.title == without_leading_blanks(title), "the listing's title is not the one given");
     reset_all_state();
-    install_program(program);
-    const std::string listed = program_listing();
+    install_program(program, &machine);
+    const std::string listed = program_listing(machine);
     const std::string rows = row_texts();
     std::string notice;
-    std::string text = state_file_bytes(DATE, &notice);
+    std::string text = state_file_bytes(machine, DATE, &notice);
     require(notice.empty(), "the writer changed a title the listing took");
 
     require(title_read_back(text) == program.title, "the title did not come back from state.log byte for byte");
     require(calc.last_row == static_cast<int>(program.rows.size()), "state.log holds another number of rows");
     require(row_texts() == rows, "a row did not come back from state.log");
-    require(program_listing() == listed, "the listing after state.log differs");
+    require(program_listing(machine) == listed, "the listing after state.log differs");
 
     ProgramText again;
     Fault fault;

@@ -158,13 +158,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Bytes file = file_bytes(data, size);
     reset_all_state();
     write_state_log(file.data, file.size);
-    load_state_file();
+    load_state_file(&machine);
     check_invariants();
     const Loaded from_file = loaded();
 
     reset_all_state();
     Fault unclean;
-    read_state_text(reinterpret_cast<const char*>(file.data), std::min(file.size, MAX_FILE_BYTES), &unclean);
+    read_state_text(reinterpret_cast<const char*>(file.data), std::min(file.size, MAX_FILE_BYTES), &machine, &unclean);
     require(same(loaded(), from_file), "load_state_file differs from reading the file's first MiB");
 
     BoundedRun run = run_bounded(BUTTON_RUN_STOP, SHIFT_CLEAR, RUN_STEPS);

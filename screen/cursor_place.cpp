@@ -23,12 +23,13 @@ CursorSpot screen_first_text(OverFace screen)
 
 }  // namespace
 
-CursorSpot cursor_place(const CalcState& state, const ViewState& view, const Foreground& shown)
+CursorSpot cursor_place(const CalcState& state, const ProgramMemory& program, const ViewState& view,
+                        const Foreground& shown)
 {
     if (shown.screen != OverFace::nothing) return screen_first_text(shown.screen);
     if (shown.error) return error_text_start(*shown.error);
     if (shown.notice && *shown.notice) return notice_text_start(shown.notice);
     if (shown.marker_moving) return cap_label_start(view.selected_button, platform->ascii_labels());
     if (view.stack_window_shown) return stack_window_first_text();
-    return display_row_end(state, shown.number_as_typed);
+    return display_row_end(state, program, shown.number_as_typed);
 }

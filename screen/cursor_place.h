@@ -5,6 +5,7 @@
 
 #include "engine/calc_error.h"
 #include "engine/calc_state.h"
+#include "engine/program_memory.h"
 #include "engine/view_state.h"
 #include "platform/surface.h"
 
@@ -22,4 +23,5 @@ struct Foreground {
 
 // The one rule: a screen over the face, then the bottom row, then the
 // marker on the move, then the stack window, then the display row.
-CursorSpot cursor_place(const CalcState& state, const ViewState& view, const Foreground& shown);
+CursorSpot cursor_place(const CalcState& state, const ProgramMemory& program, const ViewState& view,
+                        const Foreground& shown);

@@ -40,10 +40,10 @@ void write_exponent_field(const CalcState& state)
     write_text(exponent_field(state).c_str());
 }
 
-void write_program_row(const CalcState& state)
+void write_program_row(const CalcState& state, const ProgramMemory& program)
 {
     char row[ROW_TEXT_SIZE];
-    format_program_row(state.cur_row, row);
+    format_program_row(program, state.cur_row, row);
     clear_window();
     set_position(NUMBER_ROW, NUMBER_COL);
     write_text(row);
@@ -70,7 +70,7 @@ struct ShownState {
 ShownState shown{};
 uint64_t shown_generation = 0;  // the surface starts at 1: nothing drawn yet
 
-ShownState state_to_show(const CalcState& state)
+ShownState state_to_show(const CalcState& state, const ProgramMemory& program)
 {
     ShownState s{};
     s.x_bits = std::bit_cast<uint64_t>(state.x);
@@ -86,7 +86,7 @@ ShownState state_to_show(const CalcState& state)
     s.shift = state.shift;
     s.sto = state.sto_pending;
     s.rcl = state.rcl_pending;
-    if (state.calc_mode == MODE_PRGM) format_program_row(state.cur_row, s.row);
+    if (state.calc_mode == MODE_PRGM) format_program_row(program, state.cur_row, s.row);
     return s;
 }
 
@@ -107,13 +107,13 @@ static_assert(error_column(ERROR_TEXT_MAX) >= 1 && error_column(ERROR_TEXT_MAX +
 int notice_length(const char* text) { return static_cast<int>(std::min<size_t>(std::strlen(text), FACE_COLS)); }
 int notice_column(const char* text) { return 1 + (FACE_COLS - notice_length(text)) / 2; }
 
-int number_text_length(const CalcState& state, bool as_typed)
+int number_text_length(const CalcState& state, const ProgramMemory& program, bool as_typed)
 {
     char text[DISPLAY_TEXT_SIZE];
     if (state.show_mantissa) {
         format_mantissa_digits(state.x, text);
     } else if (state.calc_mode == MODE_PRGM) {
-        format_program_row(state.cur_row, text);
+        format_program_row(program, state.cur_row, text);
     } else {
         CalcState shown_state = state;
         shown_state.show_as_typed = as_typed;
@@ -139,9 +139,9 @@ void open_error_line(const ErrorMessage& message)
 
 }  // namespace
 
-void refresh_display(const CalcState& state, const ViewState& view)
+void refresh_display(const CalcState& state, const ProgramMemory& program, const ViewState& view)
 {
-    ShownState to_show = state_to_show(state);
+    ShownState to_show = state_to_show(state, program);
     if (display_already_shows(state, view, to_show)) return;
     open_number_window();
 
@@ -151,7 +151,7 @@ void refresh_display(const CalcState& state, const ViewState& view)
     if (state.exponent_entry) write_exponent_field(state);
 
     // In PRGM mode the row being edited takes the number's place.
-    if (state.calc_mode == MODE_PRGM) write_program_row(state);
+    if (state.calc_mode == MODE_PRGM) write_program_row(state, program);
 
     draw_status_line(state);
     if (view.stack_window_shown) show_stack_window(state);
@@ -209,13 +209,13 @@ void clear_notice_line()
     clear_window();
 }
 
-CursorSpot display_row_end(const CalcState& state, bool as_typed)
+CursorSpot display_row_end(const CalcState& state, const ProgramMemory& program, bool as_typed)
 {
     int row = NUMBER_SCREEN_ROW;
     bool exponent_shown = state.exponent_entry && !state.show_mantissa && state.calc_mode != MODE_PRGM;
     if (exponent_shown)
         return CursorSpot{row, PANEL_LEFT + EXPONENT_COL - 1 + static_cast<int>(exponent_field(state).size())};
-    return CursorSpot{row, PANEL_LEFT + NUMBER_COL - 1 + number_text_length(state, as_typed)};
+    return CursorSpot{row, PANEL_LEFT + NUMBER_COL - 1 + number_text_length(state, program, as_typed)};
 }
 
 CursorSpot error_text_start(const ErrorMessage& message) { return CursorSpot{ERROR_ROW, error_column(message)}; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/calc_state.h"
+#include "engine/program_memory.h"
 #include "platform/surface.h"
 
 void show_stack_window(const CalcState& state);
@@ -10,7 +11,7 @@ void hide_stack_window();
 
 void show_help_screen();
 void show_registers_screen(const CalcState& state);
-void show_program_listing(const CalcState& state);
+void show_program_listing(const CalcState& state, const ProgramMemory& program);
 void show_backside();
 
 // Where each view's first line of text begins: its first non-blank cell.

@@ -28,12 +28,12 @@ void write_header(const CalcState& state)
     write_text(line);
 }
 
-void write_program_row(int row)
+void write_program_row(const ProgramMemory& program, int row)
 {
     int column = row / ROWS_PER_COLUMN;
     char text[ROW_TEXT_SIZE];
     char cell[ROW_TEXT_SIZE + 4];
-    format_program_row(row, text);
+    format_program_row(program, row, text);
     // Every column but the last ends with a separator bar.
     std::snprintf(cell, sizeof cell, "%s%s", text, column + 1 < LISTING_COLUMNS ? " \xB3" : "");
     // Screen row 4 + j, column 5 + 15k, inside a window that starts at (2, 3).
@@ -43,13 +43,13 @@ void write_program_row(int row)
 
 }  // namespace
 
-void show_program_listing(const CalcState& state)
+void show_program_listing(const CalcState& state, const ProgramMemory& program)
 {
     text_window(WINDOW_TOP, WINDOW_LEFT, 24, 78);
     use_role(ROLE_LISTING);
     clear_window();
     write_header(state);
-    for (int row = 0; row < PROGRAM_ROWS; ++row) write_program_row(row);
+    for (int row = 0; row < PROGRAM_ROWS; ++row) write_program_row(program, row);
     set_position(23, 26);
     write_text("Press any key to continue");
 }

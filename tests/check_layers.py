@@ -12,8 +12,9 @@ Usage: python3 check_layers.py <source root>
     text       may include  text
 
 Besides: no header includes itself through others, only the terminal
-backend includes curses, the screen never names the live machine or
-view (it draws from the state it is given, so it cannot change it), a
+backend includes curses, the screen and the files never name the live
+machine, program or view (they draw, read and write the state they are
+given, so they cannot reach another), a
 program's rows are run and a button is pressed only by the engine and
 app/program_run.cpp, the one driver of presses and runs for every front
 end, and only platform/ fills the platform table.  No header of the
@@ -42,7 +43,8 @@ ALLOWED = {
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"', re.M)
 HEADER_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+\.h)"', re.M)
 CURSES_INCLUDE = re.compile(r'^\s*#\s*include\s*<(ncursesw/)?n?curses\.h>', re.M)
-GLOBAL_STATE = re.compile(r"\b(calc|machine|program_rows|view_state)\b")
+# A live object named by itself; a member of that name (m.calc) is a field.
+GLOBAL_STATE = re.compile(r"(?<![.>\w])(calc|machine|program_rows|view_state)\b")
 RUN_STEPPING = re.compile(r"\b(run_program_step|continue_run|end_pause_if_over)\s*\(")
 PRESSING = re.compile(r"\b(dispatch_button|press_button|press_key_word)\s*\(")
 DRIVER = "app/program_run.cpp"
@@ -113,8 +115,8 @@ def problems(root):
             is_terminal = layer == "platform" and os.path.basename(path).startswith("terminal")
             if CURSES_INCLUDE.search(text) and not is_terminal:
                 found.append("%s includes curses; only platform/terminal*.cpp may" % shown)
-            if layer == "screen" and GLOBAL_STATE.search(without_comments(text)):
-                found.append("%s names the live machine or view; draw from the state passed in" % shown)
+            if layer in ("screen", "files") and GLOBAL_STATE.search(without_comments(text)):
+                found.append("%s names the live machine or view; work on the state passed in" % shown)
             code = without_comments(text)
             if layer != "engine" and shown != DRIVER and RUN_STEPPING.search(code):
                 found.append("%s steps a program run itself; only the engine and %s may" % (shown, DRIVER))
@@ -171,6 +173,10 @@ PLANTED_FILES = [
     ("platform/platform.h", "struct Platform { void (*present)(); };\n", False),
     ("app/policy.h", "struct PressPolicy { void (*answer)(const PressOutcome&); };\n", False),
     ("engine/acts.cpp", "bool (*act)() = act_enter;\n", False),
+    ("screen/reads_live.cpp", "void f() { int r = calc.cur_row; }\n", True),
+    ("files/writes_live.cpp", "void f() { machine.program.rows[1][0][0] = 0; }\n", True),
+    ("files/lists_live.cpp", "void f() { g(program_rows[1]); }\n", True),
+    ("files/given_machine.cpp", "void f(const Machine& m) { int r = m.calc.cur_row; h(into->calc); }\n", False),
     ("platform/gives_up.cpp", "void f() { std::printf(\"no\"); std::exit(1); }\n", True),
     ("files/quits.cpp", "void f() { _exit(2); }\n", True),
     ("app/leaves.cpp", "void f() { exit (0); }\n", True),

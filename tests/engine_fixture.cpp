@@ -129,7 +129,7 @@ std::string repeated(const char* token, int times)
 std::string row_text(int row)
 {
     char text[ROW_TEXT_SIZE];
-    format_program_row(row, text);
+    format_program_row(machine.program, row, text);
     return text;
 }
 

@@ -26,6 +26,13 @@
 
 namespace {
 
+// A press's line with the stack as the live calculator holds it.
+void log_press_now(ButtonId button, bool second)
+{
+    log_press(LoggedPress{button, second, false, StackAfter{calc.x, calc.y, calc.z, calc.t, calc.last_x}});
+}
+
+
 const char DATE[] = "Tue Dec 15 03:56:51 2026\n";
 
 // What opening the log tells the user: "" when it opened.
@@ -88,7 +95,7 @@ std::vector<std::string> entries()
 bool save(std::string* reason = nullptr)
 {
     Fault refusal;
-    bool saved = save_state_file(DATE, &refusal);
+    bool saved = save_state_file(machine, DATE, &refusal);
     if (reason) *reason = refusal.message;
     return saved;
 }
@@ -151,7 +158,7 @@ TEST_F(FileFaults, ShortWritesStillGiveTheWholeFile)
 // file, so a disk that filled meanwhile cannot stop it.
 TEST_F(FileFaults, TheSaveUsesTheSpaceReservedAtStart)
 {
-    StateFileStart start = start_state_file();
+    StateFileStart start = start_state_file(&machine);
     EXPECT_TRUE(start.notices.empty());
     std::vector<std::string> names = entries();
     ASSERT_EQ(names.size(), 1u);
@@ -172,7 +179,7 @@ TEST_F(FileFaults, AFileSystemThatCannotReserveIsNamedAtStart)
 {
     file_system.fallocate = faulty_fallocate;
     fault.error = EOPNOTSUPP;
-    StateFileStart start = start_state_file();
+    StateFileStart start = start_state_file(&machine);
     ASSERT_EQ(start.notices.size(), 1u);
     EXPECT_NE(start.notices[0].find("no space can be reserved"), std::string::npos) << start.notices[0];
     EXPECT_TRUE(save()) << "the save still works where space is free";
@@ -183,7 +190,7 @@ TEST_F(FileFaults, LeftoversOfAnInterruptedSaveGoAtStart)
     write_file("state.log.tmp-abc123", "half a state");
     write_file("state.log.tmp-toolongname", "not ours");
     write_file("notes.tmp-abc123", "not ours");
-    start_state_file();
+    start_state_file(&machine);
     std::vector<std::string> names = entries();
     EXPECT_EQ(std::count(names.begin(), names.end(), "state.log.tmp-abc123"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "state.log.tmp-toolongname"), 1);
@@ -196,7 +203,7 @@ TEST_F(FileFaults, AReadOnlyStateFileIsNeverReplaced)
     ASSERT_TRUE(save());
     const std::string mine = read_file("state.log");
     ASSERT_EQ(chmod("state.log", 0444), 0);
-    StateFileStart start = start_state_file();
+    StateFileStart start = start_state_file(&machine);
     ASSERT_EQ(start.notices.size(), 1u);
     EXPECT_EQ(start.notices[0], "state.log is read-only: state not saved");
     calc.x = 6;
@@ -212,7 +219,7 @@ TEST_F(FileFaults, AReadOnlyStateFileIsNeverReplaced)
 TEST_F(FileFaults, NamesThatAreNoRegularFileAreNeitherReadNorReplaced)
 {
     ASSERT_EQ(mkfifo("state.log", 0644), 0);
-    StateFileStart start = start_state_file();  // must not hang on the FIFO
+    StateFileStart start = start_state_file(&machine);  // must not hang on the FIFO
     ASSERT_EQ(start.notices.size(), 1u);
     EXPECT_EQ(start.notices[0], "state.log is a FIFO: state not saved");
     EXPECT_FALSE(save());
@@ -227,7 +234,7 @@ TEST_F(FileFaults, NamesThatAreNoRegularFileAreNeitherReadNorReplaced)
 TEST_F(FileFaults, AStateFileThatDidNotLoadCleanlyIsKeptAsBad)
 {
     write_file("state.log", std::string((1 << 20) + 10, 'x'));
-    StateFileStart start = start_state_file();
+    StateFileStart start = start_state_file(&machine);
     ASSERT_EQ(start.notices.size(), 1u);
     EXPECT_EQ(start.notices[0], "state.log: longer than 1 MiB; kept as state.log.bad");
     ASSERT_TRUE(save());
@@ -286,7 +293,7 @@ TEST_F(FileFaults, LinksAreFollowedOnlyAsTheProtectedSymlinksRuleWould)
         write_file("victim", "precious");
         std::filesystem::remove("state.log");
         ASSERT_EQ(symlink("victim", "state.log"), 0);
-        StateFileStart start = start_state_file();
+        StateFileStart start = start_state_file(&machine);
         std::string reason;
         bool saved = save(&reason);
         EXPECT_EQ(saved, c.followed) << reason;
@@ -348,7 +355,7 @@ TEST_F(FileFaults, ThePreviousLogIsKeptAsDataLog1)
     write_file("data.log", "yesterday");
     write_file("data.log.1", "the day before");
     EXPECT_EQ(open_log(), "");
-    log_button(BUTTON_SQRT, false);
+    log_press_now(BUTTON_SQRT, false);
     close_data_log();
     EXPECT_EQ(read_file("data.log.1"), "yesterday");
     std::string log = read_file("data.log");
@@ -376,7 +383,7 @@ TEST_F(FileFaults, APreviousLogThatCannotMoveAsideIsKeptWhole)
                   std::string("cannot rotate data.log: ") + std::strerror(c.error) + "; no data log this session")
             << c.what;
         use_real_file_system();
-        log_button(BUTTON_SQRT, false);
+        log_press_now(BUTTON_SQRT, false);
         close_data_log();
         EXPECT_EQ(read_file("data.log"), "yesterday") << c.what;
     }
@@ -394,7 +401,7 @@ TEST_F(FileFaults, TheFileSizeLimitStopsTheLogAtAWholeLine)
     small.rlim_cur = header + 1000;
     void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    for (int i = 0; i < 30; ++i) log_button(BUTTON_1, false);
+    for (int i = 0; i < 30; ++i) log_press_now(BUTTON_1, false);
     flush_data_log();
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, old_handler);
@@ -411,7 +418,7 @@ TEST_F(FileFaults, LinesReachTheFileAtEveryFlush)
     std::string header = read_file("data.log");
     EXPECT_EQ(header.rfind("MERO 1.1.0 DATALOG - ", 0), 0u) << "the header is written at once";
     EXPECT_EQ(header.substr(header.size() - 8), "LastX:\r\n");
-    log_button(BUTTON_ADD, false);
+    log_press_now(BUTTON_ADD, false);
     EXPECT_EQ(read_file("data.log"), header) << "buffered until a flush";
     flush_data_log();
     EXPECT_NE(read_file("data.log").find("40\t+\t"), std::string::npos);
@@ -421,7 +428,7 @@ TEST_F(FileFaults, AFullLogStartsANewFileAndKeepsTheOldOne)
 {
     const uint64_t limit = 1000;
     open_log(limit);
-    for (int i = 0; i < 30; ++i) log_button(BUTTON_1, false);
+    for (int i = 0; i < 30; ++i) log_press_now(BUTTON_1, false);
     close_data_log();
     std::string current = read_file("data.log"), previous = read_file("data.log.1");
     for (const std::string* file : {&current, &previous}) {
@@ -436,7 +443,7 @@ TEST_F(FileFaults, ALimitOfZeroLeavesTheFilesAlone)
 {
     write_file("data.log", "keep me");
     EXPECT_EQ(open_log(0), "");
-    log_button(BUTTON_SQRT, false);
+    log_press_now(BUTTON_SQRT, false);
     close_data_log();
     EXPECT_EQ(entries(), std::vector<std::string>{"data.log"});
     EXPECT_EQ(read_file("data.log"), "keep me");
@@ -482,7 +489,7 @@ TEST_F(FileFaults, AStreamThatCannotFollowTheLogGetsNoneOfIt)
         file_system.dup2 = dup2_failing_once;
         EXPECT_EQ(open_log(), std::string("data.log cannot take over standard error: ") +
                                            std::strerror(EBADF) + "; no data log this session");
-        log_button(BUTTON_SQRT, false);
+        log_press_now(BUTTON_SQRT, false);
         flush_data_log();
         close_data_log();
         use_real_file_system();
@@ -499,7 +506,7 @@ TEST_F(FileFaults, AStreamThatCannotFollowTheLogGetsNoneOfIt)
         failing_dup2 = 1;
         file_system.dup2 = dup2_failing_once;
         EXPECT_EQ(open_log(1000), "");
-        for (int i = 0; i < 30; ++i) log_button(BUTTON_1, false);
+        for (int i = 0; i < 30; ++i) log_press_now(BUTTON_1, false);
         close_data_log();
         EXPECT_EQ(stop_notice(), std::string("data.log: ") + std::strerror(EBADF) + "; logging stopped");
         use_real_file_system();
@@ -516,10 +523,10 @@ TEST_F(FileFaults, AWriteErrorStopsTheLogWithOneNotice)
         open_log();
         file_system.write = faulty_write;
         fault = InjectedFault{error, 0, false};
-        log_button(BUTTON_SQRT, false);
+        log_press_now(BUTTON_SQRT, false);
         flush_data_log();
         EXPECT_EQ(stop_notice(), std::string("data.log: ") + std::strerror(error) + "; logging stopped");
-        log_button(BUTTON_EXP, false);
+        log_press_now(BUTTON_EXP, false);
         flush_data_log();
         EXPECT_EQ(stop_notice(), "") << "one notice only";
         close_data_log();
@@ -556,7 +563,7 @@ TEST_F(FileFaults, ADirectoryThatCannotBeListedCannotBeLocked)
     EXPECT_EQ(lock_directory("there"), DirectoryLock::unlistable);
     use_real_file_system();
 
-    start_state_file();
+    start_state_file(&machine);
     ASSERT_EQ(symlink("there/state.log", "state.log"), 0);
     file_system.open = open_directories_unlisted;
     std::string reason;
@@ -587,7 +594,7 @@ TEST_F(FileFaults, BothFilesRoundExactTiesAwayFromZero)
     open_log();
     for (const auto& t : ties) {
         calc.x = t.v;
-        log_button(BUTTON_SQRT, false);
+        log_press_now(BUTTON_SQRT, false);
     }
     close_data_log();
     ASSERT_TRUE(save());

@@ -83,7 +83,7 @@ TEST_F(InfoScreens, ProgramListing)
         {"  ", "22", "12"},  // GTO 12
     };
     for (int r = 0; r < 4; ++r)
-        for (int f = 0; f < 3; ++f) set_program_field(r + 1, f, rows[r][f]);
+        for (int f = 0; f < 3; ++f) set_program_field(machine.program, r + 1, f, rows[r][f]);
     calc.last_row = 4;
     calc.cur_row = 2;
     // 59 characters: the last one wraps onto the next screen row.

@@ -94,7 +94,7 @@ protected:
     {
         SetUp();
         for (int row = 1; row < PROGRAM_ROWS; ++row)
-            for (int field = 0; field < 3; ++field) set_program_field(row, field, "  ");
+            for (int field = 0; field < 3; ++field) set_program_field(machine.program, row, field, "  ");
         calc.calc_mode = mode;
     }
 };

@@ -257,7 +257,7 @@ TEST_F(PasteTest, CopyIsNotRecordedInAProgram)
     std::vector<std::string> listings;
     for (const char* keys : {"3 P/R 1", "+", "2"}) {
         press(keys);
-        listings.push_back(program_listing());
+        listings.push_back(program_listing(machine));
         press("Y");
     }
     press("P/R Y");

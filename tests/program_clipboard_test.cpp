@@ -180,7 +180,7 @@ TEST_F(ProgramClipboardTest, YOffersTheListingThatPastesBack)
     press("Y");
     ASSERT_EQ(test_platform::copied().size(), 1u);
     std::string listing = test_platform::copied()[0];
-    EXPECT_EQ(listing, program_listing());
+    EXPECT_EQ(listing, program_listing(machine));
     EXPECT_EQ(listing.find('\r'), std::string::npos);
     EXPECT_EQ(bottom_row_text(), "listing (05 rows) offered to the terminal's clipboard; mero --list prints it");
     EXPECT_EQ(program(), made);  // nothing recorded, the pointer where it was

@@ -257,8 +257,8 @@ TEST_F(ProgramExecutionTest, SstInExecModeRunsOneRow)
 // pressed by the row itself, must not step the row again.
 TEST_F(ProgramExecutionTest, SstInsideARowThatStoppedTheRunDoesNothing)
 {
-    set_program_field(1, 1, "31");  // R/S
-    set_program_field(1, 2, "32");  // SST
+    set_program_field(machine.program, 1, 1, "31");  // R/S
+    set_program_field(machine.program, 1, 2, "32");  // SST
     calc.last_row = 1;
     for (const char* start : {"R/S", "SST"}) {
         press(std::string("CLx 5 G 0 0 ") + start);
@@ -364,7 +364,7 @@ TEST_F(ProgramExecutionTest, RefreshRedrawsWhateverChanged)
         {"exponent entry", nothing, typing_exponent},
         {"exponent", typing_exponent, [] { calc.entry_exponent = 5; }},
         {"panel drawn over", nothing, draw_over_the_panel},
-        {"program row", programming, [] { set_program_field(1, 2, "23"); }},
+        {"program row", programming, [] { set_program_field(machine.program, 1, 2, "23"); }},
         {"pointer", programming, [] { calc.cur_row = 2; }},
     };
     for (const auto& c : cases) {
@@ -459,8 +459,8 @@ TEST_F(ProgramExecutionTest, GtoTargetsFromAnywhereStayInMemory)
     };
     for (const auto& c : cases) {
         SetUp();
-        set_program_field(1, 1, "22");
-        set_program_field(1, 2, c.target);
+        set_program_field(machine.program, 1, 1, "22");
+        set_program_field(machine.program, 1, 2, c.target);
         calc.last_row = 1;
         press("SST");
         EXPECT_EQ(calc.cur_row, c.after_step) << "GTO '" << c.target << "'";

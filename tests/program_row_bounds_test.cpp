@@ -49,8 +49,8 @@ TEST(ProgramRowBoundsTest, EveryRowOfAOneStepProgramEndsWithoutDeepPresses)
         for (const std::string& zz : every_field()) {
             for (const auto& start : starts) {
                 reset_all_state();
-                set_program_field(1, 1, yy.c_str());
-                set_program_field(1, 2, zz.c_str());
+                set_program_field(machine.program, 1, 1, yy.c_str());
+                set_program_field(machine.program, 1, 2, zz.c_str());
                 calc.last_row = 1;
                 BoundedRun out = run_bounded(start.button, start.shift, MAX_STEPS);
 

@@ -139,7 +139,7 @@ TEST_F(ProgramTextTest, RowsRecordingCannotMakeAreRefused)
     };
     for (const auto& c : cases) {
         SetUp();
-        clear_program();
+        clear_program_of(machine);
         char before[PROGRAM_ROWS][3][3];
         std::memcpy(before, program_rows, sizeof before);
         calc.x = 5;
@@ -255,8 +255,8 @@ TEST_F(ProgramTextTest, TitleGlyphsOfControlBytesRoundTrip)
     Fault fault;
     ASSERT_TRUE(read_program_listing(glyphs + "\nSIN\n", &p, &fault)) << fault.message;
     EXPECT_EQ(p.title, bytes);
-    install_program(p);
-    EXPECT_EQ(program_listing(), glyphs + "\n01        23   SIN\n# 01 rows, check 8442\n");
+    install_program(p, &machine);
+    EXPECT_EQ(program_listing(machine), glyphs + "\n01        23   SIN\n# 01 rows, check 8442\n");
 }
 
 TEST_F(ProgramTextTest, TitlesStateLogCannotHoldAreRefused)
@@ -325,7 +325,7 @@ TEST_F(ProgramTextTest, InstallingPutsRowsFillersTitleAndPointer)
     ProgramText p;
     Fault fault;
     ASSERT_TRUE(read_program_listing("New one\nSTO + 1\nGTO 01\n", &p, &fault));
-    install_program(p);
+    install_program(p, &machine);
     EXPECT_STREQ(calc.program_title, "New one");
     EXPECT_EQ(calc.last_row, 2);
     EXPECT_EQ(calc.cur_row, 0);
@@ -338,7 +338,7 @@ TEST_F(ProgramTextTest, ListingLines)
 {
     press("P/R sqrt f sqrt STO + 2 GTO 0 5 f 7 4 f f STO / 0 7 P/R");
     std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", "\xE4 of x\xFD");
-    EXPECT_EQ(program_listing(),
+    EXPECT_EQ(program_listing(machine),
               "\u03A3 of x\u00B2\n"
               "01        11   \u221Ax\n"
               "02     42 11   x\u00B2\n"
@@ -357,15 +357,15 @@ TEST_F(ProgramTextTest, RowsNoRecordingMakesAreListedAndRefused)
 {
     const char* const rows[2][3] = {{"  ", "  ", "17"}, {"  ", "ab", "3"}};
     for (int row = 1; row <= 2; ++row)
-        for (int f = 0; f < 3; ++f) set_program_field(row, f, rows[row - 1][f]);
+        for (int f = 0; f < 3; ++f) set_program_field(machine.program, row, f, rows[row - 1][f]);
     calc.last_row = 2;
-    std::vector<std::string> lines = lines_of(program_listing());
+    std::vector<std::string> lines = lines_of(program_listing(machine));
     ASSERT_EQ(lines.size(), 4u);  // with the check line
     EXPECT_EQ(lines[1], "01        17   ?");
     EXPECT_EQ(lines[2], "02     ab  3   ? 3");
     ProgramText p;
     Fault fault;
-    EXPECT_FALSE(read_program_listing(program_listing(), &p, &fault));
+    EXPECT_FALSE(read_program_listing(program_listing(machine), &p, &fault));
     EXPECT_EQ(fault.at, 2);
 }
 
@@ -375,9 +375,9 @@ TEST_F(ProgramTextTest, FieldBytesAreListedAsTheirGlyphs)
 {
     const char* const rows[3][3] = {{"\x1b" "c", "\x07", "\x9b"}, {"  ", "\x1b", "]0"}, {"  ", "  ", "\x7f"}};
     for (int row = 1; row <= 3; ++row)
-        for (int f = 0; f < 3; ++f) set_program_field(row, f, rows[row - 1][f]);
+        for (int f = 0; f < 3; ++f) set_program_field(machine.program, row, f, rows[row - 1][f]);
     calc.last_row = 3;
-    std::vector<std::string> lines = lines_of(program_listing());
+    std::vector<std::string> lines = lines_of(program_listing(machine));
     ASSERT_EQ(lines.size(), 5u);  // with the check line
     EXPECT_EQ(lines[1], "01  \u2190c  \u2022  \u00A2   ? ? ?");
     EXPECT_EQ(lines[2], "02      \u2190 ]0   ? ?");
@@ -444,20 +444,20 @@ TEST_F(ProgramTextTest, FullProgramRoundTripsThroughTheListingByteForByte)
     key_in_full_program();
     ASSERT_EQ(calc.last_row, 99);
     std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", "\xE4 x\xFD \xF3 #1\t\xAB\x01 end ");
-    ASSERT_TRUE(save_state_file(DATE, nullptr, 0));
+    ASSERT_TRUE(save_state_file(machine, DATE, nullptr, 0));
     std::vector<std::string> before = lines_of(read_file("state.log"), "\r\n");
-    std::string listing = program_listing();
+    std::string listing = program_listing(machine);
     ASSERT_EQ(lines_of(listing).size(), 101u);
 
     // Into another calculator, whose stack and registers stay its own.
     reset_all_state();
-    clear_program();
+    clear_program_of(machine);
     calc.x = 42;
     ProgramText p;
     Fault fault;
     ASSERT_TRUE(read_program_listing(listing, &p, &fault)) << fault.at << ": " << fault.message;
-    install_program(p);
-    ASSERT_TRUE(save_state_file(DATE, nullptr, 0));
+    install_program(p, &machine);
+    ASSERT_TRUE(save_state_file(machine, DATE, nullptr, 0));
     std::vector<std::string> after = lines_of(read_file("state.log"), "\r\n");
     ASSERT_EQ(before.size(), 123u);
     ASSERT_EQ(after.size(), 123u);
@@ -488,7 +488,7 @@ TEST_F(ProgramTextTest, CheckLineRefusesAChangedTitleOrRow)
 {
     press("P/R sqrt f sqrt STO + 2 GTO 0 5 f 7 4 P/R");
     std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", "Roots");
-    const std::string listing = program_listing();
+    const std::string listing = program_listing(machine);
     ProgramText p;
     Fault fault;
     ASSERT_TRUE(read_program_listing(listing, &p, &fault)) << fault.message;

@@ -80,7 +80,7 @@ std::vector<std::string> directory_entries(const std::string& path)
 bool save()
 {
     Fault fault;
-    bool saved = save_state_file("Tue Dec 15 03:56:51 2026\n", &fault);
+    bool saved = save_state_file(machine, "Tue Dec 15 03:56:51 2026\n", &fault);
     EXPECT_TRUE(saved) << fault.message;
     return saved;
 }
@@ -156,9 +156,9 @@ void set_full_state()
     int n = sizeof shapes / sizeof shapes[0];
     for (int row = 1; row < PROGRAM_ROWS; ++row) {
         const RowShape& s = shapes[row % n];
-        set_program_field(row, 0, s.xx);
-        set_program_field(row, 1, s.yy);
-        set_program_field(row, 2, s.zz);
+        set_program_field(machine.program, row, 0, s.xx);
+        set_program_field(machine.program, row, 1, s.yy);
+        set_program_field(machine.program, row, 2, s.zz);
     }
 }
 
@@ -201,8 +201,8 @@ TEST_F(StateFileTest, FullStateSurvivesSaveAndLoadToElevenDigits)
     ASSERT_TRUE(save());
 
     reset_calc_state();
-    clear_program();
-    load_state_file();
+    clear_program_of(machine);
+    load_state_file(&machine);
 
     expect_same_double(rounded(before.x), calc.x, "x");
     expect_same_double(rounded(before.y), calc.y, "y");
@@ -223,9 +223,9 @@ TEST_F(StateFileTest, SavedFileHas123CrLfLinesInTheCalculatorsLayout)
     calc.reg[9] = 2.0 / 3.0;
     calc.cur_row = 7;
     calc.last_row = 3;
-    set_program_field(3, 0, "42");
-    set_program_field(3, 1, "7");
-    set_program_field(3, 2, "4");
+    set_program_field(machine.program, 3, 0, "42");
+    set_program_field(machine.program, 3, 1, "7");
+    set_program_field(machine.program, 3, 2, "4");
     ASSERT_TRUE(save());
     std::string bytes = read_file("state.log");
 
@@ -265,7 +265,7 @@ TEST_F(StateFileTest, InfinitiesAndNanReadBackAsTheSameKind)
     EXPECT_EQ(lines[4], "Z:      NAN");
 
     reset_calc_state();
-    load_state_file();
+    load_state_file(&machine);
     expect_same_double(INFINITY, calc.x, "x");
     expect_same_double(-INFINITY, calc.y, "y");
     expect_same_double(NAN, calc.z, "z");
@@ -287,12 +287,12 @@ TEST_F(StateFileTest, NumberWordsReadTheirLongestDecimalPrefix)
     for (const auto& c : cases) {
         reset_calc_state();
         write_file("state.log", typed_file(c.word, "PROGRAM TITLE: t", {}));
-        load_state_file();
+        load_state_file(&machine);
         expect_same_double(c.value, calc.x, c.word);
         EXPECT_EQ(calc.y, 2.0) << c.word;
     }
     write_file("state.log", typed_file("NaN", "PROGRAM TITLE: t", {}));
-    load_state_file();
+    load_state_file(&machine);
     EXPECT_TRUE(std::isnan(calc.x));
 }
 
@@ -317,7 +317,7 @@ TEST_F(StateFileTest, RowFieldsAreTakenByPositionFromTheEndOfTheLine)
     std::vector<std::string> lines;
     for (const auto& c : cases) lines.push_back(c.line);
     write_file("state.log", typed_file("1", "PROGRAM TITLE: t", lines));
-    load_state_file();
+    load_state_file(&machine);
 
     int row = 1;
     for (const auto& c : cases) {
@@ -334,11 +334,11 @@ TEST_F(StateFileTest, RowFieldsAreTakenByPositionFromTheEndOfTheLine)
 
 TEST_F(StateFileTest, MissingFileClearsTheProgramAndKeepsEverythingElse)
 {
-    set_program_field(5, 2, "99");
+    set_program_field(machine.program, 5, 2, "99");
     calc.cur_row = 5;
     calc.last_row = 5;
     calc.x = 3.0;
-    load_state_file();
+    load_state_file(&machine);
     expect_empty_program();
     EXPECT_EQ(calc.cur_row, 0);
     EXPECT_EQ(calc.last_row, 0);
@@ -347,8 +347,8 @@ TEST_F(StateFileTest, MissingFileClearsTheProgramAndKeepsEverythingElse)
 
     // A directory called state.log cannot be read either.
     ASSERT_EQ(mkdir("state.log", 0755), 0);
-    set_program_field(5, 2, "99");
-    load_state_file();
+    set_program_field(machine.program, 5, 2, "99");
+    load_state_file(&machine);
     expect_empty_program();
     EXPECT_STREQ(calc.program_title, INITIAL_TITLE);
 }
@@ -377,7 +377,7 @@ TEST_F(StateFileTest, ARestoredXIsAFinishedResult)
         std::remove("state.log");
         if (c.file_x) write_file("state.log", typed_file(c.file_x, "PROGRAM TITLE: t", {}));
         else calc.x = 5.0;
-        load_state_file();
+        load_state_file(&machine);
         press(c.keys);
         std::string what = std::string(c.file_x ? c.file_x : "no file") + ", then " + c.keys;
         EXPECT_EQ(trimmed(display_text()), c.display) << what;
@@ -391,7 +391,7 @@ TEST_F(StateFileTest, HandEditedFileLoadsInFileOrder)
     std::string text = typed_file("1.5", "PROGRAM TITLE:     My program ",
                                   {"07-       36", "03-    42 31", "03-        5"});
     write_file("state.log", text);
-    load_state_file();
+    load_state_file(&machine);
     EXPECT_EQ(calc.x, 1.5);
     EXPECT_EQ(calc.reg[9], 19.0);
     EXPECT_STREQ(calc.program_title, "My program ");
@@ -402,7 +402,7 @@ TEST_F(StateFileTest, HandEditedFileLoadsInFileOrder)
 
     // An empty title stays empty and does not swallow the next line.
     write_file("state.log", typed_file("1", "PROGRAM TITLE:   ", {"01-       36"}));
-    load_state_file();
+    load_state_file(&machine);
     EXPECT_STREQ(calc.program_title, "");
     EXPECT_EQ(calc.cur_row, 3);
     EXPECT_EQ(calc.last_row, 1);
@@ -410,7 +410,7 @@ TEST_F(StateFileTest, HandEditedFileLoadsInFileOrder)
     // A title longer than the field is cut to 59 characters.
     std::string long_title(80, 'T');
     write_file("state.log", typed_file("1", "PROGRAM TITLE: " + long_title, {}));
-    load_state_file();
+    load_state_file(&machine);
     EXPECT_EQ(std::string(calc.program_title), std::string(59, 'T'));
 }
 
@@ -432,7 +432,7 @@ TEST_F(StateFileTest, EveryTitleByteButTheLineEndsComesBack)
         std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", title.c_str());
         ASSERT_TRUE(save());
         reset_all_state();
-        StateLoad load = load_state_file();
+        StateLoad load = load_state_file(&machine);
         EXPECT_EQ(load.fault.message, "") << title;
         EXPECT_EQ(std::string(calc.program_title), title);
     }
@@ -456,18 +456,18 @@ TEST_F(StateFileTest, LineEndsInTheTitleAreSavedAsBlanksAndSaid)
         std::snprintf(calc.program_title, PROGRAM_TITLE_SIZE, "%s", c.title);
         Fault fault;
         std::string kept, changed;
-        ASSERT_TRUE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault, &kept, &changed)) << fault.message;
+        ASSERT_TRUE(save_state_file(machine, "Tue Dec 15 03:56:51 2026\n", &fault, &kept, &changed)) << fault.message;
         EXPECT_EQ(changed, "title: line end replaced by a blank") << c.title;
         std::vector<std::string> lines = split_crlf(read_file("state.log"));
         ASSERT_EQ(lines.size(), 123u) << c.title;
         EXPECT_EQ(lines[18], std::string("PROGRAM TITLE: ") + c.saved) << c.title;
         reset_all_state();
-        EXPECT_EQ(load_state_file().fault.message, "") << c.title;
+        EXPECT_EQ(load_state_file(&machine).fault.message, "") << c.title;
         EXPECT_STREQ(calc.program_title, c.loaded) << c.title;
     }
     // A title that fits says nothing.
     std::string kept, changed = "left over";
-    ASSERT_TRUE(save_state_file("Tue Dec 15 03:56:51 2026\n", nullptr, &kept, &changed));
+    ASSERT_TRUE(save_state_file(machine, "Tue Dec 15 03:56:51 2026\n", nullptr, &kept, &changed));
     EXPECT_EQ(changed, "");
 }
 
@@ -488,7 +488,7 @@ TEST_F(StateFileTest, EveryTruncationKeepsWhatWasNotReached)
         SCOPED_TRACE("file cut after line " + std::to_string(lines));
         reset_calc_state();
         write_file("state.log", bytes.substr(0, lines == 0 ? 0 : line_ends[lines - 1]));
-        load_state_file();
+        load_state_file(&machine);
         expect_within_bounds();
         EXPECT_EQ(calc.x, lines >= 3 ? rounded(full.x) : 0.0);
         EXPECT_EQ(calc.last_x, lines >= 7 ? rounded(full.last_x) : 0.0);
@@ -506,7 +506,7 @@ TEST_F(StateFileTest, EveryTruncationKeepsWhatWasNotReached)
     for (size_t size = 0; size < bytes.size(); ++size) {
         reset_calc_state();
         write_file("state.log", bytes.substr(0, size));
-        load_state_file();
+        load_state_file(&machine);
         expect_within_bounds();
     }
 }
@@ -523,7 +523,7 @@ struct TextRead {
 TextRead read_text(const std::string& text)
 {
     Fault fault;
-    bool clean = read_state_text(text.data(), text.size(), &fault);
+    bool clean = read_state_text(text.data(), text.size(), &machine, &fault);
     return TextRead{clean, fault.message};
 }
 
@@ -711,7 +711,7 @@ void set_random_state(std::mt19937_64& random)
     for (int row = 1; row < PROGRAM_ROWS; ++row)
         for (int f = 0; f < 3; ++f) {
             char field[3] = {byte(), byte(), '\0'};
-            set_program_field(row, f, field + random() % 3);
+            set_program_field(machine.program, row, f, field + random() % 3);
         }
 }
 
@@ -788,25 +788,25 @@ TEST_F(StateFileTest, HostileContentStaysWithinBounds)
         SCOPED_TRACE(c.name);
         reset_calc_state();
         write_file("state.log", c.bytes);
-        load_state_file();
+        load_state_file(&machine);
         expect_within_bounds();
     }
     EXPECT_STREQ(calc.program_title, "ab");
     EXPECT_STREQ(program_rows[1][2], " 4");
 
     write_file("state.log", cases[3].bytes);
-    load_state_file();
+    load_state_file(&machine);
     EXPECT_EQ(std::string(calc.program_title), std::string(59, '7'));
     EXPECT_EQ(row_text(1), "01-       36");
     EXPECT_EQ(calc.cur_row, 3);
 
     write_file("state.log", cases[4].bytes);
-    load_state_file();
+    load_state_file(&machine);
     EXPECT_EQ(row_text(1), "01- 77 42 31");
     EXPECT_EQ(row_text(2), "02-       36");
 
     write_file("state.log", cases[5].bytes);
-    load_state_file();
+    load_state_file(&machine);
     EXPECT_EQ(calc.x, std::strtod(std::string(79, '7').c_str(), nullptr)) << "words are cut at 79 characters";
 }
 
@@ -829,7 +829,7 @@ TEST_F(StateFileTest, ProgramPointerIsClampedIntoTheRows)
         text += std::string("PROGRAM TITLE: t\nPROGRAM INDEX AT ROW: ") + c.cur + "\nPROGRAM LAST ROW AT:  " + c.last + "\n";
         reset_calc_state();
         write_file("state.log", text);
-        load_state_file();
+        load_state_file(&machine);
         EXPECT_EQ(calc.cur_row, c.cur_row) << c.cur;
         EXPECT_EQ(calc.last_row, c.last_row) << c.last;
     }
@@ -851,7 +851,7 @@ TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
     small.rlim_cur = 512;
     void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved = save_state_file("Tue Dec 15 03:56:51 2026\n", &fault);
+    bool saved = save_state_file(machine, "Tue Dec 15 03:56:51 2026\n", &fault);
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, old_handler);
     EXPECT_FALSE(saved);
@@ -862,7 +862,7 @@ TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
     // A read-only directory stops everyone but root.
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(".", 0555), 0);
-        EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault));
+        EXPECT_FALSE(save_state_file(machine, "Tue Dec 15 03:56:51 2026\n", &fault));
         chmod(".", 0755);
         EXPECT_NE(std::strstr(fault.message.c_str(), std::strerror(EACCES)), nullptr) << fault.message;
         EXPECT_EQ(read_file("state.log"), old_content);
@@ -871,7 +871,7 @@ TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
     // A directory cannot be replaced by a file.
     ASSERT_EQ(unlink("state.log"), 0);
     ASSERT_EQ(mkdir("state.log", 0755), 0);
-    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault));
+    EXPECT_FALSE(save_state_file(machine, "Tue Dec 15 03:56:51 2026\n", &fault));
     EXPECT_NE(std::strstr(fault.message.c_str(), "state.log"), nullptr) << fault.message;
     EXPECT_TRUE(std::filesystem::is_directory("state.log"));
     EXPECT_EQ(directory_entries("."), std::vector<std::string>{"state.log"});
@@ -879,14 +879,14 @@ TEST_F(StateFileTest, FailedSaveKeepsTheOldFileAndGivesTheReason)
     // A link into a directory that does not exist.
     ASSERT_EQ(rmdir("state.log"), 0);
     ASSERT_EQ(symlink("no_such_dir/state.log", "state.log"), 0);
-    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault));
+    EXPECT_FALSE(save_state_file(machine, "Tue Dec 15 03:56:51 2026\n", &fault));
     EXPECT_NE(std::strstr(fault.message.c_str(), std::strerror(ENOENT)), nullptr) << fault.message;
 
     // Links that go round in a circle.
     ASSERT_EQ(unlink("state.log"), 0);
     ASSERT_EQ(symlink("loop.log", "state.log"), 0);
     ASSERT_EQ(symlink("state.log", "loop.log"), 0);
-    EXPECT_FALSE(save_state_file("Tue Dec 15 03:56:51 2026\n", &fault));
+    EXPECT_FALSE(save_state_file(machine, "Tue Dec 15 03:56:51 2026\n", &fault));
     EXPECT_FALSE(fault.message.empty());
 }
 
@@ -912,7 +912,7 @@ TEST_F(StateFileTest, SymbolicLinkStaysALinkAndItsTargetGetsTheNewState)
     EXPECT_EQ(directory_entries("kept"), std::vector<std::string>{"real.log"});
 
     reset_calc_state();
-    load_state_file();
+    load_state_file(&machine);
     EXPECT_EQ(calc.x, 2.0);
 }
 

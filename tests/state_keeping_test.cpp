@@ -43,7 +43,7 @@ Saved save()
 {
     Fault fault;
     std::string kept;
-    bool saved = save_state_file(DATE, &fault, &kept);
+    bool saved = save_state_file(machine, DATE, &fault, &kept);
     return Saved{saved, fault.message, kept};
 }
 
@@ -110,7 +110,7 @@ TEST_F(StateKeeping, ADamagedOrUnreadableFileIsSetAsideAtStart)
             reads = 0;
             file_system.read = read_then_fail;
         }
-        StateFileStart start = start_state_file(DamagedState::set_aside);
+        StateFileStart start = start_state_file(&machine, DamagedState::set_aside);
         use_real_file_system();
         EXPECT_TRUE(start.can_save);
         ASSERT_EQ(start.notices, std::vector<std::string>{c.notice});
@@ -148,7 +148,7 @@ TEST_F(StateKeeping, FoundIsFalseOnlyWhenNothingIsThere)
         for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(e.path());
         reset_all_state();
         c.put(whole);
-        EXPECT_EQ(start_state_file(DamagedState::set_aside).found, c.found);
+        EXPECT_EQ(start_state_file(&machine, DamagedState::set_aside).found, c.found);
         forget_state_file_session();
     }
 }
@@ -158,7 +158,7 @@ TEST_F(StateKeeping, NoEarlierKeptFileIsEverOverwritten)
     write_file("state.log.bad", "first");
     write_file("state.log.bad.1", "second");
     write_file("state.log", "third, damaged");
-    StateFileStart start = start_state_file(DamagedState::set_aside);
+    StateFileStart start = start_state_file(&machine, DamagedState::set_aside);
     ASSERT_EQ(start.notices, std::vector<std::string>{"state.log: cut short; kept as state.log.bad.2"});
     EXPECT_EQ(read_file("state.log.bad"), "first");
     EXPECT_EQ(read_file("state.log.bad.1"), "second");
@@ -172,7 +172,7 @@ TEST_F(StateKeeping, ARefusingSessionChangesNothing)
     write_file("state.log", "damaged");
     write_file("state.log.tmp-abc123", "left by a killed save");
     const std::vector<std::string> before = entries();
-    StateFileStart start = start_state_file(DamagedState::refuse);
+    StateFileStart start = start_state_file(&machine, DamagedState::refuse);
     EXPECT_FALSE(start.can_save);
     EXPECT_EQ(start.cannot_save.message, "state.log: cut short; it is left as it is");
     EXPECT_EQ(entries(), before);
@@ -187,7 +187,7 @@ TEST_F(StateKeeping, AFileThatCannotBeSetAsideIsNotReplaced)
 {
     write_file("state.log", "damaged");
     file_system.rename_new = failing_rename_new;
-    StateFileStart start = start_state_file(DamagedState::set_aside);
+    StateFileStart start = start_state_file(&machine, DamagedState::set_aside);
     EXPECT_FALSE(start.can_save);
     EXPECT_EQ(start.cannot_save.message,
               "state.log: cut short; state.log cannot be kept as state.log.bad (Permission denied)");
@@ -207,7 +207,7 @@ TEST_F(StateKeeping, ALinkedNameIsEscapedInMessages)
     write_file("d\x1b]0;x\a/state.log", "damaged");
     std::filesystem::create_symlink("d\x1b]0;x\a/state.log", "state.log");
     file_system.rename_new = failing_rename_new;
-    StateFileStart start = start_state_file(DamagedState::set_aside);
+    StateFileStart start = start_state_file(&machine, DamagedState::set_aside);
     EXPECT_EQ(start.cannot_save.message,
               "state.log: cut short; ./d\\x1b]0;x\\x07/state.log cannot be kept as ./d\\x1b]0;x\\x07/state.log.bad "
               "(Permission denied)");
@@ -218,7 +218,7 @@ TEST_F(StateKeeping, ASessionThatDoesNotReadReplacesTheFile)
 {
     write_file("state.log", "damaged");
     calc.x = 5;
-    StateFileStart start = start_state_file(DamagedState::not_read);
+    StateFileStart start = start_state_file(&machine, DamagedState::not_read);
     EXPECT_TRUE(start.can_save);
     EXPECT_EQ(calc.x, 5);
     Saved s = save();
@@ -270,7 +270,7 @@ TEST_F(StateKeeping, SomeoneElsesChangeIsKeptAsConflict)
         for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove(e.path());
         reset_all_state();
         if (c.at_start) write_file("state.log", ours_before);
-        start_state_file();
+        start_state_file(&machine);
         c.change(std::string(c.what) == "grown" ? bigger : theirs);
         calc.x = 3;
         Saved s = save();
@@ -288,7 +288,7 @@ TEST_F(StateKeeping, SomeoneElsesChangeIsKeptAsConflict)
 TEST_F(StateKeeping, AConflictFindsTheNextFreeNameAndASecondSaveIsNoConflict)
 {
     write_file("state.log.conflict", "an earlier one");
-    start_state_file();
+    start_state_file(&machine);
     write_file("state.log", "theirs");
     Saved first = save();
     EXPECT_EQ(first.kept, "state.log was changed while mero ran; that file is kept as state.log.conflict.1");
@@ -303,13 +303,13 @@ TEST_F(StateKeeping, ARemovedWorkingDirectoryIsNamedAsSuch)
     ASSERT_EQ(mkdir("gone", 0755), 0);
     const std::string gone = scratch.path() + "/gone";
     ASSERT_EQ(chdir(gone.c_str()), 0);
-    start_state_file();
+    start_state_file(&machine);
     std::filesystem::remove_all(gone);  // the space reserved for the save with it
     Saved s = save();
     EXPECT_FALSE(s.saved);
     EXPECT_EQ(s.reason, "the working directory was removed");
 
-    StateFileStart start = start_state_file();
+    StateFileStart start = start_state_file(&machine);
     EXPECT_FALSE(start.can_save);
     EXPECT_EQ(start.cannot_save.message, "the working directory was removed");
     ASSERT_EQ(chdir(scratch.path().c_str()), 0);
@@ -323,12 +323,12 @@ TEST_F(StateKeeping, ARemovedChosenDirectoryIsNamedAsChosen)
     Fault fault;
     ASSERT_TRUE(enter_calculator_directory(chosen, true, &entry, &fault)) << fault.message;
     ASSERT_EQ(entry, DirectoryEntry::entered);
-    start_state_file();
+    start_state_file(&machine);
     std::filesystem::remove_all(chosen);
     Saved s = save();
     EXPECT_FALSE(s.saved);
     EXPECT_EQ(s.reason, "the directory " + chosen + " was removed");
-    EXPECT_EQ(start_state_file().cannot_save.message, "the directory " + chosen + " was removed");
+    EXPECT_EQ(start_state_file(&machine).cannot_save.message, "the directory " + chosen + " was removed");
     ASSERT_EQ(chdir(scratch.path().c_str()), 0);
 }
 
