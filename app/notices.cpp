@@ -17,7 +17,8 @@ void show_front()
     NoticeRow& row = notice_row;
     std::string text = row.waiting.front();
     row.shown = 1;
-    while (row.shown < row.waiting.size() && text.size() + (sizeof SEPARATOR - 1) + row.waiting[row.shown].size() <= FACE_COLS)
+    auto fits = [&](const std::string& next) { return text.size() + (sizeof SEPARATOR - 1) + next.size() <= FACE_COLS; };
+    while (row.shown < row.waiting.size() && fits(row.waiting[row.shown]))
         text += SEPARATOR + row.waiting[row.shown++];
     row.on_row = text;
     draw_notice_line(row.on_row.c_str());
