@@ -39,11 +39,17 @@ struct BatchToken {
 
 // ------------------------------------------------------- the answers
 
+void batch_moment(const Moment& moment);
+void batch_answer(const PressOutcome& outcome);
+
 // What a run of keys keeps of its presses' outcomes: X is formatted once,
 // from the display's picture, when the run ends.
 struct Run {
-    std::optional<CalcError> error;
-    const BatchHooks* hooks = nullptr;
+    std::optional<CalcError> error;     // the first, which ends the run
+    const BatchHooks* hooks = nullptr;  // a front end that talks with the user: shows as the keys run
+    // A run of keys keeps no undo of its own: the line mode makes a line
+    // one step itself.  Whether it logs is the run's to say.
+    PressPolicy press{.moment = batch_moment, .answer = batch_answer};
 } run;
 
 void batch_moment(const Moment& moment)
@@ -64,11 +70,7 @@ void batch_answer(const PressOutcome& outcome)
 
 // ----------------------------------------------------- numbers as keys
 
-// A run of keys keeps no undo of its own: the line mode makes a line one
-// step itself.  Whether it logs is the run's to say.
-PressPolicy batch_press{.moment = batch_moment, .answer = batch_answer};
-
-void press(ButtonId button) { drive_press(button, SHIFT_KEEP, batch_press); }
+void press(ButtonId button) { drive_press(button, SHIFT_KEEP, run.press); }
 void press_digit(char c) { press(button_of_keycode(c - '0')); }
 
 // An exponent takes a minus sign before its digits: CHS gives it after them.
@@ -213,10 +215,10 @@ BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log,
 {
     run = Run{};
     run.hooks = hooks;
-    batch_press.log = log;
+    run.press.log = log;
     take_as_picture(calc);
     ProgramRun program = begin_program_runs(policy);
-    program.policy.rows = &batch_press;
+    program.policy.rows = &run.press;
     program.policy.errors_end_run = true;  // a run of keys ends at its first error
 
     BatchOutcome out;
@@ -235,7 +237,7 @@ BatchOutcome run_batch(std::string_view keys, const RunPolicy& policy, bool log,
             break;
         }
         if (!token.is_number) {
-            drive_key_word(token.word, batch_press);
+            drive_key_word(token.word, run.press);
         } else if (!enter_number(token, &fault)) {
             stop(ExitStatus::refused, fault);
             break;

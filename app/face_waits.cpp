@@ -5,44 +5,16 @@
 #include "engine/machine.h"
 #include "platform/platform.h"
 
+FaceWaitState face_waits;
+
 namespace {
 
 constexpr uint64_t MANTISSA_MS = 3000;
 
-FaceWait waiting = FaceWait::nothing;
-uint64_t mantissa_until = 0;
-// A warning's text outlives the call that made it: the message shows it
-// until its key.
-std::string warning_text;
-ErrorMessage warning{};
-
-// The moments of the outcome under way, as the driver hands them over,
-// each with the picture the display then showed.
-Moment moments[MAX_MOMENTS];
-int moment_count = 0;
-
-// An outcome whose moments, and then PREFX's mantissa, the user is shown
-// one after the other, each a wait of the loop.
-struct Playback {
-    bool active = false;
-    PressOutcome outcome;
-    int next_moment = 0;
-    bool mantissa_shown = false;
-    // A message or screen closed over a number shown as typed: the press's
-    // own picture, taken with its requests spent, shows it typed still.
-    bool closed_over_typed = false;
-};
-Playback playback;
-
-constexpr int HELD_MAX = 64;
-Key held[HELD_MAX];
-int held_first = 0;
-int held_count = 0;
-
 void hold(Key key)
 {
-    held[(held_first + held_count) % HELD_MAX] = key;
-    ++held_count;
+    face_waits.held[(face_waits.held_first + face_waits.held_count) % HELD_MAX] = key;
+    ++face_waits.held_count;
 }
 
 // The keys the platform has queued move here, so that its wait sleeps
@@ -50,7 +22,7 @@ void hold(Key key)
 // paste is dropped, and a click, as every wait drops them.
 void hold_what_came()
 {
-    while (held_count < HELD_MAX && platform->key_available()) {
+    while (face_waits.held_count < HELD_MAX && platform->key_available()) {
         Key key = platform->read_key();
         if (key.name != KeyName::paste) hold(key);
     }
@@ -70,32 +42,33 @@ void open_moment(const Moment& moment)
     draw_moment(moment);
     if (moment.is_error) {
         open_message(error_messages[moment.error]);
-        waiting = FaceWait::message;
+        face_waits.waiting = FaceWait::message;
         return;
     }
     open_view(moment.screen == INFO_HELP ? VIEW_HELP : VIEW_PROGRAM_LISTING, moment.state);
-    waiting = FaceWait::screen;
+    face_waits.waiting = FaceWait::screen;
 }
 
 void open_mantissa(const CalcState& state)
 {
     draw_mantissa_over_display(state);
-    mantissa_until = platform->monotonic_ms() + MANTISSA_MS;
-    waiting = FaceWait::mantissa;
+    face_waits.mantissa_until = platform->monotonic_ms() + MANTISSA_MS;
+    face_waits.waiting = FaceWait::mantissa;
 }
 
 // The playback goes on until it opens a wait or has shown the outcome.
 void play_on()
 {
-    while (playback.active && waiting == FaceWait::nothing) {
-        if (playback.next_moment < moment_count) {
-            open_moment(moments[playback.next_moment++]);
+    Playback& playback = face_waits.playback;
+    while (playback.active && face_waits.waiting == FaceWait::nothing) {
+        if (playback.next_moment < face_waits.moment_count) {
+            open_moment(face_waits.moments[playback.next_moment++]);
         } else if (!playback.mantissa_shown && shows_mantissa(playback.outcome)) {
             playback.mantissa_shown = true;
             open_mantissa(playback.outcome.picture);
         } else {
             playback.active = false;
-            moment_count = 0;
+            face_waits.moment_count = 0;
             if (playback.closed_over_typed) playback.outcome.picture.show_as_typed = 1;
             show_outcome(playback.outcome);
         }
@@ -107,10 +80,10 @@ void play_on()
 // recalls a line, which PRGM mode refuses with a message).
 void answer_key(Key key)
 {
-    if (waiting == FaceWait::tape && move_within_tape(key)) return;
-    FaceWait closed = waiting;
-    waiting = FaceWait::nothing;
-    if (playback.active && shows_typing(display_picture())) playback.closed_over_typed = true;
+    if (face_waits.waiting == FaceWait::tape && move_within_tape(key)) return;
+    FaceWait closed = face_waits.waiting;
+    face_waits.waiting = FaceWait::nothing;
+    if (face_waits.playback.active && shows_typing(display_picture())) face_waits.playback.closed_over_typed = true;
     switch (closed) {
     case FaceWait::message: close_message(); break;
     case FaceWait::screen: close_over_face(); break;
@@ -123,16 +96,16 @@ void answer_key(Key key)
 
 }  // namespace
 
-FaceWait face_wait() { return waiting; }
+FaceWait face_wait() { return face_waits.waiting; }
 
-uint64_t face_wait_ends_ms() { return mantissa_until; }
+uint64_t face_wait_ends_ms() { return face_waits.mantissa_until; }
 
 void serve_face_wait()
 {
-    if (waiting == FaceWait::mantissa) {
+    if (face_waits.waiting == FaceWait::mantissa) {
         hold_what_came();
-        if (platform->monotonic_ms() >= mantissa_until) {
-            waiting = FaceWait::nothing;
+        if (platform->monotonic_ms() >= face_waits.mantissa_until) {
+            face_waits.waiting = FaceWait::nothing;
             play_on();
         }
         return;  // typed keys wait for the number to come back
@@ -149,8 +122,8 @@ void serve_face_wait()
 
 void queue_moment(const Moment& moment)
 {
-    if (moment_count >= MAX_MOMENTS) return;
-    Moment& kept = moments[moment_count++];
+    if (face_waits.moment_count >= MAX_MOMENTS) return;
+    Moment& kept = face_waits.moments[face_waits.moment_count++];
     kept = moment;
     if (!kept.drawn) {  // the display still shows what it showed before the press
         kept.picture = display_picture();
@@ -160,62 +133,49 @@ void queue_moment(const Moment& moment)
 
 void answer_on_face(const PressOutcome& outcome)
 {
-    if (moment_count == 0 && !shows_mantissa(outcome)) {
+    if (face_waits.moment_count == 0 && !shows_mantissa(outcome)) {
         show_outcome(outcome);
         return;
     }
-    playback.active = true;
-    playback.outcome = outcome;
-    playback.next_moment = 0;
-    playback.mantissa_shown = false;
-    playback.closed_over_typed = false;
+    face_waits.playback = Playback{.active = true, .outcome = outcome};
     play_on();
 }
 
 void wait_on_error(CalcError error)
 {
     open_message(error_messages[error]);
-    waiting = FaceWait::message;
+    face_waits.waiting = FaceWait::message;
 }
 
 void wait_on_warning(const std::string& text)
 {
-    warning_text = text;
-    warning = ErrorMessage{warning_text.c_str(), KIND_WARNING};
-    open_message(warning);
-    waiting = FaceWait::message;
+    face_waits.warning_text = text;
+    face_waits.warning = ErrorMessage{face_waits.warning_text.c_str(), KIND_WARNING};
+    open_message(face_waits.warning);
+    face_waits.waiting = FaceWait::message;
 }
 
 void wait_on_view(View view)
 {
     open_view(view, calc);
-    waiting = FaceWait::screen;
+    face_waits.waiting = FaceWait::screen;
 }
 
 void wait_on_tape()
 {
     open_tape();
-    waiting = FaceWait::tape;
+    face_waits.waiting = FaceWait::tape;
 }
 
-bool input_held() { return held_count > 0; }
+bool input_held() { return face_waits.held_count > 0; }
 
 bool take_held_key(Key* out)
 {
-    if (held_count == 0) return false;
-    *out = held[held_first];
-    held_first = (held_first + 1) % HELD_MAX;
-    --held_count;
+    if (face_waits.held_count == 0) return false;
+    *out = face_waits.held[face_waits.held_first];
+    face_waits.held_first = (face_waits.held_first + 1) % HELD_MAX;
+    --face_waits.held_count;
     return true;
 }
 
-bool held_keys_full() { return held_count >= HELD_MAX; }
-
-void reset_face_waits()
-{
-    held_first = 0;
-    held_count = 0;
-    waiting = FaceWait::nothing;
-    playback.active = false;
-    moment_count = 0;
-}
+bool held_keys_full() { return face_waits.held_count >= HELD_MAX; }

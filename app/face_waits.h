@@ -43,5 +43,38 @@ bool input_held();
 bool take_held_key(Key* out);
 bool held_keys_full();
 
-// Forgets any open wait and held input (tests, a new face).
-void reset_face_waits();
+// An outcome whose moments, and then PREFX's mantissa, the user is shown
+// one after the other, each a wait of the loop.
+struct Playback {
+    bool active = false;
+    PressOutcome outcome;
+    int next_moment = 0;
+    bool mantissa_shown = false;
+    // A message or screen closed over a number shown as typed: the press's
+    // own picture, taken with its requests spent, shows it typed still.
+    bool closed_over_typed = false;
+};
+
+constexpr int HELD_MAX = 64;
+
+// What the face's waits remember from one pass of the loop to the next.
+// A test starts from a fresh one: face_waits = FaceWaitState{}.
+struct FaceWaitState {
+    FaceWait waiting = FaceWait::nothing;  // the wait open, which the loop serves
+    uint64_t mantissa_until = 0;           // when PREFX's mantissa gives the display back
+    // A warning's text outlives the call that made it: the message shows
+    // it until its key.
+    std::string warning_text;
+    ErrorMessage warning{};
+    // The moments of the outcome under way, as the driver hands them over,
+    // each with the picture the display then showed.
+    Moment moments[MAX_MOMENTS];
+    int moment_count = 0;
+    Playback playback;  // the outcome being shown, moment by moment
+    // Keys typed during PREFX, a ring in their order: they act once the
+    // number is back.
+    Key held[HELD_MAX];
+    int held_first = 0;
+    int held_count = 0;
+};
+extern FaceWaitState face_waits;

@@ -20,6 +20,7 @@
 #include "screen/mouse_map.h"
 
 PressPolicy face_presses{.undo_steps = true, .log = true, .moment = queue_moment, .answer = answer_on_face};
+InputLoopMemory input_loop;
 
 namespace {
 
@@ -29,18 +30,13 @@ constexpr uint64_t RUN_REPAINT_MS = 16;  // about 60 repaints a second
 constexpr uint64_t RUN_FLUSH_MS = 100;   // a run's log lines reach the file this often
 constexpr unsigned PASSES_PER_CLOCK_LOOK = 32;
 
-bool mouse_was_down = false;
-uint64_t last_run_repaint = 0;
-uint64_t last_run_flush = 0;
-unsigned stepping_passes = 0;
-
 // While a wait is open the loop sleeps until its key, or until PREFX's
 // time is over.
 void sleep_in_wait()
 {
     flush_log();
     present_frame();
-    mouse_was_down = false;
+    input_loop.mouse_was_down = false;
     if (face_wait() != FaceWait::mantissa) {
         platform->wait_input(-1);
         return;
@@ -73,33 +69,28 @@ void wait_for_work()
     if (stepping) {
         // A pass costs well under a microsecond: the clock is read often
         // enough for 60 frames a second without costing as much as a row.
-        if (++stepping_passes % PASSES_PER_CLOCK_LOOK != 0) return;
+        if (++input_loop.stepping_passes % PASSES_PER_CLOCK_LOOK != 0) return;
         uint64_t now = platform->monotonic_ms();
-        if (now - last_run_flush >= RUN_FLUSH_MS) {
+        if (now - input_loop.last_run_flush >= RUN_FLUSH_MS) {
             flush_log();
-            last_run_flush = now;
+            input_loop.last_run_flush = now;
         }
         // A screen reader would speak every number of the run: it is shown
         // at a pause and at the stop only.
-        if (now - last_run_repaint >= RUN_REPAINT_MS && !screen_reader_mode()) {
+        if (now - input_loop.last_run_repaint >= RUN_REPAINT_MS && !screen_reader_mode()) {
             present_frame();
-            last_run_repaint = now;
+            input_loop.last_run_repaint = now;
         }
         return;
     }
     // Whatever waits for a key, the log is on disk meanwhile.
     flush_log();
     present_frame();
-    if (mouse_was_down) return;  // the held button is read again at once
+    if (input_loop.mouse_was_down) return;  // the held button is read again at once
     // Only a run waits its pause out; one left by SST waits for the next run.
     bool pausing = calc.calc_mode == MODE_RUN && calc.pause_active;
     platform->wait_input(pausing ? PAUSE_POLL_MS : -1);
 }
-
-// The face runs one pass of a program per pass of its loop and waits out
-// a pause in wait_for_work; an error is shown, and once answered the run
-// goes on.
-ProgramRun face_run = begin_program_runs(RunPolicy{.rows = &face_presses});
 
 // Undo and redo wait for a run's end.  The display comes back as it was
 // shown, which the machine put back may not show by itself.
@@ -126,8 +117,8 @@ void handle_mouse()
 {
     MouseState m{};
     platform->mouse_read(&m);
-    mouse_was_down = m.left != 0;
-    if (!mouse_was_down) return;
+    input_loop.mouse_was_down = m.left != 0;
+    if (!input_loop.mouse_was_down) return;
     press_clicked(m);
     // A held button repeats twice a second; a message it opened is shown
     // at once.
@@ -192,18 +183,6 @@ bool handle_key(Key key)
 
 }  // namespace
 
-void reset_input_loop()
-{
-    mouse_was_down = false;
-    last_run_repaint = 0;
-    last_run_flush = 0;
-    stepping_passes = 0;
-    reset_notices();
-    reset_face_waits();
-    forget_undo_history();
-    forget_tape();
-}
-
 int poll_input()
 {
     if (shutdown_requested) return -1;
@@ -219,7 +198,7 @@ int poll_input()
     // What opens a wait (a row's error, a click's message) ends the pass:
     // the next key is the wait's.
     note_rows_running(true);
-    advance_program(&face_run);
+    advance_program(&input_loop.face_run);
     note_rows_running(false);
     tape_settle();  // a run that stopped has its line; presses below start afresh
     if (face_wait() == FaceWait::nothing) handle_mouse();

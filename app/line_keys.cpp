@@ -58,13 +58,13 @@ std::vector<Piece> pieces_of(const std::string& line)
 
 // What a line knows while it runs.
 struct LineRun {
-    void (*print)(const std::string&) = nullptr;
-    bool (*lines_waiting)() = nullptr;
-    bool pause_shown = false;
-    bool input_gone = false;
+    void (*print)(const std::string&) = nullptr;  // where the line's answers go
+    bool (*lines_waiting)() = nullptr;            // lines read ahead: the input is not gone
+    bool pause_shown = false;                     // X is shown once a pause, not once a slice of it
+    bool input_gone = false;                      // nothing more can come: a running program stops
     int16_t last_row = 0;  // the program's length and pointer after the last press
     int16_t cur_row = 0;
-    char row_text[ROW_TEXT_SIZE] = {};
+    char row_text[ROW_TEXT_SIZE] = {};  // the row at the pointer then, to see it change under it
     std::vector<int> recorded;  // rows recorded by this line, in order
 } line_run;
 

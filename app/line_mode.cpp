@@ -18,10 +18,11 @@ namespace {
 
 const char PROMPT[] = "mero> ";
 
+// What the line mode keeps from its start to its end.
 struct Conversation {
     bool edited = false;      // libedit reads the lines
     bool prompted = false;    // a terminal without the editor: the prompt written here
-    bool log = false;
+    bool log = false;         // the presses go to data.log
     int output_error = 0;     // the first write to standard output that failed
 } conversation;
 

@@ -7,6 +7,7 @@
 
 namespace {
 
+// Ctrl-C came and no look has seen it yet: set by the handler.
 volatile std::sig_atomic_t interrupt_pending = 0;
 
 void on_signal(int sig)

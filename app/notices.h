@@ -2,6 +2,7 @@
 // log stopped...).  They stand on the bottom row without waiting for a
 // key; the next key or click clears them and then acts as usual.
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,12 @@ void redraw_notices();
 const char* notice_on_row();
 // Hands the buffered log lines to the file; a log that stopped says so.
 void flush_log();
-// Forgets a shown notice (tests).
-void reset_notices();
+
+// The notices not yet taken away.  A test starts from a fresh row:
+// notice_row = NoticeRow{}.
+struct NoticeRow {
+    std::deque<std::string> waiting;  // the first `shown` of them are on the row
+    size_t shown = 0;
+    std::string on_row;  // what the row shows of them
+};
+extern NoticeRow notice_row;

@@ -7,9 +7,12 @@
 
 namespace {
 
-// What was read beyond the last line given.
-std::string pending;
-bool input_ended = false;
+// What the lines read without an editor have left over.
+struct PlainInput {
+    std::string pending;       // what was read beyond the last line given
+    bool input_ended = false;  // read() said end of input once: it is not asked again
+};
+PlainInput plain_input;
 
 // Reads more into pending; false at the end of input or an interruption.
 bool read_more(int fd, LineRead* why)
@@ -18,7 +21,7 @@ bool read_more(int fd, LineRead* why)
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
         if (n > 0) {
-            pending.append(buffer, static_cast<size_t>(n));
+            plain_input.pending.append(buffer, static_cast<size_t>(n));
             return true;
         }
         if (n < 0 && errno == EINTR) {
@@ -26,7 +29,7 @@ bool read_more(int fd, LineRead* why)
             *why = LineRead::interrupted;
             return false;
         }
-        input_ended = true;
+        plain_input.input_ended = true;
         *why = LineRead::end;
         return false;
     }
@@ -34,10 +37,11 @@ bool read_more(int fd, LineRead* why)
 
 }  // namespace
 
-bool plain_lines_waiting() { return !pending.empty(); }
+bool plain_lines_waiting() { return !plain_input.pending.empty(); }
 
 LineRead read_plain_line(int fd, std::string* line)
 {
+    std::string& pending = plain_input.pending;
     bool too_long = false;
     for (;;) {
         size_t end = pending.find('\n');
@@ -53,7 +57,7 @@ LineRead read_plain_line(int fd, std::string* line)
             pending.clear();
         }
         LineRead why = LineRead::end;
-        if (input_ended || !read_more(fd, &why)) {
+        if (plain_input.input_ended || !read_more(fd, &why)) {
             if (why == LineRead::end && (!pending.empty() || too_long)) {
                 *line = too_long ? "" : pending;
                 pending.clear();

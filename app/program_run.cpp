@@ -11,8 +11,12 @@ namespace {
 
 constexpr int PASSES_PER_OUTSIDE_LOOK = 1024;
 
-CalcState picture{};
-bool picture_taken = false;
+// The display's picture, which every front end's refresh takes.
+struct DisplayPicture {
+    CalcState state{};
+    bool taken = false;  // false before any refresh, and on a new display: the live calculator is shown
+};
+DisplayPicture picture;
 
 // Every outcome, a press's or a row's, is acted on here: the log, the
 // pause's clock, the picture, then the front end's own showing.
@@ -80,16 +84,16 @@ void drive(const PressPolicy& policy, Press press)
 
 }  // namespace
 
-const CalcState& display_picture() { return picture_taken ? picture : calc; }
+const CalcState& display_picture() { return picture.taken ? picture.state : calc; }
 
 void take_as_picture(const CalcState& shown)
 {
-    picture = shown;
-    picture.show_mantissa = 0;  // shown for its moment only
-    picture_taken = true;
+    picture.state = shown;
+    picture.state.show_mantissa = 0;  // shown for its moment only
+    picture.taken = true;
 }
 
-void forget_picture() { picture_taken = false; }
+void forget_picture() { picture.taken = false; }
 
 CalcState picture_live_calculator()
 {

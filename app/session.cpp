@@ -17,18 +17,19 @@
 
 namespace {
 
+// What the session started and has seen of its files.
 struct Session {
-    Front front = Front::script;
-    bool saving = false;
-    bool log_failed = false;
+    Front front = Front::script;  // how messages reach the user, and what a busy directory exits with
+    bool saving = false;          // state.log is written at the end
+    bool log_failed = false;      // data.log did not open or stopped: a script then fails
+    // Standard error as found at the first start; data.log takes the
+    // stream over.  A later session keeps it.
+    int message_fd = -1;
 } session;
-
-// Standard error as found at start; data.log takes the stream over.
-int message_fd = -1;
 
 void keep_message_stream()
 {
-    if (message_fd < 0) message_fd = file_system.fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (session.message_fd < 0) session.message_fd = file_system.fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
 }
 
 void tell(SessionStart* start, const std::string& text)
@@ -113,7 +114,7 @@ void start_log(uint64_t limit, SessionStart* start)
 void say(const std::string& text)
 {
     std::string line = "mero: " + text + "\n";
-    int fd = message_fd >= 0 ? message_fd : STDERR_FILENO;
+    int fd = session.message_fd >= 0 ? session.message_fd : STDERR_FILENO;
     // The face's terminal may be one nobody reads any more.
     if (session.front == Front::face) {
         write_without_blocking(fd, line);
@@ -136,7 +137,9 @@ ExitStatus say_output_failed(int error)
 SessionStart start_session(const SessionPlan& plan)
 {
     SessionStart start;
-    session = Session{plan.front, plan.save, false};
+    session.front = plan.front;
+    session.saving = plan.save;
+    session.log_failed = false;
     keep_message_stream();
     if ((plan.save || plan.log_limit > 0) && !lock_directories(plan)) {
         start.status = busy_status();

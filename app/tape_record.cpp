@@ -7,11 +7,9 @@
 #include "engine/machine.h"
 #include "screen/display_text.h"
 
-namespace {
+TapeRecording tape_recording;
 
-Tape tape{};
-bool run_open = false;             // the newest line is a run not yet stopped
-CalcMode mode_before = MODE_EXEC;  // the mode the next press starts from
+namespace {
 
 // What the display last showed, not the live machine: a press that
 // draws nothing (STO after EEX) leaves the typed exponent in view.
@@ -28,14 +26,14 @@ void add_line(TapeSource source, ButtonId button, bool second)
     line.button = button;
     line.second = second;
     put_display_text(line);
-    tape_append(tape, line);
+    tape_append(tape_recording.tape, line);
 }
 
 void bring_run_up_to_date()
 {
-    if (!run_open) return;
-    put_display_text(newest_tape_line(tape));
-    if (calc.calc_mode != MODE_RUN) run_open = false;
+    if (!tape_recording.run_open) return;
+    put_display_text(newest_tape_line(tape_recording.tape));
+    if (calc.calc_mode != MODE_RUN) tape_recording.run_open = false;
 }
 
 }  // namespace
@@ -43,34 +41,27 @@ void bring_run_up_to_date()
 void tape_note_press(ButtonId button, bool second)
 {
     if (button == BUTTON_NONE) return;
-    CalcMode before = mode_before;
-    mode_before = calc.calc_mode;
-    if (run_open) {  // a key during a run acts as a step of it
+    CalcMode before = tape_recording.mode_before;
+    tape_recording.mode_before = calc.calc_mode;
+    if (tape_recording.run_open) {  // a key during a run acts as a step of it
         bring_run_up_to_date();
         return;
     }
     if (before == MODE_PRGM || calc.calc_mode == MODE_PRGM) return;
     add_line(TapeSource::press, button, second);
-    run_open = calc.calc_mode == MODE_RUN;
+    tape_recording.run_open = calc.calc_mode == MODE_RUN;
 }
 
 void tape_note_number(TapeSource source) { add_line(source, BUTTON_NONE, false); }
 
 void tape_settle()
 {
-    mode_before = calc.calc_mode;
-    if (run_open && calc.calc_mode != MODE_RUN) bring_run_up_to_date();
+    tape_recording.mode_before = calc.calc_mode;
+    if (tape_recording.run_open && calc.calc_mode != MODE_RUN) bring_run_up_to_date();
 }
 
 const Tape& tape_to_show()
 {
-    if (run_open) put_display_text(newest_tape_line(tape));
-    return tape;
-}
-
-void forget_tape()
-{
-    tape_clear(tape);
-    run_open = false;
-    mode_before = MODE_EXEC;
+    if (tape_recording.run_open) put_display_text(newest_tape_line(tape_recording.tape));
+    return tape_recording.tape;
 }

@@ -7,6 +7,7 @@
 // back the calculator, not the tape.
 #pragma once
 
+#include "engine/calc_state.h"
 #include "engine/tape.h"
 
 // One press has ended (a press of an outcome, not a row's field).
@@ -18,4 +19,12 @@ void tape_note_number(TapeSource source);
 void tape_settle();
 // The tape to show; an unfinished run's line with X as it stands.
 const Tape& tape_to_show();
-void forget_tape();
+
+// What the tape holds and what its next line depends on.  A test starts
+// from a fresh one: tape_recording = TapeRecording{}.
+struct TapeRecording {
+    Tape tape{};
+    bool run_open = false;             // the newest line is a run not yet stopped
+    CalcMode mode_before = MODE_EXEC;  // the mode the next press starts from
+};
+extern TapeRecording tape_recording;

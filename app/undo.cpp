@@ -6,37 +6,18 @@
 #include "app/program_run.h"
 #include "engine/machine.h"
 
+UndoMemory undo_memory;
+
 namespace {
 
-// The machine, and the display as it showed it: after STO following EEX
-// the display still shows the exponent the machine has finished.
-struct Step {
-    Machine machine;
-    CalcState shown;
-};
-
-// A ring of steps: once full, the oldest is forgotten.
-struct History {
-    Step steps[UNDO_DEPTH];
-    int newest = -1;  // index of the newest step
-    int count = 0;
-};
-
-History undo_history;
-History redo_history;
-CalcState display_back{};  // the display of the step last put back
-
-Step pending_step{};  // the machine before the press (and the 2ndF before it) under way
-bool step_open = false;
-
-void push(History* h, const Step& s)
+void push(UndoHistory* h, const UndoStep& s)
 {
     h->newest = (h->newest + 1) % UNDO_DEPTH;
     h->steps[h->newest] = s;
     if (h->count < UNDO_DEPTH) ++h->count;
 }
 
-bool pop(History* h, Step* out)
+bool pop(UndoHistory* h, UndoStep* out)
 {
     if (h->count == 0) return false;
     *out = h->steps[h->newest];
@@ -45,29 +26,29 @@ bool pop(History* h, Step* out)
     return true;
 }
 
-void forget(History* h)
+void forget(UndoHistory* h)
 {
     h->newest = -1;
     h->count = 0;
 }
 
-Step live_step() { return Step{machine, display_picture()}; }
+UndoStep live_step() { return UndoStep{machine, display_picture()}; }
 
 // The step becomes the live machine.  Where the display showed the number
 // as typed, the machine asks for that again: refreshed alone, it looks the
 // same.
-void put_back(const Step& s)
+void put_back(const UndoStep& s)
 {
     machine = s.machine;
     calc.show_as_typed = s.shown.show_as_typed;
-    display_back = s.shown;
+    undo_memory.display_back = s.shown;
 }
 
 // The newest step of from becomes the live one, the live one the newest
 // of to.
-bool step_between(History* from, History* to)
+bool step_between(UndoHistory* from, UndoHistory* to)
 {
-    Step back;
+    UndoStep back;
     if (!pop(from, &back)) return false;
     push(to, live_step());
     put_back(back);
@@ -85,18 +66,18 @@ bool same_machine(const Machine& a, const Machine& b)
     return a == b && std::memcmp(&a.calc.x, &b.calc.x, LEADING_DOUBLES * sizeof(double)) == 0;
 }
 
-void take_step(const Step& before)
+void take_step(const UndoStep& before)
 {
-    push(&undo_history, before);
-    forget(&redo_history);
+    push(&undo_memory.undo_history, before);
+    forget(&undo_memory.redo_history);
 }
 
 // Whatever else comes (undo, redo, a paste), the press under way is done.
 void close_open_step()
 {
-    if (!step_open) return;
-    step_open = false;
-    if (!same_machine(pending_step.machine, machine)) take_step(pending_step);
+    if (!undo_memory.step_open) return;
+    undo_memory.step_open = false;
+    if (!same_machine(undo_memory.pending_step.machine, machine)) take_step(undo_memory.pending_step);
 }
 
 }  // namespace
@@ -109,9 +90,9 @@ void remember_for_undo()
 
 void begin_step()
 {
-    if (step_open) return;  // the function 2ndF waited for
-    pending_step = live_step();
-    step_open = true;
+    if (undo_memory.step_open) return;  // the function 2ndF waited for
+    undo_memory.pending_step = live_step();
+    undo_memory.step_open = true;
 }
 
 void end_step()
@@ -122,20 +103,13 @@ void end_step()
 bool undo_last_step()
 {
     close_open_step();
-    return step_between(&undo_history, &redo_history);
+    return step_between(&undo_memory.undo_history, &undo_memory.redo_history);
 }
 
 bool redo_undone_step()
 {
     close_open_step();
-    return step_between(&redo_history, &undo_history);
+    return step_between(&undo_memory.redo_history, &undo_memory.undo_history);
 }
 
-const CalcState& display_put_back() { return display_back; }
-
-void forget_undo_history()
-{
-    forget(&undo_history);
-    forget(&redo_history);
-    step_open = false;
-}
+const CalcState& display_put_back() { return undo_memory.display_back; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/calc_state.h"
+#include "engine/machine.h"
 
 // How many steps back undo reaches, and forward redo.
 constexpr int UNDO_DEPTH = 128;
@@ -28,4 +29,30 @@ bool redo_undone_step();
 // was live (the face shows it again): its number as then shown, typed
 // or with the exponent STO or RCL finished since.
 const CalcState& display_put_back();
-void forget_undo_history();
+
+// The machine, and the display as it showed it: after STO following EEX
+// the display still shows the exponent the machine has finished.
+struct UndoStep {
+    Machine machine;
+    CalcState shown;
+};
+
+// A ring of steps: once full, the oldest is forgotten.
+struct UndoHistory {
+    UndoStep steps[UNDO_DEPTH];
+    int newest = -1;  // index of the newest step
+    int count = 0;
+};
+
+// What undo and redo remember.  A test starts from a fresh one:
+// undo_memory = UndoMemory{}.
+struct UndoMemory {
+    UndoHistory undo_history;
+    UndoHistory redo_history;  // emptied by every new step
+    CalcState display_back{};  // the display of the step last put back
+    // The machine before the press (and the 2ndF before it) under way:
+    // it becomes a step once the press is over, if the press changed it.
+    UndoStep pending_step{};
+    bool step_open = false;
+};
+extern UndoMemory undo_memory;

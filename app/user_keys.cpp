@@ -19,7 +19,7 @@ struct UserKey {
     Shortcut action;
 };
 
-std::vector<UserKey> user_keys;
+std::vector<UserKey> user_keys;  // the key map in use: keys find_shortcut does not know
 
 // A second function is pressed as its label strip is clicked: 2ndF set,
 // then the button.

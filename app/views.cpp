@@ -22,13 +22,25 @@
 
 namespace {
 
-// What stands beyond the machine and the view, for the cursor.
-OverFace screen_over_face = OverFace::nothing;
-const ErrorMessage* error_shown = nullptr;
-bool marker_moving = false;
-// What the strip shows, which the end of every press checks; nullptrs
-// before it is first drawn.
-StatusIndicators strip_shown{};
+// What the face shows beyond the machine and the view, and what it has
+// still to draw.
+struct FaceView {
+    // What stands over the face, for the cursor.
+    OverFace screen_over_face = OverFace::nothing;
+    const ErrorMessage* error_shown = nullptr;  // the message on the error line
+    bool marker_moving = false;                 // the last key moved the marker: the cursor stands on its label
+    // What the strip shows, which the end of every press checks; nullptrs
+    // before it is first drawn.
+    StatusIndicators strip_shown{};
+    // While a program's rows run, a new picture only notes that the
+    // display is due: it is drawn once, when a frame is presented or
+    // before anything else is drawn, so that what each present shows is
+    // what drawing every picture would have shown.
+    bool rows_running = false;
+    bool display_due = false;
+    bool status_due = false;  // the strip alone, which the display's drawing also draws
+};
+FaceView face_view;
 
 OverFace screen_of_view(View view)
 {
@@ -44,7 +56,8 @@ OverFace screen_of_view(View view)
 CursorSpot place_cursor()
 {
     bool typed = display_picture().show_as_typed != 0;
-    Foreground shown{screen_over_face, error_shown, notice_on_row(), marker_moving, typed};
+    const FaceView& v = face_view;
+    Foreground shown{v.screen_over_face, v.error_shown, notice_on_row(), v.marker_moving, typed};
     return cursor_place(calc, machine.program, view_state, shown);
 }
 
@@ -55,40 +68,32 @@ void present()
     platform->present();
 }
 
-// While a program's rows run, a new picture only notes that the display
-// is due: it is drawn once, when a frame is presented or before anything
-// else is drawn, so that what each present shows is what drawing every
-// picture would have shown.
-bool rows_running = false;
-bool display_due = false;
-bool status_due = false;  // the strip alone, which the display's drawing also draws
-
-bool drawing_deferred() { return rows_running && calc.calc_mode == MODE_RUN; }
+bool drawing_deferred() { return face_view.rows_running && calc.calc_mode == MODE_RUN; }
 
 // The strip, and what it now shows for the check at the end of a press.
 void draw_strip()
 {
     draw_status_line(calc);
-    strip_shown = status_indicators(calc);
+    face_view.strip_shown = status_indicators(calc);
 }
 
 void draw_display(const CalcState& state)
 {
     refresh_display(state, machine.program, view_state);
-    strip_shown = status_indicators(state);
+    face_view.strip_shown = status_indicators(state);
 }
 
 // The display's picture as the face shows it.
 void show_picture()
 {
-    display_due = drawing_deferred();  // a stop is drawn at once
-    if (!display_due) draw_display(display_picture());
+    face_view.display_due = drawing_deferred();  // a stop is drawn at once
+    if (!face_view.display_due) draw_display(display_picture());
 }
 
 void show_status()
 {
     if (drawing_deferred()) {
-        status_due = true;
+        face_view.status_due = true;
         return;
     }
     draw_due_display();
@@ -97,9 +102,9 @@ void show_status()
 
 bool strip_shows(const StatusIndicators& indicators)
 {
-    if (!strip_shown[0]) return true;  // no face drawn yet
+    if (!face_view.strip_shown[0]) return true;  // no face drawn yet
     for (size_t i = 0; i < indicators.size(); ++i)
-        if (std::strcmp(indicators[i], strip_shown[i]) != 0) return false;
+        if (std::strcmp(indicators[i], face_view.strip_shown[i]) != 0) return false;
     return true;
 }
 
@@ -126,7 +131,7 @@ void write_screen_whole()
 // draws it anyway.
 void settle_strip()
 {
-    if (!display_due && !status_due && !strip_shows(status_indicators(calc))) show_status();
+    if (!face_view.display_due && !face_view.status_due && !strip_shows(status_indicators(calc))) show_status();
 }
 
 }  // namespace
@@ -134,13 +139,7 @@ void settle_strip()
 void install_views()
 {
     set_cursor_spot(CursorSpot{1, 1});
-    screen_over_face = OverFace::nothing;
-    error_shown = nullptr;
-    marker_moving = false;
-    strip_shown = {};
-    display_due = false;
-    status_due = false;
-    rows_running = false;
+    face_view = FaceView{};
     forget_picture();
 }
 
@@ -148,14 +147,14 @@ void open_message(const ErrorMessage& message)
 {
     draw_due_display();
     draw_error_line(message);
-    error_shown = &message;
+    face_view.error_shown = &message;
 }
 
 void close_message()
 {
-    if (!error_shown) return;
-    clear_error_line(*error_shown);
-    error_shown = nullptr;
+    if (!face_view.error_shown) return;
+    clear_error_line(*face_view.error_shown);
+    face_view.error_shown = nullptr;
     redraw_notices();  // the message took their row
 }
 
@@ -171,12 +170,12 @@ void draw_moment(const Moment& moment)
     if (moment.drawn) {
         take_as_picture(moment.picture);
         draw_display(moment.picture);  // drawn now: the message or screen is presented next
-        display_due = false;
+        face_view.display_due = false;
     }
     draw_due_display();
     if (!moment.is_error && moment.screen == INFO_HELP) {  // HELP has ended 2ndF: the strip says so
         draw_status_line(moment.state);
-        strip_shown = status_indicators(moment.state);
+        face_view.strip_shown = status_indicators(moment.state);
     }
 }
 
@@ -218,14 +217,14 @@ void show_picture_put_back(const CalcState& shown)
     show_status();  // the live calculator's 2ndF and pending keys
 }
 
-void note_rows_running(bool running) { rows_running = running; }
+void note_rows_running(bool running) { face_view.rows_running = running; }
 
 void draw_due_display()
 {
-    if (status_due && !display_due) draw_strip();
-    status_due = false;
-    if (!display_due) return;
-    display_due = false;
+    if (face_view.status_due && !face_view.display_due) draw_strip();
+    face_view.status_due = false;
+    if (!face_view.display_due) return;
+    face_view.display_due = false;
     draw_display(display_picture());
 }
 
@@ -235,7 +234,7 @@ void present_frame()
     present();
 }
 
-void note_marker_moving(bool moving) { marker_moving = moving; }
+void note_marker_moving(bool moving) { face_view.marker_moving = moving; }
 
 void move_selection(int direction) { draw_selection_marker(move_selected_button(direction)); }
 
@@ -250,11 +249,11 @@ void draw_whole_face()
 void present_over_face(OverFace screen)
 {
     write_screen_whole();
-    screen_over_face = screen;
+    face_view.screen_over_face = screen;
 }
 
 void close_over_face()
 {
-    screen_over_face = OverFace::nothing;
+    face_view.screen_over_face = OverFace::nothing;
     draw_whole_face();
 }

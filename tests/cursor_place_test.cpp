@@ -63,7 +63,6 @@ void look()
 void fresh_face()
 {
     reset_all_state(nullptr);
-    reset_notices();
     draw_whole_face();
 }
 

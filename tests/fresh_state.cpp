@@ -2,6 +2,9 @@
 
 #include "app/face_waits.h"
 #include "app/input_loop.h"
+#include "app/notices.h"
+#include "app/tape_record.h"
+#include "app/undo.h"
 #include "app/user_keys.h"
 #include "app/views.h"
 #include "engine/machine.h"
@@ -20,7 +23,11 @@ void reset_all_state(void (*starve_handler)())
     reset_machine();
     reset_view_state();
     reset_random();
-    reset_input_loop();
+    input_loop = InputLoopMemory{};
+    face_waits = FaceWaitState{};
+    notice_row = NoticeRow{};
+    undo_memory = UndoMemory{};
+    tape_recording = TapeRecording{};
     use_key_map(KeyMap{});
     surface_reset();
     install_views();

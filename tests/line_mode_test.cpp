@@ -56,7 +56,6 @@ protected:
     void SetUp() override
     {
         reset_all_state();
-        forget_undo_history();
         printed.clear();
     }
     std::vector<std::string> line(const std::string& text)
