@@ -23,13 +23,13 @@ struct Window {
 // What the surface holds and where the next write goes.
 struct Surface {
     Grid grid;
-    Region face = place_face(FACE_COLS, FACE_ROWS);  // the face's 80x25, centred
-    Region drawing = face;                           // where positions count from
-    uint64_t generation = 1;                         // counts changes, for the backends
+    Region face = place_face(FACE_COLS, FACE_ROWS);         // the face's 80x25, centred
+    Region drawing = face;                                  // where positions count from
+    uint64_t generation = 1;                                // counts changes, for the backends
     Window win = Window{1, 1, drawing.rows, drawing.cols};  // the text window
-    int cur_row = 1, cur_col = 1;                    // window-relative
-    CursorSpot cursor{face.top, face.left};          // a surface position
-    uint8_t fg = 7, bg = 0;                          // the colours of the next write
+    int cur_row = 1, cur_col = 1;                           // window-relative
+    CursorSpot cursor{face.top, face.left};                 // a surface position
+    uint8_t fg = 7, bg = 0;                                 // the colours of the next write
 } surface;
 
 Window whole_region() { return Window{1, 1, surface.drawing.rows, surface.drawing.cols}; }
@@ -42,10 +42,14 @@ int win_cols() { return surface.win.right - surface.win.left + 1; }
 Cell* surface_slot(int row, int col)
 {
     if (row < 1 || row > surface.grid.rows || col < 1 || col > surface.grid.cols) return nullptr;
-    return &surface.grid.cells[static_cast<size_t>(row - 1) * static_cast<size_t>(surface.grid.cols) + static_cast<size_t>(col - 1)];
+    return &surface.grid.cells[static_cast<size_t>(row - 1) * static_cast<size_t>(surface.grid.cols) +
+                               static_cast<size_t>(col - 1)];
 }
 
-Cell* region_slot(int row, int col) { return surface_slot(surface.drawing.top + row - 1, surface.drawing.left + col - 1); }
+Cell* region_slot(int row, int col)
+{
+    return surface_slot(surface.drawing.top + row - 1, surface.drawing.left + col - 1);
+}
 
 void put(int row, int col, Cell cell)
 {
@@ -92,7 +96,8 @@ void set_surface_size(int cols, int rows)
     surface.grid = Grid{rows, cols, std::vector<Cell>(static_cast<size_t>(rows) * static_cast<size_t>(cols), BLANK)};
     surface.face = place_face(cols, rows);
     surface.drawing = surface.face;  // the window and position, which count from it, stay
-    surface.cursor = CursorSpot{surface.cursor.row + surface.face.top - old_face.top, surface.cursor.col + surface.face.left - old_face.left};
+    surface.cursor = CursorSpot{surface.cursor.row + surface.face.top - old_face.top,
+                                surface.cursor.col + surface.face.left - old_face.left};
     // The face's picture moves with its region; a row the old surface did
     // not hold comes back blank.
     for (int r = 1; r <= surface.face.rows; ++r)
@@ -154,7 +159,8 @@ void write_code_point(char32_t ch)
     // The wrap is deferred to the next glyph, so text that exactly fills
     // the last row of a window does not scroll it.
     if (surface.cur_col > win_cols()) next_line();
-    put(surface.win.top + surface.cur_row - 1, surface.win.left + surface.cur_col - 1, Cell{ch, surface.fg, surface.bg});
+    put(surface.win.top + surface.cur_row - 1, surface.win.left + surface.cur_col - 1,
+        Cell{ch, surface.fg, surface.bg});
     ++surface.cur_col;
     ++surface.generation;
 }
@@ -181,14 +187,20 @@ Cell surface_cell(int row, int col)
 void set_cursor_spot(CursorSpot spot)
 {
     surface.cursor = CursorSpot{surface.drawing.top + clamp(spot.row, 1, surface.drawing.rows) - 1,
-                        surface.drawing.left + clamp(spot.col, 1, surface.drawing.cols) - 1};
+                                surface.drawing.left + clamp(spot.col, 1, surface.drawing.cols) - 1};
 }
 
-CursorSpot cursor_spot() { return CursorSpot{surface.cursor.row - surface.drawing.top + 1, surface.cursor.col - surface.drawing.left + 1}; }
+CursorSpot cursor_spot()
+{
+    return CursorSpot{surface.cursor.row - surface.drawing.top + 1, surface.cursor.col - surface.drawing.left + 1};
+}
 
 // The face's top row on 24 rows is not on the surface: the cursor stands
 // in the first row there is.
-CursorSpot surface_cursor() { return CursorSpot{clamp(surface.cursor.row, 1, surface.grid.rows), clamp(surface.cursor.col, 1, surface.grid.cols)}; }
+CursorSpot surface_cursor()
+{
+    return CursorSpot{clamp(surface.cursor.row, 1, surface.grid.rows), clamp(surface.cursor.col, 1, surface.grid.cols)};
+}
 
 bool face_spot(int row, int col, CursorSpot* out)
 {

@@ -31,11 +31,11 @@ namespace {
 
 // What the backend keeps of the screen it opened.
 struct Terminal {
-    SCREEN* screen = nullptr;  // curses' screen, made at the first open
-    bool cursor_shown = false;  // in screen reader mode; placed at every present anyway
-    FILE* curses_out = nullptr;  // the descriptor curses writes through
+    SCREEN* screen = nullptr;                      // curses' screen, made at the first open
+    bool cursor_shown = false;                     // in screen reader mode; placed at every present anyway
+    FILE* curses_out = nullptr;                    // the descriptor curses writes through
     int resting_text = 7, resting_background = 0;  // the display's colours, for pair 0
-    bool colours_allowed = true;  // false: start_color is never called
+    bool colours_allowed = true;                   // false: start_color is never called
     // The terminal shows our picture, not the shell's screen (as after Ctrl-Z).
     bool picture_shown = false;
     uint64_t last_probe = 0;  // the millisecond of probe_input's last look

@@ -79,8 +79,9 @@ void blank_terminal()
 // or too large, in a form that fits its width.
 void draw_size_notice()
 {
-    std::string text = drawn.terminal_size.usable ? size_notice(COLS, LINES, false, COLS)
-                                                  : size_notice(drawn.terminal_size.cols, drawn.terminal_size.rows, true, COLS);
+    std::string text = drawn.terminal_size.usable
+                           ? size_notice(COLS, LINES, false, COLS)
+                           : size_notice(drawn.terminal_size.cols, drawn.terminal_size.rows, true, COLS);
     int length = static_cast<int>(text.size());
     int col = (COLS - length) / 2;
     wmove(stdscr, (LINES - 1) / 2, col);
@@ -113,7 +114,9 @@ void present()
     uint64_t generation = surface_generation();
     CursorSpot cursor = surface_cursor();
     bool rows_owed = reader_marks_pending();
-    if (generation == drawn.presented_generation && cursor == drawn.presented_cursor && !drawn.repaint_needed && !rows_owed) return;
+    if (generation == drawn.presented_generation && cursor == drawn.presented_cursor && !drawn.repaint_needed &&
+        !rows_owed)
+        return;
     if (drawn.surface_shown) {
         draw_surface();
         write_marked_rows_whole();
