@@ -18,8 +18,8 @@ void reset_all_state(void (*starve_handler)())
     test_platform::install();
     test_platform::set_starve_handler(starve_handler);
     reset_machine();
-    reset_view_state();
-    reset_random();
+    view_state = ViewState{};
+    random_state = 1;
     reset_input_loop();
     use_key_map(KeyMap{});
     surface_reset();
