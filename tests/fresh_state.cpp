@@ -26,7 +26,7 @@ void reset_all_state(void (*starve_handler)())
     install_views();
     use_real_file_system();
     forget_state_file_session();
-    forget_calculator_directory_name();
+    calculator_directory = CalculatorDirectory{};
 }
 
 void serve_open_wait()
