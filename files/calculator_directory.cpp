@@ -11,8 +11,7 @@
 
 CalculatorDirectory calculator_directory;
 
-namespace
-{
+namespace {
 
 bool refusal(const std::string& path, const std::string& why, Fault* fault)
 {

@@ -24,15 +24,15 @@ constexpr size_t MAX_LINE = 256;  // a press line: keycode, name, five numbers
 constexpr int PRECISION = 10;
 
 struct Log {
-    int fd = -1;          // the file, also the standard error stream
-    int saved_stderr = -1;
-    std::string path;     // the file itself: data.log or the end of its links
-    uint64_t limit = 0;
-    uint64_t size = 0;    // bytes of the current file, buffered ones included
-    bool has_presses = false;
-    char date[26] = "";
+    int fd = -1;               // the file, also the standard error stream
+    int saved_stderr = -1;     // the stream as it was, put back at the close
+    std::string path;          // the file itself: data.log or the end of its links
+    uint64_t limit = 0;        // a file's size beyond which the next one begins
+    uint64_t size = 0;         // bytes of the current file, buffered ones included
+    bool has_presses = false;  // the current file holds a press line
+    char date[26] = "";        // the session's start, for every file's header
     bool stop_unsaid = false;  // logging stopped on a write error, and nobody was told yet
-    Fault stop;
+    Fault stop;                // why it stopped
 };
 
 // Lines wait here until the calculator waits or the buffer is full.
