@@ -114,9 +114,6 @@ const InputOwner owner = {
     .keyboard_pushed = keyboard_pushed,
 };
 
-// Made again when the screen opens, for the locale's character set.
-InputParser parser(&owner, true);
-
 // ------------------------------------------------------------- reading
 
 // What curses holds or the terminal has sent already: a byte, a KEY_ code
