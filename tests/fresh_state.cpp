@@ -24,7 +24,7 @@ void reset_all_state(void (*starve_handler)())
     use_key_map(KeyMap{});
     surface_reset();
     install_views();
-    use_real_file_system();
+    file_system = real_file_system;
     forget_state_file_session();
     calculator_directory = CalculatorDirectory{};
 }
