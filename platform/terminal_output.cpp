@@ -24,14 +24,14 @@ namespace {
 struct Output {
     int terminal_fd = STDOUT_FILENO;  // the terminal itself, never cut off
     termios shell_modes{};            // its modes as found
-    bool have_shell_modes = false;
-    int found_flags = -1;  // the terminal's file status flags as found
+    bool have_shell_modes = false;    // tcgetattr told them
+    int found_flags = -1;             // the terminal's file status flags as found
 } output;
 
 // Left out of Output, because an ending signal's handler cuts curses off
 // through them.
 int curses_fd = -1;  // curses' own descriptor of the terminal
-int null_fd = -1;
+int null_fd = -1;    // where it writes once cut off
 volatile std::sig_atomic_t curses_cut_off = 0;
 
 // Curses draws on the terminal even when standard output is redirected,
