@@ -7,25 +7,27 @@ namespace {
 constexpr int SPOUGE_A = 12;
 
 // Spouge's coefficients c0..c11 for a = 12, built on the first x!.
-double spouge_coefficients[SPOUGE_A];
-bool coefficients_built = false;
+struct Spouge {
+    double coefficients[SPOUGE_A];
+    bool built = false;
+} spouge;
 
 void build_coefficients()
 {
-    spouge_coefficients[0] = std::sqrt(6.28318530718);
+    spouge.coefficients[0] = std::sqrt(6.28318530718);
     double f = 1.0;
     for (int k = 1; k < SPOUGE_A; ++k) {
         double base = SPOUGE_A - k;
-        spouge_coefficients[k] = std::pow(base, k - 0.5) * std::exp(base) / f;
+        spouge.coefficients[k] = std::pow(base, k - 0.5) * std::exp(base) / f;
         f = f * -k;
     }
-    coefficients_built = true;
+    spouge.built = true;
 }
 
 double spouge_sum(double z)
 {
-    double s = spouge_coefficients[0];
-    for (int k = 1; k < SPOUGE_A; ++k) s = spouge_coefficients[k] / (k + z) + s;
+    double s = spouge.coefficients[0];
+    for (int k = 1; k < SPOUGE_A; ++k) s = spouge.coefficients[k] / (k + z) + s;
     return s;
 }
 
@@ -33,7 +35,7 @@ double spouge_sum(double z)
 
 double gamma_factorial(double z)
 {
-    if (!coefficients_built) build_coefficients();
+    if (!spouge.built) build_coefficients();
     if (z == INFINITY) return z;
     double s = spouge_sum(z);
     double shifted = z + SPOUGE_A;

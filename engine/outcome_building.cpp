@@ -4,12 +4,15 @@
 
 namespace {
 
-// With no press under way (a test calling an action alone), what would
-// have been asked goes here and is dropped.
-PressOutcome dropped;
-PressOutcome* under_way = nullptr;
+// The outcome being filled.
+struct Outcomes {
+    // With no press under way (a test calling an action alone), what would
+    // have been asked goes here and is dropped.
+    PressOutcome dropped;
+    PressOutcome* under_way = nullptr;  // the outermost press's; nested ones add to it
+} outcomes;
 
-PressOutcome& outcome() { return under_way ? *under_way : dropped; }
+PressOutcome& outcome() { return outcomes.under_way ? *outcomes.under_way : outcomes.dropped; }
 
 void add_moment(const Moment& moment)
 {
@@ -32,12 +35,12 @@ Moment moment_now()
 
 }  // namespace
 
-OutcomeOpened::OutcomeOpened(PressOutcome* out) : outer_(under_way)
+OutcomeOpened::OutcomeOpened(PressOutcome* out) : outer_(outcomes.under_way)
 {
-    if (!under_way) under_way = out;
+    if (!outcomes.under_way) outcomes.under_way = out;
 }
 
-OutcomeOpened::~OutcomeOpened() { under_way = outer_; }
+OutcomeOpened::~OutcomeOpened() { outcomes.under_way = outer_; }
 
 void note_refresh()
 {

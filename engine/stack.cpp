@@ -65,12 +65,10 @@ void recall_register(int n)
 }
 
 // Linear congruential generator, never reseeded while the program runs.
-static uint32_t random_state = 1;
+uint32_t random_state = 1;
 
 int next_random()
 {
     random_state = random_state * 1103515245u + 12345u;
     return static_cast<int>((random_state >> 16) & 0x7FFFu);
 }
-
-void reset_random() { random_state = 1; }

@@ -6,11 +6,9 @@
 #include "engine/buttons.h"
 
 struct ViewState {
-    ButtonId selected_button;    // under the keyboard marker; SPACE presses it
-    uint8_t stack_window_shown;  // the stack window is on screen
+    ButtonId selected_button = BUTTON_ENTER;  // under the keyboard marker; SPACE presses it
+    uint8_t stack_window_shown = 0;           // the stack window is on screen
 };
 
+// The live view; a test starts afresh with view_state = ViewState{}.
 extern ViewState view_state;
-
-// The marker back on ENTER, the stack window closed.
-void reset_view_state();

@@ -9,9 +9,9 @@
 #include "files/file_system.h"
 #include "text/quoted_text.h"
 
-namespace {
+CalculatorDirectory calculator_directory;
 
-std::string entered_name;  // as --dir or MERO_DIR named it
+namespace {
 
 bool refusal(const std::string& path, const std::string& why, Fault* fault)
 {
@@ -41,7 +41,7 @@ bool enter_opened(int fd, const std::string& path, bool creating, Fault* fault)
     if (st.st_uid != file_system.geteuid()) return refusal(path, "another user's directory", fault);
     if (creating && file_system.can_write_directory(fd) != 0) return refusal(path, std::strerror(errno), fault);
     if (file_system.fchdir(fd) != 0) return refusal(path, std::strerror(errno), fault);
-    entered_name = path;
+    calculator_directory.entered_name = path;
     return true;
 }
 
@@ -68,6 +68,4 @@ bool enter_calculator_directory(const std::string& path, bool creating, Director
     return entered;
 }
 
-const std::string& calculator_directory_name() { return entered_name; }
-
-void forget_calculator_directory_name() { entered_name.clear(); }
+const std::string& calculator_directory_name() { return calculator_directory.entered_name; }

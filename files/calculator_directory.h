@@ -23,6 +23,10 @@ bool enter_calculator_directory(const std::string& path, bool creating, Director
 // keeps to the current one.
 const std::string& calculator_directory_name();
 
-// Forgets the name entered, as if the calculator had kept to the current
-// directory: for tests, which enter directories of their own.
-void forget_calculator_directory_name();
+// What the module remembers of the directory entered.  A test, which
+// enters directories of its own, forgets it by assigning
+// CalculatorDirectory{}: as if the calculator had kept to the current one.
+struct CalculatorDirectory {
+    std::string entered_name;  // as --dir or MERO_DIR named it
+};
+extern CalculatorDirectory calculator_directory;

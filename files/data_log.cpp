@@ -24,22 +24,28 @@ constexpr size_t MAX_LINE = 256;  // a press line: keycode, name, five numbers
 constexpr int PRECISION = 10;
 
 struct Log {
-    int fd = -1;          // the file, also the standard error stream
-    int saved_stderr = -1;
-    std::string path;     // the file itself: data.log or the end of its links
-    uint64_t limit = 0;
-    uint64_t size = 0;    // bytes of the current file, buffered ones included
-    bool has_presses = false;
-    char date[26] = "";
+    int fd = -1;               // the file, also the standard error stream
+    int saved_stderr = -1;     // the stream as it was, put back at the close
+    std::string path;          // the file itself: data.log or the end of its links
+    uint64_t limit = 0;        // a file's size beyond which the next one begins
+    uint64_t size = 0;         // bytes of the current file, buffered ones included
+    bool has_presses = false;  // the current file holds a press line
+    char date[26] = "";        // the session's start, for every file's header
     bool stop_unsaid = false;  // logging stopped on a write error, and nobody was told yet
-    Fault stop;
-} log;
+    Fault stop;                // why it stopped
+};
 
 // Lines wait here until the calculator waits or the buffer is full.
 struct Buffer {
     char bytes[FLUSH_AT + MAX_LINE];
     size_t used = 0;
-} buffer;
+};
+
+// The one data log of the session.
+struct Logging {
+    Log log;
+    Buffer buffer;  // lines not yet written
+} logging;
 
 void stop_logging(int error);
 
@@ -48,38 +54,39 @@ void stop_logging(int error);
 void drop_partial_line(size_t written)
 {
     size_t keep = written;
-    while (keep > 0 && !(keep >= 2 && buffer.bytes[keep - 2] == '\r' && buffer.bytes[keep - 1] == '\n')) --keep;
+    while (keep > 0 && !(keep >= 2 && logging.buffer.bytes[keep - 2] == '\r' && logging.buffer.bytes[keep - 1] == '\n'))
+        --keep;
     if (keep == written) return;
-    off_t end = file_system.lseek(log.fd, 0, SEEK_CUR);
+    off_t end = file_system.lseek(logging.log.fd, 0, SEEK_CUR);
     off_t cut = static_cast<off_t>(written - keep);
-    if (end >= cut) file_system.ftruncate(log.fd, end - cut);
+    if (end >= cut) file_system.ftruncate(logging.log.fd, end - cut);
 }
 
 void write_out()
 {
-    Transfer out = write_fully(log.fd, buffer.bytes, buffer.used);
+    Transfer out = write_fully(logging.log.fd, logging.buffer.bytes, logging.buffer.used);
     if (out.error != 0) {
         drop_partial_line(out.done);
         stop_logging(out.error);
         return;
     }
-    buffer.used = 0;
+    logging.buffer.used = 0;
 }
 
 void added(size_t n)
 {
-    buffer.used += n;
-    log.size += n;
-    if (buffer.used >= FLUSH_AT) write_out();
+    logging.buffer.used += n;
+    logging.log.size += n;
+    if (logging.buffer.used >= FLUSH_AT) write_out();
 }
 
 void append(const char* text, size_t n)
 {
     while (n > 0) {
-        size_t take = std::min(n, sizeof buffer.bytes - buffer.used);
-        std::memcpy(buffer.bytes + buffer.used, text, take);
+        size_t take = std::min(n, sizeof logging.buffer.bytes - logging.buffer.used);
+        std::memcpy(logging.buffer.bytes + logging.buffer.used, text, take);
         added(take);
-        if (log.fd < 0) return;
+        if (logging.log.fd < 0) return;
         text += take;
         n -= take;
     }
@@ -123,44 +130,44 @@ int take_stderr(int fd)
     }
     int error = moved < 0 ? errno : 0;
     if (fd != STDERR_FILENO) file_system.close(fd);
-    if (error == 0) log.fd = STDERR_FILENO;
+    if (error == 0) logging.log.fd = STDERR_FILENO;
     return error;
 }
 
 // A file no line could reach is taken away again: left empty, the next
 // session would rotate it over the log before it.
-void drop_new_file() { file_system.unlink(log.path.c_str()); }
+void drop_new_file() { file_system.unlink(logging.log.path.c_str()); }
 
 void release_stderr()
 {
-    if (log.saved_stderr >= 0) {
-        file_system.dup2(log.saved_stderr, STDERR_FILENO);
-        file_system.close(log.saved_stderr);
-        log.saved_stderr = -1;
+    if (logging.log.saved_stderr >= 0) {
+        file_system.dup2(logging.log.saved_stderr, STDERR_FILENO);
+        file_system.close(logging.log.saved_stderr);
+        logging.log.saved_stderr = -1;
     }
-    log.fd = -1;
+    logging.log.fd = -1;
 }
 
 void stop_logging(int error)
 {
-    log.stop = Fault{0, std::string(LOG_NAME) + ": " + std::strerror(error) + "; logging stopped"};
-    log.stop_unsaid = true;
-    buffer.used = 0;
+    logging.log.stop = Fault{0, std::string(LOG_NAME) + ": " + std::strerror(error) + "; logging stopped"};
+    logging.log.stop_unsaid = true;
+    logging.buffer.used = 0;
     // Nothing more can go to the file, and the screen must not get it either.
     int null_fd = file_system.open("/dev/null", O_WRONLY | O_CLOEXEC, 0);
     if (null_fd >= 0) {
         file_system.dup2(null_fd, STDERR_FILENO);
         file_system.close(null_fd);
     }
-    if (log.saved_stderr >= 0) file_system.close(log.saved_stderr);
-    log.saved_stderr = -1;
-    log.fd = -1;
+    if (logging.log.saved_stderr >= 0) file_system.close(logging.log.saved_stderr);
+    logging.log.saved_stderr = -1;
+    logging.log.fd = -1;
 }
 
 void write_header()
 {
     char header[80];
-    std::snprintf(header, sizeof header, "MERO %s DATALOG - %s", MERO_VERSION, log.date);
+    std::snprintf(header, sizeof header, "MERO %s DATALOG - %s", MERO_VERSION, logging.log.date);
     append_line(header);
     append_line("Calc buttons pressed, meaning and stack or calc error, if any");
     append_line("BUTTON\tMEAN\tX:\t\t\tY:\t\t\tZ:\t\t\tT:\t\t\tLastX:");
@@ -171,7 +178,7 @@ void write_header()
 int create_log_file()
 {
     NamedFile fresh;
-    fresh.path = log.path;
+    fresh.path = logging.log.path;
     return open_named_file(fresh, O_WRONLY, 0666);
 }
 
@@ -180,8 +187,8 @@ void start_next_file()
 {
     append(END_TEXT, sizeof END_TEXT - 1);
     write_out();
-    if (log.fd < 0) return;
-    if (file_system.rename(log.path.c_str(), (log.path + ".1").c_str()) != 0) {
+    if (logging.log.fd < 0) return;
+    if (file_system.rename(logging.log.path.c_str(), (logging.log.path + ".1").c_str()) != 0) {
         stop_logging(errno);
         return;
     }
@@ -196,8 +203,8 @@ void start_next_file()
         stop_logging(error);
         return;
     }
-    log.size = 0;
-    log.has_presses = false;
+    logging.log.size = 0;
+    logging.log.has_presses = false;
     write_header();
 }
 
@@ -216,12 +223,12 @@ bool problem(Fault* fault, const char* what, int error)
 
 bool open_data_log(const char* date_line, uint64_t limit, Fault* fault)
 {
-    log = Log{};
-    buffer.used = 0;
+    logging.log = Log{};
+    logging.buffer.used = 0;
     if (limit == 0) return true;
-    log.limit = limit;
-    std::snprintf(log.date, sizeof log.date, "%s", date_line);
-    for (char* p = log.date; *p; ++p)
+    logging.log.limit = limit;
+    std::snprintf(logging.log.date, sizeof logging.log.date, "%s", date_line);
+    for (char* p = logging.log.date; *p; ++p)
         if (*p == '\n') *p = '\0';
 
     NamedFile file;
@@ -229,7 +236,7 @@ bool open_data_log(const char* date_line, uint64_t limit, Fault* fault)
         *fault = Fault{0, std::string(LOG_NAME) + " " + unusable.message + ": no data log this session"};
         return false;
     }
-    log.path = file.path;
+    logging.log.path = file.path;
     // The previous session's log is kept, never truncated: if it cannot
     // move aside, this session goes without.
     if (file.exists) {
@@ -239,50 +246,50 @@ bool open_data_log(const char* date_line, uint64_t limit, Fault* fault)
     }
     int fd = open_named_file(file, O_WRONLY, 0666);
     if (fd < 0) return problem(fault, "cannot be written", errno);
-    log.saved_stderr = file_system.fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    logging.log.saved_stderr = file_system.fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     if (int error = take_stderr(fd)) {
         drop_new_file();
-        if (log.saved_stderr >= 0) file_system.close(log.saved_stderr);
-        log.saved_stderr = -1;
+        if (logging.log.saved_stderr >= 0) file_system.close(logging.log.saved_stderr);
+        logging.log.saved_stderr = -1;
         return problem(fault, "cannot take over standard error", error);
     }
     write_header();
     write_out();
-    return log.fd >= 0 || !data_log_stopped(fault);
+    return logging.log.fd >= 0 || !data_log_stopped(fault);
 }
 
 void log_press(const LoggedPress& press)
 {
-    if (log.fd < 0 || !is_button(press.button)) return;
+    if (logging.log.fd < 0 || !is_button(press.button)) return;
     char line[MAX_LINE];
     size_t n = write_press_line(line, press.button, press.second, press.stack);
     // A file always has room for its closing text; one press line at least.
-    if (log.has_presses && log.size + n + (sizeof END_TEXT - 1) > log.limit) start_next_file();
-    if (log.fd < 0) return;
-    if (buffer.used + n > sizeof buffer.bytes) write_out();
-    if (log.fd < 0) return;
-    std::memcpy(buffer.bytes + buffer.used, line, n);
+    if (logging.log.has_presses && logging.log.size + n + (sizeof END_TEXT - 1) > logging.log.limit) start_next_file();
+    if (logging.log.fd < 0) return;
+    if (logging.buffer.used + n > sizeof logging.buffer.bytes) write_out();
+    if (logging.log.fd < 0) return;
+    std::memcpy(logging.buffer.bytes + logging.buffer.used, line, n);
     added(n);
-    log.has_presses = true;
+    logging.log.has_presses = true;
 }
 
 void flush_data_log()
 {
-    if (log.fd >= 0 && buffer.used > 0) write_out();
+    if (logging.log.fd >= 0 && logging.buffer.used > 0) write_out();
 }
 
 bool data_log_stopped(Fault* fault)
 {
-    if (!log.stop_unsaid) return false;
-    log.stop_unsaid = false;
-    *fault = log.stop;
+    if (!logging.log.stop_unsaid) return false;
+    logging.log.stop_unsaid = false;
+    *fault = logging.log.stop;
     return true;
 }
 
 void close_data_log()
 {
-    if (log.fd < 0) return;
+    if (logging.log.fd < 0) return;
     append(END_TEXT, sizeof END_TEXT - 1);
     write_out();
-    if (log.fd >= 0) release_stderr();
+    if (logging.log.fd >= 0) release_stderr();
 }

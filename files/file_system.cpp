@@ -27,6 +27,8 @@ int rename_to_new_name(const char* from, const char* to)
     return ::unlink(from);
 }
 
+}  // namespace
+
 const FileSystem real_file_system = {
     .open = open_file,
     .close = ::close,
@@ -65,11 +67,7 @@ const FileSystem real_file_system = {
     .getegid = ::getegid,
 };
 
-}  // namespace
-
 FileSystem file_system = real_file_system;
-
-void use_real_file_system() { file_system = real_file_system; }
 
 namespace {
 

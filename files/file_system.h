@@ -53,8 +53,9 @@ struct FileSystem {
 
 extern FileSystem file_system;
 
-// Puts the system's own calls back in every entry.
-void use_real_file_system();
+// The system's own calls in every entry; a test that swapped some puts
+// them back with file_system = real_file_system.
+extern const FileSystem real_file_system;
 
 // The whole of a transfer through the table: a call interrupted by a
 // signal is made again, a short one goes on from where it stopped.

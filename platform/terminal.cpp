@@ -29,14 +29,21 @@ volatile std::sig_atomic_t suspend_pending = 0;
 
 namespace {
 
-SCREEN* screen = nullptr;
-bool cursor_shown = false;
-FILE* curses_out = nullptr;
-int resting_text = 7, resting_background = 0;
-bool colours_allowed = true;
+// What the backend keeps of the screen it opened.
+struct Terminal {
+    SCREEN* screen = nullptr;                      // curses' screen, made at the first open
+    bool cursor_shown = false;                     // in screen reader mode; placed at every present anyway
+    FILE* curses_out = nullptr;                    // the descriptor curses writes through
+    int resting_text = 7, resting_background = 0;  // the display's colours, for pair 0
+    bool colours_allowed = true;                   // false: start_color is never called
+    // The terminal shows our picture, not the shell's screen (as after Ctrl-Z).
+    bool picture_shown = false;
+    uint64_t last_probe = 0;  // the millisecond of probe_input's last look
+} term;
+
+// Left out of Terminal, because signal handlers touch them: the wake pipe
+// a handler writes to, and the flag the SIGWINCH handler sets.
 int wake_pipe[2] = {-1, -1};
-// The terminal shows our picture, not the shell's screen (as after Ctrl-Z).
-bool picture_shown = false;
 
 // Set by the SIGWINCH handler, acted on by fill_pending().
 volatile std::sig_atomic_t resize_pending = 0;
@@ -49,8 +56,8 @@ volatile std::sig_atomic_t resize_pending = 0;
 // inside one of its sequences.
 void send_to_terminal(std::string_view bytes)
 {
-    std::fflush(curses_out);
-    int fd = fileno(curses_out);
+    std::fflush(term.curses_out);
+    int fd = fileno(term.curses_out);
     while (!bytes.empty()) {
         ssize_t wrote = write(fd, bytes.data(), bytes.size());
         if (wrote < 0 && errno == EINTR) continue;
@@ -115,7 +122,7 @@ void suspend()
     paste_marking(false);
     pop_keyboard_protocol();
     endwin();  // also turns mouse reporting off until the next refresh
-    picture_shown = false;
+    term.picture_shown = false;
     if (shutdown_requested) return;
     struct sigaction ours {};
     set_tstp_handler(SIG_DFL, &ours);
@@ -128,7 +135,7 @@ void suspend()
     present();
     paste_marking(true);
     push_keyboard_protocol_again();
-    picture_shown = true;
+    term.picture_shown = true;
     arm_crash_restore(true);
 }
 
@@ -161,10 +168,9 @@ void fill_pending()
 // a system call.
 void probe_input()
 {
-    static uint64_t last_probe = 0;
     uint64_t now = monotonic_ms();
-    if (now == last_probe) return;
-    last_probe = now;
+    if (now == term.last_probe) return;
+    term.last_probe = now;
     if (screen_open) sleep_on_terminal(0, false);
     fill_pending();
 }
@@ -322,13 +328,13 @@ void install_screen_handlers()
 bool start_curses()
 {
     use_user_character_set();
-    curses_out = open_terminal_output();
+    term.curses_out = open_terminal_output();
     // The size comes from follow_terminal_size(), which checks it, never
     // from curses' own look at the terminal or the environment.
     use_env(FALSE);
-    screen = newterm(nullptr, curses_out, stdin);
-    if (screen == nullptr) return false;
-    plan_colours(resting_text, resting_background, colours_allowed);
+    term.screen = newterm(nullptr, term.curses_out, stdin);
+    if (term.screen == nullptr) return false;
+    plan_colours(term.resting_text, term.resting_background, term.colours_allowed);
     plan_glyphs();
     prepare_crash_restore();
     return true;
@@ -338,16 +344,16 @@ bool open_screen()
 {
     if (screen_open) return true;
     install_screen_handlers();
-    if (screen == nullptr && !start_curses()) return false;
+    if (term.screen == nullptr && !start_curses()) return false;
     hold_terminal_output();
     arm_crash_restore(true);
     raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys, not signals
     noecho();
     nonl();
     start_keys();
-    curs_set(cursor_shown ? 1 : 0);  // placed at every present, shown or not
+    curs_set(term.cursor_shown ? 1 : 0);  // placed at every present, shown or not
     screen_open = true;
-    picture_shown = true;
+    term.picture_shown = true;
     paste_marking(true);
     ask_keyboard_protocol();
     // The size may have changed since curses read it.
@@ -365,16 +371,16 @@ void close_screen()
     arm_crash_restore(false);
     cut_off_curses();
     endwin();
-    give_terminal_back(picture_shown);
+    give_terminal_back(term.picture_shown);
     keyboard_protocol_given_back();
-    picture_shown = false;
+    term.picture_shown = false;
     screen_open = false;
     forget_keys();
 }
 
 void show_cursor(bool shown)
 {
-    cursor_shown = shown;
+    term.cursor_shown = shown;
     if (screen_open) curs_set(shown ? 1 : 0);
 }
 
@@ -416,9 +422,9 @@ static void ignore_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void install_terminal_platform(int resting_text, int resting_background, bool colours)
 {
-    terminal::resting_text = resting_text;
-    terminal::resting_background = resting_background;
-    terminal::colours_allowed = colours;
+    terminal::term.resting_text = resting_text;
+    terminal::term.resting_background = resting_background;
+    terminal::term.colours_allowed = colours;
     terminal::make_wake_pipe();
     terminal::install_shutdown_handlers();
     ignore_file_size_limit();

@@ -14,34 +14,36 @@ namespace terminal {
 
 namespace {
 
-bool surface_shown = true;
-
 // The terminal's own size, which curses does not have when it cannot hold it.
 struct TerminalSize {
     int cols;
     int rows;
     bool usable;
 };
-TerminalSize terminal_size{FACE_COLS, FACE_ROWS, true};
 
-uint64_t presented_generation = 0;
-CursorSpot presented_cursor{0, 0};
-bool repaint_needed = true;
-// What curses was last given: only cells that differ from it are given
-// again, so curses compares and writes a few cells, not all of them.
-ShownCells shown;
+// What the terminal was last given.
+struct Drawn {
+    bool surface_shown = true;  // false while the size notice stands instead
+    TerminalSize terminal_size{FACE_COLS, FACE_ROWS, true};
+    uint64_t presented_generation = 0;  // the surface's generation at the last present
+    CursorSpot presented_cursor{0, 0};
+    bool repaint_needed = true;  // the terminal's content is unknown
+    // What curses was last given: only cells that differ from it are given
+    // again, so curses compares and writes a few cells, not all of them.
+    ShownCells shown;
+} drawn;
 
 // A terminal that shows the surface gives it its size; one that does not
 // leaves it as it was while the notice stands.
 void place_on_terminal()
 {
-    surface_shown = terminal_size.usable && surface_fits_terminal(COLS, LINES);
-    if (surface_shown) set_surface_size(COLS, LINES);
+    drawn.surface_shown = drawn.terminal_size.usable && surface_fits_terminal(COLS, LINES);
+    if (drawn.surface_shown) set_surface_size(COLS, LINES);
 }
 
 void draw_surface()
 {
-    shown.hand_over_changes([](ShownCells::Run run, const Cell* cells) {
+    drawn.shown.hand_over_changes([](ShownCells::Run run, const Cell* cells) {
         wmove(stdscr, run.row - 1, run.col - 1);
         for (int i = 0; i < run.length; ++i) {
             cchar_t look = cell_look(cells[i]);
@@ -77,8 +79,9 @@ void blank_terminal()
 // or too large, in a form that fits its width.
 void draw_size_notice()
 {
-    std::string text = terminal_size.usable ? size_notice(COLS, LINES, false, COLS)
-                                            : size_notice(terminal_size.cols, terminal_size.rows, true, COLS);
+    std::string text = drawn.terminal_size.usable
+                           ? size_notice(COLS, LINES, false, COLS)
+                           : size_notice(drawn.terminal_size.cols, drawn.terminal_size.rows, true, COLS);
     int length = static_cast<int>(text.size());
     int col = (COLS - length) / 2;
     wmove(stdscr, (LINES - 1) / 2, col);
@@ -96,14 +99,14 @@ void draw_size_notice()
 bool surface_point(int x, int y, Point* out)
 {
     CursorSpot spot{};
-    if (!surface_shown || !face_spot(y + 1, x + 1, &spot)) return false;
+    if (!drawn.surface_shown || !face_spot(y + 1, x + 1, &spot)) return false;
     *out = Point{static_cast<int16_t>(spot.col), static_cast<int16_t>(spot.row)};
     return true;
 }
 
-bool surface_fits() { return surface_shown; }
+bool surface_fits() { return drawn.surface_shown; }
 
-void note_terminal_size(int cols, int rows, bool usable) { terminal_size = TerminalSize{cols, rows, usable}; }
+void note_terminal_size(int cols, int rows, bool usable) { drawn.terminal_size = TerminalSize{cols, rows, usable}; }
 
 void present()
 {
@@ -111,19 +114,21 @@ void present()
     uint64_t generation = surface_generation();
     CursorSpot cursor = surface_cursor();
     bool rows_owed = reader_marks_pending();
-    if (generation == presented_generation && cursor == presented_cursor && !repaint_needed && !rows_owed) return;
-    if (surface_shown) {
+    if (generation == drawn.presented_generation && cursor == drawn.presented_cursor && !drawn.repaint_needed &&
+        !rows_owed)
+        return;
+    if (drawn.surface_shown) {
         draw_surface();
         write_marked_rows_whole();
         put_cursor(cursor);
     } else {
         take_reader_marks();  // nothing of the face is on the terminal to write
-        if (repaint_needed) draw_size_notice();
+        if (drawn.repaint_needed) draw_size_notice();
     }
     wrefresh(stdscr);
-    presented_generation = generation;
-    presented_cursor = cursor;
-    repaint_needed = false;
+    drawn.presented_generation = generation;
+    drawn.presented_cursor = cursor;
+    drawn.repaint_needed = false;
 }
 
 // The terminal's content is unknown (a resize, a return from the shell):
@@ -135,8 +140,8 @@ void repaint_whole()
     place_on_terminal();
     blank_terminal();
     clearok(curscr, TRUE);
-    shown.forget_as(outside_surface);
-    repaint_needed = true;
+    drawn.shown.forget_as(outside_surface);
+    drawn.repaint_needed = true;
 }
 
 }  // namespace terminal

@@ -16,15 +16,18 @@ namespace {
 constexpr uint64_t ANSWER_WAIT_MS = 1000;
 
 enum class Protocol { not_asked, asked, pushed, popped, absent };
-Protocol protocol = Protocol::not_asked;
-uint64_t asked_at_ms = 0;
+// How far the terminal and we have come with the protocol.
+struct Keyboard {
+    Protocol protocol = Protocol::not_asked;
+    uint64_t asked_at_ms = 0;  // when it was asked, for ANSWER_WAIT_MS
+} keyboard;
 
 // The crash restore learns of the push before the terminal does: a crash
 // in between pops what was never pushed, which a terminal ignores, rather
 // than leaving the push in place.
 void push()
 {
-    protocol = Protocol::pushed;
+    keyboard.protocol = Protocol::pushed;
     refresh_crash_restore();
     send_to_terminal(KEYBOARD_PUSH);
 }
@@ -33,44 +36,44 @@ void push()
 
 void ask_keyboard_protocol()
 {
-    if (protocol != Protocol::not_asked || !speaks_ansi()) return;
-    protocol = Protocol::asked;
-    asked_at_ms = monotonic_ms();
+    if (keyboard.protocol != Protocol::not_asked || !speaks_ansi()) return;
+    keyboard.protocol = Protocol::asked;
+    keyboard.asked_at_ms = monotonic_ms();
     send_to_terminal(KEYBOARD_QUESTION);
 }
 
 void note_protocol_answer()
 {
-    if (protocol != Protocol::asked) return;
-    if (monotonic_ms() - asked_at_ms > ANSWER_WAIT_MS)
-        protocol = Protocol::absent;
+    if (keyboard.protocol != Protocol::asked) return;
+    if (monotonic_ms() - keyboard.asked_at_ms > ANSWER_WAIT_MS)
+        keyboard.protocol = Protocol::absent;
     else
         push();
 }
 
 void note_device_attributes()
 {
-    if (protocol == Protocol::asked) protocol = Protocol::absent;
+    if (keyboard.protocol == Protocol::asked) keyboard.protocol = Protocol::absent;
 }
 
-bool keyboard_pushed() { return protocol == Protocol::pushed; }
+bool keyboard_pushed() { return keyboard.protocol == Protocol::pushed; }
 
 void pop_keyboard_protocol()
 {
-    if (protocol != Protocol::pushed) return;
+    if (keyboard.protocol != Protocol::pushed) return;
     send_to_terminal(KEYBOARD_POP);
-    protocol = Protocol::popped;
+    keyboard.protocol = Protocol::popped;
     refresh_crash_restore();
 }
 
 void push_keyboard_protocol_again()
 {
-    if (protocol == Protocol::popped) push();
+    if (keyboard.protocol == Protocol::popped) push();
 }
 
 void keyboard_protocol_given_back()
 {
-    if (protocol == Protocol::pushed) protocol = Protocol::popped;
+    if (keyboard.protocol == Protocol::pushed) keyboard.protocol = Protocol::popped;
 }
 
 }  // namespace terminal

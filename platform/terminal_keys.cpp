@@ -14,32 +14,48 @@ namespace terminal {
 
 namespace {
 
-// Keys translated but not yet read, and the text of every paste among
-// them, oldest first.
 constexpr int QUEUE_SIZE = 64;
 struct KeyQueue {
     Key keys[QUEUE_SIZE];
     int head;
     int count;
 };
-KeyQueue pending{};
-std::deque<Paste> pending_pastes;
-Paste last_paste{};
+
+struct CursesKey {
+    int key;
+    Key meaning;
+};
+constexpr int MAX_LEARNED = 32;
+
+extern const InputOwner owner;  // the parser's calls, below
+
+// What the backend's input holds between reads.
+struct KeyInput {
+    KeyQueue pending{};                // keys translated but not yet read
+    std::deque<Paste> pending_pastes;  // the text of every paste among them, oldest first
+    Paste last_paste{};                // the one read last, for paste_text
+    // Curses key codes of the sequences the input parser knows that this
+    // terminal's description names, found when the screen opens.
+    CursesKey learned_keys[MAX_LEARNED];
+    int learned_count = 0;
+    // Made again when the screen opens, for the locale's character set.
+    InputParser parser{&owner, true};
+} keys;
 
 void push_key(Key key)
 {
-    if (pending.count == QUEUE_SIZE) return;  // a flood of keys nobody reads
+    if (keys.pending.count == QUEUE_SIZE) return;  // a flood of keys nobody reads
     // Typed blind, a key could do anything; only ESC still quits.
     if (!surface_fits() && key != named_key(KeyName::escape)) return;
-    pending.keys[(pending.head + pending.count) % QUEUE_SIZE] = key;
-    ++pending.count;
+    keys.pending.keys[(keys.pending.head + keys.pending.count) % QUEUE_SIZE] = key;
+    ++keys.pending.count;
 }
 
 void push_paste(const Paste& paste)
 {
-    int before = pending.count;
+    int before = keys.pending.count;
     push_key(named_key(KeyName::paste));
-    if (pending.count > before) pending_pastes.push_back(paste);
+    if (keys.pending.count > before) keys.pending_pastes.push_back(paste);
 }
 
 constexpr Key UP = named_key(KeyName::up), DOWN = named_key(KeyName::down);
@@ -47,22 +63,11 @@ constexpr Key LEFT = named_key(KeyName::left), RIGHT = named_key(KeyName::right)
 constexpr Key ENTER = named_key(KeyName::enter), BACKSPACE = named_key(KeyName::backspace);
 constexpr Key PAGE_UP = named_key(KeyName::page_up), PAGE_DOWN = named_key(KeyName::page_down);
 
-struct CursesKey {
-    int key;
-    Key meaning;
-};
-
 // The curses key codes the calculator knows; every other one is ignored.
 constexpr CursesKey curses_keys[] = {
     {KEY_UP, UP},       {KEY_DOWN, DOWN},           {KEY_LEFT, LEFT}, {KEY_RIGHT, RIGHT},
     {KEY_ENTER, ENTER}, {KEY_BACKSPACE, BACKSPACE}, {KEY_PPAGE, PAGE_UP}, {KEY_NPAGE, PAGE_DOWN},
 };
-
-// Curses key codes of the sequences the input parser knows that this
-// terminal's description names, found when the screen opens.
-constexpr int MAX_LEARNED = 32;
-CursesKey learned_keys[MAX_LEARNED];
-int learned_count = 0;
 
 template <size_t N>
 void learn_sequence_keys(const SequenceKey (&table)[N], char introducer)
@@ -70,7 +75,8 @@ void learn_sequence_keys(const SequenceKey (&table)[N], char introducer)
     for (const SequenceKey& entry : table) {
         const char sequence[] = {'\033', introducer, entry.final, '\0'};
         int key = key_defined(sequence);
-        if (key > 0 && learned_count < MAX_LEARNED) learned_keys[learned_count++] = CursesKey{key, entry.meaning};
+        if (key > 0 && keys.learned_count < MAX_LEARNED)
+            keys.learned_keys[keys.learned_count++] = CursesKey{key, entry.meaning};
     }
 }
 
@@ -78,8 +84,8 @@ const Key* find_curses_key(int key)
 {
     for (const CursesKey& entry : curses_keys)
         if (entry.key == key) return &entry.meaning;
-    for (int i = 0; i < learned_count; ++i)
-        if (learned_keys[i].key == key) return &learned_keys[i].meaning;
+    for (int i = 0; i < keys.learned_count; ++i)
+        if (keys.learned_keys[i].key == key) return &keys.learned_keys[i].meaning;
     return nullptr;
 }
 
@@ -107,9 +113,6 @@ const InputOwner owner = {
     .curses_key = translate_curses_key,
     .keyboard_pushed = keyboard_pushed,
 };
-
-// Made again when the screen opens, for the locale's character set.
-InputParser parser(&owner, true);
 
 // ------------------------------------------------------------- reading
 
@@ -158,14 +161,15 @@ void take(int in)
     // the face twice.
     if (in == KEY_RESIZE) return;
     if (in < KEY_MIN) {
-        parser.feed_byte(static_cast<uint8_t>(in));
+        keys.parser.feed_byte(static_cast<uint8_t>(in));
     } else if (in == KEY_MOUSE && !mouse_reports_decoded()) {
         // With no mouse asked for yet curses knows the report by its start
         // and leaves the rest undecoded: the parser reads it whole.
         std::string start = key_bytes(in);
-        for (char byte : start.empty() ? std::string("\033[M") : start) parser.feed_byte(static_cast<uint8_t>(byte));
+        for (char byte : start.empty() ? std::string("\033[M") : start)
+            keys.parser.feed_byte(static_cast<uint8_t>(byte));
     } else {
-        parser.feed_curses_key(in, key_bytes(in));
+        keys.parser.feed_curses_key(in, key_bytes(in));
     }
 }
 
@@ -174,15 +178,15 @@ void take(int in)
 void read_rest()
 {
     uint64_t last_ms = monotonic_ms();
-    while (parser.begun() && !shutdown_requested) {
+    while (keys.parser.begun() && !shutdown_requested) {
         int in = next_input_now();
         if (in == ERR) {
-            parser.paused();
-            int limit = parser.pause_limit_ms();
+            keys.parser.paused();
+            int limit = keys.parser.pause_limit_ms();
             if (limit == 0) return;
             in = next_input_before(last_ms + static_cast<uint64_t>(limit));
             if (in == ERR) {
-                if (!shutdown_requested) parser.timed_out();
+                if (!shutdown_requested) keys.parser.timed_out();
                 return;
             }
         }
@@ -196,11 +200,11 @@ void read_rest()
 void start_keys()
 {
     keypad(stdscr, TRUE);  // also builds the table key_defined() searches
-    learned_count = 0;
+    keys.learned_count = 0;
     learn_sequence_keys(ss3_keys, 'O');
     learn_sequence_keys(csi_keys, '[');
     set_escdelay(escape_wait_ms(std::getenv("ESCDELAY")));
-    parser = InputParser(&owner, utf8_locale());
+    keys.parser = InputParser(&owner, utf8_locale());
 }
 
 bool translate_next_input()
@@ -212,27 +216,27 @@ bool translate_next_input()
     return true;
 }
 
-bool key_waiting() { return pending.count > 0; }
+bool key_waiting() { return keys.pending.count > 0; }
 
 Key take_key()
 {
-    Key key = pending.keys[pending.head];
-    pending.head = (pending.head + 1) % QUEUE_SIZE;
-    --pending.count;
+    Key key = keys.pending.keys[keys.pending.head];
+    keys.pending.head = (keys.pending.head + 1) % QUEUE_SIZE;
+    --keys.pending.count;
     if (key.name == KeyName::paste) {
-        last_paste = pending_pastes.front();
-        pending_pastes.pop_front();
+        keys.last_paste = keys.pending_pastes.front();
+        keys.pending_pastes.pop_front();
     }
     return key;
 }
 
 void forget_keys()
 {
-    pending = KeyQueue{};
-    pending_pastes.clear();
-    parser.forget();
+    keys.pending = KeyQueue{};
+    keys.pending_pastes.clear();
+    keys.parser.forget();
 }
 
-void paste_text(Paste* out) { *out = last_paste; }
+void paste_text(Paste* out) { *out = keys.last_paste; }
 
 }  // namespace terminal

@@ -24,13 +24,6 @@ struct Look {
     short pair;
     bool blank;  // text in its own background colour cannot be seen
 };
-Look looks[16][8];
-
-// DOS palette order (blue is 1, red 4) to curses colours.
-constexpr short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-short next_pair = 1;
 
 // Curses returns the terminal to pair 0 after every refresh, and a cell
 // in any other pair costs setting its colours and resetting them again:
@@ -39,13 +32,33 @@ short next_pair = 1;
 struct PairColours {
     short fg = -1, bg = -1;  // -1: pair 0 is curses' own white on black
 };
-PairColours resting_pair;
+
+// How one code page 437 byte is shown: a character, plus A_ALTCHARSET
+// when it is one of the terminal's line-drawing characters.
+struct Glyph {
+    wchar_t ch;
+    attr_t attrs;
+};
+
+// How this terminal shows the surface's colours and characters, planned
+// when the screen opens.
+struct Appearance {
+    Look looks[16][8];
+    short next_pair = 1;  // the next colour pair to define
+    PairColours resting_pair;
+    Glyph glyphs[256];
+    bool unicode_glyphs = false;  // a character beyond code page 437 may be shown as itself
+} appearance;
+
+// DOS palette order (blue is 1, red 4) to curses colours.
+constexpr short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 short new_pair(short fg, short bg)
 {
-    if (fg == resting_pair.fg && bg == resting_pair.bg) return 0;
-    init_pair(next_pair, fg, bg);
-    return next_pair++;
+    if (fg == appearance.resting_pair.fg && bg == appearance.resting_pair.bg) return 0;
+    init_pair(appearance.next_pair, fg, bg);
+    return appearance.next_pair++;
 }
 
 // Gives pair 0 the curses colours of the resting text colour and
@@ -54,8 +67,8 @@ short new_pair(short fg, short bg)
 // "no such pair".
 void rest_in(short fg, short bg)
 {
-    resting_pair = PairColours{};
-    if (fg != bg && assume_default_colors(fg, bg) == OK) resting_pair = PairColours{fg, bg};
+    appearance.resting_pair = PairColours{};
+    if (fg != bg && assume_default_colors(fg, bg) == OK) appearance.resting_pair = PairColours{fg, bg};
 }
 
 // A text colour that shows on the background, for blank cells' pairs.
@@ -73,8 +86,8 @@ void plan_sixteen_colours()
                                            curses_colour[bg]);
     for (int fg = 0; fg < 16; ++fg)
         for (int bg = 0; bg < 8; ++bg)
-            looks[fg][bg] = fg == bg ? Look{A_NORMAL, pair_of[contrast(bg)][bg], true}
-                                     : Look{A_NORMAL, pair_of[fg][bg], false};
+            appearance.looks[fg][bg] =
+                fg == bg ? Look{A_NORMAL, pair_of[contrast(bg)][bg], true} : Look{A_NORMAL, pair_of[fg][bg], false};
 }
 
 // 8 colours: bright text is its base colour in bold.  56 pairs for base
@@ -88,7 +101,7 @@ void plan_eight_colours()
     for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg)
             if (fg != bg) pair_of[fg][bg] = new_pair(curses_colour[fg], curses_colour[bg]);
-    for (int bg = 0; bg < 8 && next_pair < COLOR_PAIRS; ++bg)
+    for (int bg = 0; bg < 8 && appearance.next_pair < COLOR_PAIRS; ++bg)
         pair_of[bg][bg] = new_pair(curses_colour[bg], curses_colour[bg]);
 
     for (int fg = 0; fg < 16; ++fg)
@@ -97,11 +110,11 @@ void plan_eight_colours()
             bool bright = fg >= 8;
             attr_t bold = bright ? A_BOLD : A_NORMAL;
             if (base != bg)
-                looks[fg][bg] = Look{bold, pair_of[base][bg], false};
+                appearance.looks[fg][bg] = Look{bold, pair_of[base][bg], false};
             else if (bright && pair_of[bg][bg] != 0)
-                looks[fg][bg] = Look{bold, pair_of[bg][bg], false};
+                appearance.looks[fg][bg] = Look{bold, pair_of[bg][bg], false};
             else
-                looks[fg][bg] = Look{bold, pair_of[contrast(bg)][bg], !bright};
+                appearance.looks[fg][bg] = Look{bold, pair_of[contrast(bg)][bg], !bright};
         }
 }
 
@@ -112,7 +125,7 @@ void plan_no_colours()
     for (int fg = 0; fg < 16; ++fg)
         for (int bg = 0; bg < 8; ++bg) {
             attr_t attrs = (bg != 0 ? A_REVERSE : A_NORMAL) | (fg >= 8 ? A_BOLD : A_NORMAL);
-            looks[fg][bg] = Look{attrs, 0, fg == bg};
+            appearance.looks[fg][bg] = Look{attrs, 0, fg == bg};
         }
 }
 
@@ -120,7 +133,7 @@ void plan_no_colours()
 
 void plan_colours(int resting_text, int resting_background, bool colours)
 {
-    next_pair = 1;
+    appearance.next_pair = 1;
     auto fg = curses_colour[resting_text & 7];
     auto bg = curses_colour[resting_background & 7];
     // Without start_color() curses sends no colour sequence at all.
@@ -142,16 +155,6 @@ void plan_colours(int resting_text, int resting_background, bool colours)
 // -------------------------------------------------------------- glyphs
 
 namespace {
-
-// How one code page 437 byte is shown: a character, plus A_ALTCHARSET
-// when it is one of the terminal's line-drawing characters.
-struct Glyph {
-    wchar_t ch;
-    attr_t attrs;
-};
-Glyph glyphs[256];
-// Whether a character beyond code page 437 may be shown as itself.
-bool unicode_glyphs = false;
 
 // One ASCII cell for every glyph of the control range and the upper half,
 // for terminals that cannot show the glyph itself: arrows become the
@@ -238,16 +241,16 @@ bool ascii_labels()
 void plan_glyphs()
 {
     bool unicode = utf8_locale();
-    unicode_glyphs = unicode;
+    appearance.unicode_glyphs = unicode;
     for (int byte = 0; byte < 256; ++byte) {
         auto b = static_cast<unsigned char>(byte);
         auto glyph = static_cast<wchar_t>(cp437_to_unicode(b));
         if (b >= 0x20 && b < 0x7F)
-            glyphs[byte] = Glyph{static_cast<wchar_t>(b), A_NORMAL};
+            appearance.glyphs[byte] = Glyph{static_cast<wchar_t>(b), A_NORMAL};
         else if (unicode && wcwidth(glyph) == 1)
-            glyphs[byte] = Glyph{glyph, A_NORMAL};
-        else if (unicode || !line_glyph(b, &glyphs[byte]))
-            glyphs[byte] = Glyph{static_cast<wchar_t>(ascii_stand_in(b)), A_NORMAL};
+            appearance.glyphs[byte] = Glyph{glyph, A_NORMAL};
+        else if (unicode || !line_glyph(b, &appearance.glyphs[byte]))
+            appearance.glyphs[byte] = Glyph{static_cast<wchar_t>(ascii_stand_in(b)), A_NORMAL};
     }
 }
 
@@ -259,8 +262,8 @@ namespace {
 Glyph glyph_of(char32_t ch)
 {
     int byte = cp437_byte_of(ch);
-    if (byte >= 0) return glyphs[byte];
-    if (unicode_glyphs && ch <= WCHAR_MAX && wcwidth(static_cast<wchar_t>(ch)) == 1)
+    if (byte >= 0) return appearance.glyphs[byte];
+    if (appearance.unicode_glyphs && ch <= WCHAR_MAX && wcwidth(static_cast<wchar_t>(ch)) == 1)
         return Glyph{static_cast<wchar_t>(ch), A_NORMAL};
     return Glyph{L'?', A_NORMAL};
 }
@@ -269,8 +272,8 @@ Glyph glyph_of(char32_t ch)
 
 cchar_t cell_look(Cell cell)
 {
-    const Look& look = looks[cell.fg & 15][cell.bg & 7];
-    Glyph glyph = look.blank ? glyphs[static_cast<unsigned char>(' ')] : glyph_of(cell.ch);
+    const Look& look = appearance.looks[cell.fg & 15][cell.bg & 7];
+    Glyph glyph = look.blank ? appearance.glyphs[static_cast<unsigned char>(' ')] : glyph_of(cell.ch);
     wchar_t text[2] = {glyph.ch, L'\0'};
     cchar_t shown;
     setcchar(&shown, text, look.attrs | glyph.attrs, look.pair, nullptr);

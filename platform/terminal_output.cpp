@@ -20,13 +20,19 @@ namespace terminal {
 
 namespace {
 
-int terminal_fd = STDOUT_FILENO;  // the terminal itself, never cut off
-int curses_fd = -1;               // curses' own descriptor of it
-int null_fd = -1;
+// The terminal written to, and how it was found, to be given back so.
+struct Output {
+    int terminal_fd = STDOUT_FILENO;  // the terminal itself, never cut off
+    termios shell_modes{};            // its modes as found
+    bool have_shell_modes = false;    // tcgetattr told them
+    int found_flags = -1;             // the terminal's file status flags as found
+} output;
+
+// Left out of Output, because an ending signal's handler cuts curses off
+// through them.
+int curses_fd = -1;  // curses' own descriptor of the terminal
+int null_fd = -1;    // where it writes once cut off
 volatile std::sig_atomic_t curses_cut_off = 0;
-termios shell_modes{};
-bool have_shell_modes = false;
-int found_flags = -1;  // the terminal's file status flags as found
 
 // Curses draws on the terminal even when standard output is redirected,
 // which leaves standard output to the version line alone.
@@ -97,7 +103,8 @@ std::string give_back_bytes(bool clear_screen)
 void keep_crash_restore_bytes()
 {
     std::string bytes = give_back_bytes(false);
-    set_crash_restore(terminal_fd, bytes.data(), bytes.size(), have_shell_modes ? &shell_modes : nullptr);
+    set_crash_restore(output.terminal_fd, bytes.data(), bytes.size(),
+                      output.have_shell_modes ? &output.shell_modes : nullptr);
 }
 
 }  // namespace
@@ -120,20 +127,20 @@ void scroll_whole_terminal(int rows)
 
 FILE* open_terminal_output()
 {
-    terminal_fd = open_terminal_fd();
-    have_shell_modes = tcgetattr(terminal_fd, &shell_modes) == 0;
+    output.terminal_fd = open_terminal_fd();
+    output.have_shell_modes = tcgetattr(output.terminal_fd, &output.shell_modes) == 0;
     null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    curses_fd = fcntl(terminal_fd, F_DUPFD_CLOEXEC, 3);
+    curses_fd = fcntl(output.terminal_fd, F_DUPFD_CLOEXEC, 3);
     FILE* out = curses_fd >= 0 ? fdopen(curses_fd, "w") : nullptr;
     if (out != nullptr) return out;
     // Without a descriptor of its own curses writes to the terminal's, and
     // nothing can cut it off.
     if (curses_fd >= 0) close(curses_fd);
     curses_fd = -1;
-    return terminal_fd == STDOUT_FILENO ? stdout : fdopen(terminal_fd, "w");
+    return output.terminal_fd == STDOUT_FILENO ? stdout : fdopen(output.terminal_fd, "w");
 }
 
-int terminal_output_fd() { return terminal_fd; }
+int terminal_output_fd() { return output.terminal_fd; }
 
 // The xterm family, the VT100 and its kin place the cursor with a CSI
 // sequence, and a terminal that does takes (or ignores) the other CSI and
@@ -172,17 +179,18 @@ void cut_off_curses()
 // quit cuts it off.
 void hold_terminal_output()
 {
-    found_flags = fcntl(terminal_fd, F_GETFL);
-    if (found_flags >= 0 && (found_flags & O_NONBLOCK)) fcntl(terminal_fd, F_SETFL, found_flags & ~O_NONBLOCK);
+    output.found_flags = fcntl(output.terminal_fd, F_GETFL);
+    if (output.found_flags >= 0 && (output.found_flags & O_NONBLOCK))
+        fcntl(output.terminal_fd, F_SETFL, output.found_flags & ~O_NONBLOCK);
 }
 
 void give_terminal_back(bool picture_shown)
 {
     cut_off_curses();
-    if (picture_shown) write_without_blocking(terminal_fd, give_back_bytes(true));
+    if (picture_shown) write_without_blocking(output.terminal_fd, give_back_bytes(true));
     // Now, not once the output has drained: that may be never.
-    if (have_shell_modes) tcsetattr(terminal_fd, TCSANOW, &shell_modes);
-    if (found_flags >= 0) fcntl(terminal_fd, F_SETFL, found_flags);
+    if (output.have_shell_modes) tcsetattr(output.terminal_fd, TCSANOW, &output.shell_modes);
+    if (output.found_flags >= 0) fcntl(output.terminal_fd, F_SETFL, output.found_flags);
 }
 
 }  // namespace terminal

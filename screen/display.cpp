@@ -67,8 +67,10 @@ struct ShownState {
     bool operator==(const ShownState&) const = default;
 };
 
-ShownState shown{};
-uint64_t shown_generation = 0;  // the surface starts at 1: nothing drawn yet
+struct Refreshed {
+    ShownState shown{};
+    uint64_t shown_generation = 0;  // the surface starts at 1: nothing drawn yet
+} refreshed;
 
 ShownState state_to_show(const CalcState& state, const ProgramMemory& program)
 {
@@ -92,8 +94,8 @@ ShownState state_to_show(const CalcState& state, const ProgramMemory& program)
 
 bool display_already_shows(const CalcState& state, const ViewState& view, const ShownState& s)
 {
-    return !state.show_mantissa && !view.stack_window_shown && surface_generation() == shown_generation &&
-           s == shown;
+    return !state.show_mantissa && !view.stack_window_shown && surface_generation() == refreshed.shown_generation &&
+           s == refreshed.shown;
 }
 
 // Centred together with the 28-character prompt.
@@ -156,8 +158,8 @@ void refresh_display(const CalcState& state, const ProgramMemory& program, const
     draw_status_line(state);
     if (view.stack_window_shown) show_stack_window(state);
     number_drawn();
-    shown = to_show;
-    shown_generation = surface_generation();
+    refreshed.shown = to_show;
+    refreshed.shown_generation = surface_generation();
 }
 
 void draw_mantissa(const CalcState& state)

@@ -77,8 +77,6 @@ void copy_display_text(char out[DISPLAY_TEXT_SIZE], const char* text)
     out[n] = '\0';
 }
 
-long formatted = 0;
-
 // What a number text is formatted from.  The display, the cursor's place
 // and the tape all ask for the text of the same X in a press: the last
 // one is kept.
@@ -99,26 +97,30 @@ TextSource source_of(const CalcState& state)
                       state.entry_has_point != 0};
 }
 
-TextSource last_source{};
-char last_text[DISPLAY_TEXT_SIZE] = "";
-bool formatted_any = false;
+// The last number text and what it was formatted from.
+struct KeptText {
+    TextSource last_source{};
+    char last_text[DISPLAY_TEXT_SIZE] = "";
+    bool formatted_any = false;  // last_text holds one
+    long formatted = 0;          // texts formatted, not taken from here
+} kept;
 
 void format_number_text(const CalcState& state, char out[DISPLAY_TEXT_SIZE]);
 
 }  // namespace
 
-long display_texts_formatted() { return formatted; }
+long display_texts_formatted() { return kept.formatted; }
 
 void format_display_text(const CalcState& state, char out[DISPLAY_TEXT_SIZE])
 {
     TextSource source = source_of(state);
-    if (!formatted_any || !(source == last_source)) {
-        format_number_text(state, last_text);
-        last_source = source;
-        formatted_any = true;
-        ++formatted;
+    if (!kept.formatted_any || !(source == kept.last_source)) {
+        format_number_text(state, kept.last_text);
+        kept.last_source = source;
+        kept.formatted_any = true;
+        ++kept.formatted;
     }
-    std::memcpy(out, last_text, DISPLAY_TEXT_SIZE);
+    std::memcpy(out, kept.last_text, DISPLAY_TEXT_SIZE);
 }
 
 namespace {

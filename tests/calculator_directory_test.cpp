@@ -28,7 +28,7 @@ bool is_directory(const std::string& path)
 }
 
 struct RealFileSystemAfter {
-    ~RealFileSystemAfter() { use_real_file_system(); }
+    ~RealFileSystemAfter() { file_system = real_file_system; }
 };
 
 uid_t someone_else() { return ::geteuid() + 1; }
@@ -165,7 +165,7 @@ TEST(CalculatorDirectory, TheDirectoryCheckedIsTheOneEntered)
         file_system.lstat = lstat_then_swap;
         file_system.fstat = fstat_as_owner;
         Entering outcome = enter("link", creating);
-        use_real_file_system();
+        file_system = real_file_system;
         EXPECT_TRUE(swapped) << "the link was looked up";
         ASSERT_FALSE(outcome.refused) << outcome.fault.message;
         ASSERT_EQ(outcome.entry, DirectoryEntry::entered);

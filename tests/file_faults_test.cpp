@@ -105,13 +105,13 @@ protected:
     void SetUp() override
     {
         reset_all_state();
-        use_real_file_system();
+        file_system = real_file_system;
         fault = InjectedFault{};
     }
     void TearDown() override
     {
         close_data_log();
-        use_real_file_system();
+        file_system = real_file_system;
     }
     ScratchDir scratch;
 };
@@ -132,7 +132,7 @@ TEST_F(FileFaults, EveryFailingStepOfTheSaveKeepsTheOldFile)
     };
     for (const auto& c : cases) {
         write_file("state.log", "old state");
-        use_real_file_system();
+        file_system = real_file_system;
         c.inject();
         fault = InjectedFault{c.error, 0, false};
         std::string reason;
@@ -382,7 +382,7 @@ TEST_F(FileFaults, APreviousLogThatCannotMoveAsideIsKeptWhole)
         EXPECT_EQ(open_log(),
                   std::string("cannot rotate data.log: ") + std::strerror(c.error) + "; no data log this session")
             << c.what;
-        use_real_file_system();
+        file_system = real_file_system;
         log_press_now(BUTTON_SQRT, false);
         close_data_log();
         EXPECT_EQ(read_file("data.log"), "yesterday") << c.what;
@@ -492,7 +492,7 @@ TEST_F(FileFaults, AStreamThatCannotFollowTheLogGetsNoneOfIt)
         log_press_now(BUTTON_SQRT, false);
         flush_data_log();
         close_data_log();
-        use_real_file_system();
+        file_system = real_file_system;
     }
     EXPECT_EQ(read_file("terminal"), "");
     EXPECT_EQ(read_file("data.log.1"), "yesterday");
@@ -509,7 +509,7 @@ TEST_F(FileFaults, AStreamThatCannotFollowTheLogGetsNoneOfIt)
         for (int i = 0; i < 30; ++i) log_press_now(BUTTON_1, false);
         close_data_log();
         EXPECT_EQ(stop_notice(), std::string("data.log: ") + std::strerror(EBADF) + "; logging stopped");
-        use_real_file_system();
+        file_system = real_file_system;
     }
     EXPECT_EQ(read_file("terminal"), "");
     std::string full = read_file("data.log.1");
@@ -530,7 +530,7 @@ TEST_F(FileFaults, AWriteErrorStopsTheLogWithOneNotice)
         flush_data_log();
         EXPECT_EQ(stop_notice(), "") << "one notice only";
         close_data_log();
-        use_real_file_system();
+        file_system = real_file_system;
     }
 }
 
@@ -561,7 +561,7 @@ TEST_F(FileFaults, ADirectoryThatCannotBeListedCannotBeLocked)
     ASSERT_EQ(mkdir("there", 0700), 0);
     file_system.open = open_directories_unlisted;
     EXPECT_EQ(lock_directory("there"), DirectoryLock::unlistable);
-    use_real_file_system();
+    file_system = real_file_system;
 
     start_state_file(&machine);
     ASSERT_EQ(symlink("there/state.log", "state.log"), 0);
@@ -569,7 +569,7 @@ TEST_F(FileFaults, ADirectoryThatCannotBeListedCannotBeLocked)
     std::string reason;
     EXPECT_FALSE(save(&reason));
     EXPECT_EQ(reason, "cannot lock ./there, where state.log leads: it cannot be listed");
-    use_real_file_system();
+    file_system = real_file_system;
     EXPECT_FALSE(std::filesystem::exists("there/state.log"));
 }
 

@@ -60,7 +60,7 @@ class FileTransfer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        use_real_file_system();
+        file_system = real_file_system;
         file_system.write = odd_write;
         file_system.pwrite = odd_pwrite;
         file_system.read = odd_read;
@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         if (fd >= 0) ::close(fd);
-        use_real_file_system();
+        file_system = real_file_system;
     }
     int open_scratch(const char* name)
     {

@@ -21,8 +21,8 @@ void reset_all_state(void (*starve_handler)())
     test_platform::install();
     test_platform::set_starve_handler(starve_handler);
     reset_machine();
-    reset_view_state();
-    reset_random();
+    view_state = ViewState{};
+    random_state = 1;
     input_loop = InputLoopMemory{};
     face_waits = FaceWaitState{};
     notice_row = NoticeRow{};
@@ -31,9 +31,9 @@ void reset_all_state(void (*starve_handler)())
     use_key_map(KeyMap{});
     surface_reset();
     install_views();
-    use_real_file_system();
+    file_system = real_file_system;
     forget_state_file_session();
-    forget_calculator_directory_name();
+    calculator_directory = CalculatorDirectory{};
 }
 
 void serve_open_wait()

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         reset_calc_state();
-        reset_random();
+        random_state = 1;
     }
     void set_stack(double x, double y, double z, double t)
     {
@@ -136,7 +136,7 @@ TEST_F(MathTest, RandomSequenceStartsAtOneAndRestarts)
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 32767);
     }
-    reset_random();
+    random_state = 1;
     EXPECT_EQ(16838, next_random());
 }
 

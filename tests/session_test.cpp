@@ -120,7 +120,7 @@ TEST(Session, ADirectoryThatCannotBeListedIsNeverWrittenUnlocked)
         SessionStart start = start_session(plan);
         EXPECT_EQ(start.status, c.status);
         end_session(false);
-        use_real_file_system();
+        file_system = real_file_system;
         EXPECT_EQ(entries_of("there"), std::vector<std::string>{}) << "nothing written there";
     }
 }

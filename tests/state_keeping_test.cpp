@@ -80,7 +80,7 @@ protected:
     void TearDown() override
     {
         forget_state_file_session();
-        use_real_file_system();
+        file_system = real_file_system;
     }
     ScratchDir scratch;
 };
@@ -111,7 +111,7 @@ TEST_F(StateKeeping, ADamagedOrUnreadableFileIsSetAsideAtStart)
             file_system.read = read_then_fail;
         }
         StateFileStart start = start_state_file(&machine, DamagedState::set_aside);
-        use_real_file_system();
+        file_system = real_file_system;
         EXPECT_TRUE(start.can_save);
         ASSERT_EQ(start.notices, std::vector<std::string>{c.notice});
         EXPECT_EQ(read_file("state.log.bad"), c.bytes);
