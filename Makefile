@@ -154,3 +154,4 @@ bench: bench-deps $(BUILD)/mero
 	python3 bench/terminal_bench.py $(BUILD)/mero
 	python3 bench/program_run_bench.py $(BUILD)/mero $(BUILD_BENCH)/program_bench
 	python3 bench/batch_sum_bench.py $(BUILD)/mero
+	python3 bench/pse_wakeups_bench.py $(BUILD)/mero

@@ -25,7 +25,6 @@ InputLoopMemory input_loop;
 namespace {
 
 constexpr int CLICK_REPEAT_MS = 500;
-constexpr int PAUSE_POLL_MS = 100;
 constexpr uint64_t RUN_REPAINT_MS = 16;  // about 60 repaints a second
 constexpr uint64_t RUN_FLUSH_MS = 100;   // a run's log lines reach the file this often
 constexpr unsigned PASSES_PER_CLOCK_LOOK = 32;
@@ -87,9 +86,10 @@ void wait_for_work()
     flush_log();
     present_frame();
     if (input_loop.mouse_was_down) return;  // the held button is read again at once
-    // Only a run waits its pause out; one left by SST waits for the next run.
+    // Only a run waits its pause out, asleep until the second that ends
+    // it; one left by SST waits for the next run.
     bool pausing = calc.calc_mode == MODE_RUN && calc.pause_active;
-    platform->wait_input(pausing ? PAUSE_POLL_MS : -1);
+    platform->wait_input(pausing ? ms_until_pause_ends() : -1);
 }
 
 // Undo and redo wait for a run's end.  The display comes back as it was

@@ -1,6 +1,7 @@
 #include "app/line_keys.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,8 +24,6 @@
 #include "text/quoted_text.h"
 
 namespace {
-
-constexpr int PAUSE_SLICE_MS = 50;  // a pause is waited out in slices, Ctrl-C looked at between them
 
 // A line cut at its line words: the keys between them go to the engine as
 // one run each.
@@ -60,7 +59,7 @@ std::vector<Piece> pieces_of(const std::string& line)
 struct LineRun {
     void (*print)(const std::string&) = nullptr;  // where the line's answers go
     bool (*lines_waiting)() = nullptr;            // lines read ahead: the input is not gone
-    bool pause_shown = false;                     // X is shown once a pause, not once a slice of it
+    bool pause_shown = false;                     // X is shown once a pause, not at every wake in it
     bool input_gone = false;                      // nothing more can come: a running program stops
     int16_t last_row = 0;  // the program's length and pointer after the last press
     int16_t cur_row = 0;
@@ -145,11 +144,27 @@ void on_pressed()
     keep_program_place();
 }
 
+// Sleeps until the pause's second, or a signal (Ctrl-C among them).  The
+// signals are held while the handler's flag is looked at, and let in by
+// the sleep itself, so one that comes just before it still wakes it.
+void sleep_out_pause()
+{
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    int ms = ms_until_pause_ends();
+    if (!line_interrupt_pending() && ms > 0) {
+        timespec left{ms / 1000, (ms % 1000) * 1'000'000L};
+        ppoll(nullptr, 0, &left, &before);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void on_pause()
 {
     if (!line_run.pause_shown) line_run.print(with_indicators(display_number_text(calc)));
     line_run.pause_shown = true;
-    poll(nullptr, 0, PAUSE_SLICE_MS);
+    sleep_out_pause();
 }
 
 // The input is gone when nothing more can come: a pipe closed and read to

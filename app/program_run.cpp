@@ -154,6 +154,13 @@ RunStep advance_program(ProgramRun* run)
     return calc.calc_mode == MODE_RUN ? RunStep::row_done : RunStep::ended;
 }
 
+int ms_until_pause_ends()
+{
+    uint64_t now = platform->clock_ms();
+    uint32_t seconds = pause_seconds_left(static_cast<uint32_t>(now / 1000));
+    return seconds == 0 ? 0 : static_cast<int>(seconds * 1000 - now % 1000);
+}
+
 RunStep run_program_to_stop(ProgramRun* run)
 {
     run->passes = 0;

@@ -55,8 +55,9 @@ struct RunPolicy {
     // Whether to stop the run now; look_outside: a good moment for a
     // costlier look (a system call), every thousand passes or so.
     bool (*stop_requested)(bool look_outside) = nullptr;
-    // While a pause lasts, once a pass: show X and wait a part of it.
-    // nullptr: the front end waits between passes itself.
+    // While a pause lasts, once a pass: show X and wait, at most until
+    // ms_until_pause_ends.  nullptr: the front end waits between passes
+    // itself.
     void (*pausing)() = nullptr;
 };
 
@@ -98,3 +99,7 @@ RunStep advance_program(ProgramRun* run);
 
 // Passes until the program ends or the policy stops it; what stopped it.
 RunStep run_program_to_stop(ProgramRun* run);
+
+// A pause's wait sleeps this long: until the clock's second that ends it
+// begins.  0 once it is over.
+int ms_until_pause_ends();

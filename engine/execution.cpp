@@ -68,10 +68,16 @@ PressOutcome continue_run()
 
 void start_pause_clock(uint32_t now_seconds) { calc.pause_start = static_cast<int32_t>(now_seconds); }
 
+uint32_t pause_seconds_left(uint32_t now_seconds)
+{
+    constexpr uint32_t PAUSE_SECONDS = 2;
+    uint32_t elapsed = now_seconds - static_cast<uint32_t>(calc.pause_start);
+    return elapsed >= PAUSE_SECONDS ? 0 : PAUSE_SECONDS - elapsed;
+}
+
 void end_pause_if_over(uint32_t now_seconds)
 {
-    uint32_t elapsed = now_seconds - static_cast<uint32_t>(calc.pause_start);
-    if (elapsed >= 2) calc.pause_active = 0;
+    if (pause_seconds_left(now_seconds) == 0) calc.pause_active = 0;
 }
 
 void jump_to_row_target()

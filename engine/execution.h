@@ -14,6 +14,9 @@ PressOutcome continue_run();
 // lasts until the clock's whole seconds have advanced by 2.
 void start_pause_clock(uint32_t now_seconds);
 void end_pause_if_over(uint32_t now_seconds);
+// The whole seconds the clock must still advance before the pause is
+// over: 0 once it is.
+uint32_t pause_seconds_left(uint32_t now_seconds);
 // GTO inside a run: jump to the target held in the current row's ZZ field.
 void jump_to_row_target();
 // x<=y and x=0 inside a run: pass over the next row, or end the run.

@@ -65,6 +65,9 @@ struct Platform {
 
     // Wall-clock calendar time in whole seconds.
     uint32_t (*clock_seconds)();
+    // The same clock in milliseconds: clock_seconds is its whole seconds,
+    // so a wait can end as the next second begins.
+    uint64_t (*clock_ms)();
     // Monotonic milliseconds, for pacing repaints.
     uint64_t (*monotonic_ms)();
     // The local date and time in the classic 24-character layout plus "\n".

@@ -403,6 +403,7 @@ const Platform terminal_ops = {
     .mouse_hide = mouse_hide,
     .mouse_read = mouse_read,
     .clock_seconds = clock_seconds,
+    .clock_ms = clock_ms,
     .monotonic_ms = monotonic_ms,
     .date_text = date_text,
     .delay_ms = delay_ms,

@@ -7,7 +7,16 @@
 
 namespace terminal {
 
-uint32_t clock_seconds() { return static_cast<uint32_t>(std::time(nullptr)); }
+// One clock for both: time() may read a coarser one, a tick behind, and a
+// pause woken as clock_ms's second begins would find the old second there.
+uint64_t clock_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1'000'000u;
+}
+
+uint32_t clock_seconds() { return static_cast<uint32_t>(clock_ms() / 1000u); }
 
 uint64_t monotonic_ms()
 {

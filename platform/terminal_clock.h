@@ -5,6 +5,7 @@
 namespace terminal {
 
 uint32_t clock_seconds();
+uint64_t clock_ms();
 uint64_t monotonic_ms();
 void date_text(char out[26]);
 

@@ -103,6 +103,7 @@ void mouse_read(MouseState* out)
 }
 
 uint32_t clock_seconds() { return clock_base + static_cast<uint32_t>(fake_ms / 1000); }
+uint64_t clock_ms() { return uint64_t{clock_base} * 1000 + fake_ms; }
 uint64_t monotonic_ms() { return fake_ms; }
 
 void date_text(char out[26])
@@ -136,6 +137,7 @@ const Platform ops = {
     .mouse_hide = mouse_noop,
     .mouse_read = mouse_read,
     .clock_seconds = clock_seconds,
+    .clock_ms = clock_ms,
     .monotonic_ms = monotonic_ms,
     .date_text = date_text,
     .delay_ms = delay_ms,

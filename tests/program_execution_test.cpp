@@ -176,6 +176,22 @@ TEST_F(ProgramExecutionTest, PauseHoldsTheRunForTwoClockSeconds)
     }
 }
 
+// A pause is slept out in one wait, which ends as the second that ends
+// it begins, wherever in its second the pause began.
+TEST_F(ProgramExecutionTest, PauseSleepsUntilTheSecondThatEndsIt)
+{
+    for (int into_second : {0, 1, 500, 999}) {
+        SetUp();
+        platform->delay_ms(into_second);
+        run_into_pause(0xFFFFFFFFu);
+        uint32_t began = static_cast<uint32_t>(calc.pause_start);
+        ASSERT_EQ(poll_input(), 0);
+        EXPECT_FALSE(calc.pause_active) << into_second;
+        EXPECT_EQ(platform->clock_seconds() - began, 2u) << into_second;
+        EXPECT_EQ(platform->clock_ms() % 1000, 0u) << into_second;
+    }
+}
+
 // PSE ends 2ndF before it shows X: the pause must not be drawn with the
 // shift indicator still lit, and in EXEC mode nothing redraws it afterwards.
 TEST_F(ProgramExecutionTest, PauseIsShownWithoutTheShiftIndicator)
