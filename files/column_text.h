@@ -1,6 +1,7 @@
-// The text of a data-log column's last number, kept so that a value that
-// did not change since the line before is copied instead of formatted
-// again: most of a run's columns repeat from one line to the next.
+// The texts of a data-log line's number columns, kept so that a number
+// that did not change since the line before is copied instead of formatted
+// again: most of a run's columns repeat from one line to the next, and
+// most of the rest were in the column beside them (the stack moved).
 #pragma once
 #include <cstdint>
 
@@ -15,8 +16,16 @@ struct ColumnText {
     char text[E_TEXT_SIZE];
 };
 
-// format_e(out, v, precision, PositiveSign::blank), the text taken from
-// column when v is the number it holds, which becomes v otherwise.  The
-// precision must be the same for every call on one column.  No '\0' is
-// written after the text; out holds at least E_TEXT_SIZE characters.
-int column_format_e(ColumnText& column, char* out, double v, int precision);
+// X, Y, Z, T and LastX, as the last line wrote them; each text is always
+// the one format_e gives its bits at the log's precision.
+constexpr int LOG_COLUMNS = 5;
+struct LastTexts {
+    ColumnText column[LOG_COLUMNS];
+};
+
+// format_e(out, v, precision, PositiveSign::blank) for column c, taken from
+// the text of a column that holds v's bits (its own first), and kept as
+// the column's text.  The precision must be the same for every call on one
+// LastTexts.  No '\0' is written after the text; out holds at least
+// E_TEXT_SIZE characters.
+int column_format_e(LastTexts& texts, int c, char* out, double v, int precision);

@@ -42,12 +42,6 @@ struct Buffer {
     size_t used = 0;
 };
 
-// The last text of each number column: X, Y, Z, T, LastX.
-constexpr int COLUMNS = 5;
-struct LastTexts {
-    ColumnText column[COLUMNS];
-};
-
 // The one data log of the session.
 struct Logging {
     Log log;
@@ -109,10 +103,10 @@ size_t write_press_line(char* out, ButtonId button, bool second, const StackAfte
     size_t n = std::strlen(name);
     std::memcpy(p, name, n);
     p += n;
-    const double values[COLUMNS] = {stack.x, stack.y, stack.z, stack.t, stack.last_x};
-    for (int c = 0; c < COLUMNS; ++c) {
+    const double values[LOG_COLUMNS] = {stack.x, stack.y, stack.z, stack.t, stack.last_x};
+    for (int c = 0; c < LOG_COLUMNS; ++c) {
         *p++ = '\t';
-        p += column_format_e(texts.column[c], p, values[c], PRECISION);
+        p += column_format_e(texts, c, p, values[c], PRECISION);
     }
     *p++ = '\r';
     *p++ = '\n';
