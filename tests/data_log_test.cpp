@@ -165,10 +165,11 @@ TEST_F(DataLogTest, APasteOrACopyWritesNoLine)
     EXPECT_NE(log.find(std::string(HEADER_TAIL) + lines), std::string::npos) << log;
 }
 
-// A long run whose columns now keep, now change their numbers, among them
-// the pairs a cache by value would mix up (0 and -0) and NaNs of other
-// signs and payloads, is written byte for byte as the formatter writes each
-// line afresh, through more than one buffer's worth of lines.
+// A long run whose columns now keep, now change their numbers, often to
+// one another column holds, among them the pairs a cache by value would
+// mix up (0 and -0) and NaNs of other signs and payloads, is written byte
+// for byte as the formatter writes each line afresh, through more than one
+// buffer's worth of lines.
 TEST_F(DataLogTest, ALongRunIsWrittenAsEachNumberFormattedAfresh)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
