@@ -148,10 +148,11 @@ bench-deps: deps
 
 bench: bench-deps $(BUILD)/mero
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DMERO_BENCH=ON -DMERO_TESTS=OFF >/dev/null
-	cmake --build $(BUILD_BENCH) -j $(JOBS) --target program_bench number_format_bench
+	cmake --build $(BUILD_BENCH) -j $(JOBS) --target program_bench number_format_bench log_floor_bench
 	./$(BUILD_BENCH)/program_bench $(BENCH_FLAGS)
 	./$(BUILD_BENCH)/number_format_bench $(BENCH_FLAGS)
 	python3 bench/terminal_bench.py $(BUILD)/mero
 	python3 bench/program_run_bench.py $(BUILD)/mero $(BUILD_BENCH)/program_bench
 	python3 bench/batch_sum_bench.py $(BUILD)/mero
+	python3 bench/log_run_bench.py $(BUILD)/mero $(BUILD_BENCH)/log_floor_bench
 	python3 bench/pse_wakeups_bench.py $(BUILD)/mero

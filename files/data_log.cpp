@@ -12,6 +12,7 @@
 #include "engine/buttons.h"
 #include "engine/number_format.h"
 #include "engine/version.h"
+#include "files/column_text.h"
 #include "files/file_system.h"
 #include "files/named_file.h"
 
@@ -44,7 +45,8 @@ struct Buffer {
 // The one data log of the session.
 struct Logging {
     Log log;
-    Buffer buffer;  // lines not yet written
+    Buffer buffer;    // lines not yet written
+    LastTexts texts;  // of the current file's last press line; empty in a new file
 } logging;
 
 void stop_logging(int error);
@@ -93,7 +95,7 @@ void append(const char* text, size_t n)
 }
 
 // The line of one press, straight into the buffer: no printf on the way.
-size_t write_press_line(char* out, ButtonId button, bool second, const StackAfter& stack)
+size_t write_press_line(char* out, ButtonId button, bool second, const StackAfter& stack, LastTexts& texts)
 {
     const char* name = second ? second_name(button) : primary_name(button);
     char* p = std::to_chars(out, out + 8, button_keycode[button]).ptr;
@@ -101,9 +103,10 @@ size_t write_press_line(char* out, ButtonId button, bool second, const StackAfte
     size_t n = std::strlen(name);
     std::memcpy(p, name, n);
     p += n;
-    for (double v : {stack.x, stack.y, stack.z, stack.t, stack.last_x}) {
+    const double values[LOG_COLUMNS] = {stack.x, stack.y, stack.z, stack.t, stack.last_x};
+    for (int c = 0; c < LOG_COLUMNS; ++c) {
         *p++ = '\t';
-        p += format_e(p, v, PRECISION, PositiveSign::blank);
+        p += column_format_e(texts, c, p, values[c], PRECISION);
     }
     *p++ = '\r';
     *p++ = '\n';
@@ -205,6 +208,7 @@ void start_next_file()
     }
     logging.log.size = 0;
     logging.log.has_presses = false;
+    logging.texts = LastTexts{};
     write_header();
 }
 
@@ -225,6 +229,7 @@ bool open_data_log(const char* date_line, uint64_t limit, Fault* fault)
 {
     logging.log = Log{};
     logging.buffer.used = 0;
+    logging.texts = LastTexts{};
     if (limit == 0) return true;
     logging.log.limit = limit;
     std::snprintf(logging.log.date, sizeof logging.log.date, "%s", date_line);
@@ -262,7 +267,7 @@ void log_press(const LoggedPress& press)
 {
     if (logging.log.fd < 0 || !is_button(press.button)) return;
     char line[MAX_LINE];
-    size_t n = write_press_line(line, press.button, press.second, press.stack);
+    size_t n = write_press_line(line, press.button, press.second, press.stack, logging.texts);
     // A file always has room for its closing text; one press line at least.
     if (logging.log.has_presses && logging.log.size + n + (sizeof END_TEXT - 1) > logging.log.limit) start_next_file();
     if (logging.log.fd < 0) return;

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/calc_state.h"
+#include "engine/number_format.h"
 #include "files/data_log.h"
 #include "platform/test_platform.h"
 #include "tests/engine_fixture.h"
@@ -36,11 +42,25 @@ protected:
     // Runs keys with the log open in a child; returns the log's bytes.
     std::string log_of(const std::string& keys)
     {
+        return log_written_by([&] { press(keys); });
+    }
+
+    // The same for presses handed to the log as they are.
+    std::string log_of(const std::vector<LoggedPress>& presses)
+    {
+        return log_written_by([&] {
+            for (const LoggedPress& p : presses) log_press(p);
+        });
+    }
+
+    template <class Run>
+    std::string log_written_by(Run run)
+    {
         EXPECT_EXIT(
             {
                 Fault log_fault;
                 open_data_log("Tue Dec 15 03:56:51 2026\n", DEFAULT_LOG_LIMIT, &log_fault);
-                press(keys);
+                run();
                 close_data_log();
                 std::_Exit(0);
             },
@@ -143,6 +163,58 @@ TEST_F(DataLogTest, APasteOrACopyWritesNoLine)
         "40\t+\t 4.4000000000E+01\t 0.0000000000E+00\t 0.0000000000E+00\t 0.0000000000E+00\t 4.2000000000E+01\r\n"
         "END LOG FILE";
     EXPECT_NE(log.find(std::string(HEADER_TAIL) + lines), std::string::npos) << log;
+}
+
+// A long run whose columns now keep, now change their numbers, often to
+// one another column holds, among them the pairs a cache by value would
+// mix up (0 and -0) and NaNs of other signs and payloads, is written byte
+// for byte as the formatter writes each line afresh, through more than one
+// buffer's worth of lines.
+TEST_F(DataLogTest, ALongRunIsWrittenAsEachNumberFormattedAfresh)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double numbers[] = {
+        0.0, -0.0, 1.0, -1.0, 2.5e-300, 9.99999999995, -9.99999999995, 1.7976931348623157e308,
+        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), nan, -nan,
+        std::bit_cast<double>(std::bit_cast<uint64_t>(nan) | 1),
+        std::bit_cast<double>(std::bit_cast<uint64_t>(-nan) | 0x5a5a),
+    };
+    const int count = sizeof numbers / sizeof numbers[0];
+    const ButtonId buttons[] = {BUTTON_ADD, BUTTON_CHS, BUTTON_ENTER, BUTTON_7, BUTTON_RUN_STOP};
+    std::vector<LoggedPress> presses;
+    int pick[5] = {};
+    uint32_t seed = 12345;
+    for (int i = 0; i < 30000; ++i) {
+        for (int& column : pick) {
+            seed = seed * 1103515245u + 12345u;
+            // Mostly the same as the line before; a change is often to the
+            // number next to it (0 to -0, one NaN to another).
+            uint32_t r = (seed >> 16) % 8;
+            if (r == 0) column = (column + 1) % count;
+            if (r == 1) column = static_cast<int>((seed >> 8) % count);
+        }
+        StackAfter stack{numbers[pick[0]], numbers[pick[1]], numbers[pick[2]], numbers[pick[3]], numbers[pick[4]]};
+        presses.push_back(LoggedPress{buttons[i % 5], i % 3 == 0, false, stack});
+    }
+
+    std::string want;
+    for (const LoggedPress& p : presses) {
+        want += std::to_string(button_keycode[p.button]) + "\t";
+        want += p.second ? second_name(p.button) : primary_name(p.button);
+        for (double v : {p.stack.x, p.stack.y, p.stack.z, p.stack.t, p.stack.last_x}) {
+            char text[E_TEXT_SIZE];
+            want += "\t" + std::string(text, static_cast<size_t>(format_e(text, v, 10, PositiveSign::blank)));
+        }
+        want += "\r\n";
+    }
+    want += "END LOG FILE";
+    std::string log = log_of(presses);
+    ASSERT_GT(want.size(), size_t{1} << 20);
+    size_t lines = log.find(HEADER_TAIL);
+    ASSERT_NE(lines, std::string::npos);
+    EXPECT_TRUE(log.compare(lines + sizeof HEADER_TAIL - 1, std::string::npos, want) == 0)
+        << "the log differs from the formatter's lines";
 }
 
 }  // namespace
