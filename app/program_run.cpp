@@ -1,5 +1,7 @@
 #include "app/program_run.h"
 
+#include <optional>
+
 #include "app/undo.h"
 #include "engine/dispatch.h"
 #include "engine/execution.h"
@@ -22,10 +24,8 @@ DisplayPicture picture;
 // pause's clock, the picture, then the front end's own showing.
 void act_on(const PressOutcome& out, const PressPolicy& policy)
 {
-    if (policy.log) {
-        int kept = out.press_count < MAX_LOGGED ? out.press_count : MAX_LOGGED;
-        for (int i = 0; i < kept; ++i) log_press(out.presses[i]);
-    }
+    if (policy.log)
+        for (int i = 0; i < presses_kept(out); ++i) log_press(out.presses[i]);
     if (out.pause_begun) start_pause_clock(platform->clock_seconds());
     if (policy.moment)
         for (int i = 0; i < out.moment_count; ++i) policy.moment(out.moments[i]);
@@ -35,14 +35,21 @@ void act_on(const PressOutcome& out, const PressPolicy& policy)
 
 // The live calculator as one refresh would show it, its one-shot
 // requests as asked; they are spent by it.
-PressOutcome refresh_of_live_calculator()
+CalcState refresh_live_calculator()
 {
-    PressOutcome out;
-    out.refreshed = true;
-    out.picture = calc;
+    CalcState shown = calc;
     calc.show_as_typed = 0;
     calc.show_mantissa = 0;
-    return out;
+    return shown;
+}
+
+// The first error an outcome asks the user to answer, if any.
+// The first error an outcome asks the user to answer, if any.
+std::optional<CalcError> first_error(const PressOutcome& outcome)
+{
+    for (int i = 0; i < outcome.moment_count; ++i)
+        if (outcome.moments[i].is_error) return outcome.moments[i].error;
+    return std::nullopt;
 }
 
 // As R/S would in a run.
@@ -50,7 +57,10 @@ void stop_as_rs(const PressPolicy& policy)
 {
     calc.calc_mode = MODE_EXEC;
     calc.pause_active = 0;
-    act_on(refresh_of_live_calculator(), policy);
+    PressOutcome out;
+    out.refreshed = true;
+    out.picture = refresh_live_calculator();
+    act_on(out, policy);
 }
 
 // The run is over where the policy ends it; nothing is redrawn: the
@@ -97,16 +107,9 @@ void forget_picture() { picture.taken = false; }
 
 CalcState picture_live_calculator()
 {
-    CalcState live = refresh_of_live_calculator().picture;
+    CalcState live = refresh_live_calculator();
     take_as_picture(live);
     return live;
-}
-
-std::optional<CalcError> first_error(const PressOutcome& outcome)
-{
-    for (int i = 0; i < outcome.moment_count; ++i)
-        if (outcome.moments[i].is_error) return outcome.moments[i].error;
-    return std::nullopt;
 }
 
 void drive_press(ButtonId button, ShiftChange shift, const PressPolicy& policy)

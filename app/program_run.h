@@ -4,7 +4,6 @@
 // where it differs, in a PressPolicy and a RunPolicy.
 #pragma once
 #include <cstdint>
-#include <optional>
 
 #include "engine/buttons.h"
 #include "engine/calc_error.h"
@@ -88,9 +87,6 @@ void forget_picture();
 // by it: the machine changed outside a press (a paste, a row deleted).
 // Returns it as it was asked to show (PREFX's mantissa included).
 CalcState picture_live_calculator();
-
-// The first error an outcome asks the user to answer, if any.
-std::optional<CalcError> first_error(const PressOutcome& outcome);
 
 // One pass of a running program: the row at the pointer, or a look at
 // its pause.  Ended when no program runs.  An error or a timeout leaves

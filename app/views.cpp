@@ -192,8 +192,7 @@ void show_outcome(const PressOutcome& outcome)
         show_picture();
     }
     if (outcome.status) show_status();  // after the picture: a run's stop has left RUN mode since
-    int kept = outcome.press_count < MAX_LOGGED ? outcome.press_count : MAX_LOGGED;
-    for (int i = 0; i < kept; ++i) {
+    for (int i = 0; i < presses_kept(outcome); ++i) {
         const LoggedPress& press = outcome.presses[i];
         if (press.in_row) continue;  // the press that started the rows has the tape's line
         settle_strip();

@@ -57,3 +57,9 @@ struct PressOutcome {
     int press_count = 0;
     LoggedPress presses[MAX_LOGGED];
 };
+
+// How many of the outcome's presses it holds.
+inline int presses_kept(const PressOutcome& outcome)
+{
+    return outcome.press_count < MAX_LOGGED ? outcome.press_count : MAX_LOGGED;
+}

@@ -60,7 +60,7 @@ std::vector<std::string> presses;  // data-log names since the last clear
 // The face's own answer, after the presses the outcome holds are noted.
 void record_presses(const PressOutcome& outcome)
 {
-    for (int i = 0; i < outcome.press_count && i < MAX_LOGGED; ++i) {
+    for (int i = 0; i < presses_kept(outcome); ++i) {
         const LoggedPress& p = outcome.presses[i];
         if (is_button(p.button)) presses.push_back(p.second ? second_name(p.button) : primary_name(p.button));
     }
