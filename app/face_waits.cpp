@@ -70,6 +70,8 @@ void play_on()
             playback.active = false;
             face_waits.moment_count = 0;
             if (playback.closed_over_typed) playback.outcome.picture.show_as_typed = 1;
+            // The moments' pictures stood in for it meanwhile.
+            if (playback.outcome.refreshed) take_as_picture(playback.outcome.picture);
             show_outcome(playback.outcome);
         }
     }

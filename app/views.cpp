@@ -187,10 +187,7 @@ void draw_mantissa_over_display(const CalcState& state)
 
 void show_outcome(const PressOutcome& outcome)
 {
-    if (outcome.refreshed) {
-        take_as_picture(outcome.picture);  // again, after the moments' pictures
-        show_picture();
-    }
+    if (outcome.refreshed) show_picture();  // the driver has taken its picture
     if (outcome.status) show_status();  // after the picture: a run's stop has left RUN mode since
     for (int i = 0; i < presses_kept(outcome); ++i) {
         const LoggedPress& press = outcome.presses[i];
